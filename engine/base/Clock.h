@@ -1,0 +1,40 @@
+/** @file Clock.h Wall-clock time behind an injectable source, so tests can step days in a second.
+ *
+ * The minute clock is what the settings store keeps: seconds since 1970-01-01 00:00 UTC divided
+ * by 60, remainder dropped, as a signed 32-bit integer. Main thread only for setCurrent.
+ */
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual double secondsSinceEpoch() const = 0;  ///< UTC wall time
+
+    static Clock& current();              ///< the real clock unless a test installed another
+    static void setCurrent(Clock* clock);  ///< nullptr restores the real clock; the caller owns `clock`
+    static int32_t minuteClock();         ///< current().secondsSinceEpoch() / 60, truncated
+};
+
+class RealClock final : public Clock {
+public:
+    double secondsSinceEpoch() const override;
+};
+
+/// A clock that only moves when told to.
+class SteppedClock final : public Clock {
+public:
+    explicit SteppedClock(double startSeconds = 1.7e9) : m_seconds(startSeconds) {}
+    double secondsSinceEpoch() const override { return m_seconds; }
+    void setSeconds(double seconds) { m_seconds = seconds; }
+    void advanceSeconds(double seconds) { m_seconds += seconds; }
+    void advanceMinutes(int minutes) { m_seconds += minutes * 60.0; }
+
+private:
+    double m_seconds;
+};
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+/** @file EventDispatcher.cpp */
+#include "engine/event/EventDispatcher.h"
+
+namespace engine {
+
+// Listener bookkeeping arrives with the event work; with no listeners there is nothing to pause.
+void EventDispatcher::pauseEventListenersForTarget(Node*, bool) {}
+void EventDispatcher::resumeEventListenersForTarget(Node*, bool) {}
+void EventDispatcher::removeEventListenersForTarget(Node*, bool) {}
+
+}  // namespace engine

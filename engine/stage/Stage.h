@@ -1,0 +1,33 @@
+/** @file Stage.h The frame loop and the owner of the engine's per-process services.
+ *
+ * One stage per process ("a glorified global": the host, the scene graph and every node reach the
+ * same scheduler, action manager and event dispatcher). Main thread only.
+ */
+#pragma once
+
+#include "engine/action/ActionManager.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Scheduler.h"
+#include "engine/event/EventDispatcher.h"
+
+namespace engine {
+
+class Stage final {
+public:
+    static Stage& instance();
+
+    Scheduler& getScheduler() { return m_scheduler; }
+    ActionManager& getActionManager() { return m_actionManager; }
+    EventDispatcher& getEventDispatcher() { return m_eventDispatcher; }
+    const Size& getWinSize() const { return m_winSize; }  ///< the design size in points
+    void setWinSize(const Size& size) { m_winSize = size; }
+
+private:
+    Stage() = default;
+    Scheduler m_scheduler;
+    ActionManager m_actionManager;
+    EventDispatcher m_eventDispatcher;
+    Size m_winSize{1024.0f, 768.0f};
+};
+
+}  // namespace engine

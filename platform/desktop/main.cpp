@@ -1,0 +1,2 @@
+// Desktop entry point; the host arrives with the engine foundation work.
+int main() { return 0; }
