@@ -7,5 +7,7 @@ namespace engine {
 void EventDispatcher::pauseEventListenersForTarget(Node*, bool) {}
 void EventDispatcher::resumeEventListenersForTarget(Node*, bool) {}
 void EventDispatcher::removeEventListenersForTarget(Node*, bool) {}
+void EventDispatcher::handleTouches(TouchPhase, const std::vector<TouchPoint>&) {}
+void EventDispatcher::handleKey(KeyCode, bool) {}
 
 }  // namespace engine

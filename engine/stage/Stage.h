@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Scene;
+
 class Stage final {
 public:
     static Stage& instance();
@@ -19,6 +21,10 @@ public:
     Scheduler& getScheduler() { return m_scheduler; }
     ActionManager& getActionManager() { return m_actionManager; }
     EventDispatcher& getEventDispatcher() { return m_eventDispatcher; }
+    /// Makes `scene` the running scene at once: the old one exits, is cleaned up and released.
+    void replaceScene(Scene* scene);
+    void runWithScene(Scene* scene) { replaceScene(scene); }
+    Scene* getRunningScene() const { return m_runningScene; }
     const Size& getWinSize() const { return m_winSize; }  ///< the design size in points
     void setWinSize(const Size& size) { m_winSize = size; }
 
@@ -28,6 +34,7 @@ private:
     ActionManager m_actionManager;
     EventDispatcher m_eventDispatcher;
     Size m_winSize{1024.0f, 768.0f};
+    Scene* m_runningScene = nullptr;
 };
 
 }  // namespace engine
