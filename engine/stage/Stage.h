@@ -9,6 +9,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ public:
     Scheduler& getScheduler() { return m_scheduler; }
     ActionManager& getActionManager() { return m_actionManager; }
     EventDispatcher& getEventDispatcher() { return m_eventDispatcher; }
+    TextureCache& getTextureCache() { return m_textureCache; }
     /// Makes `scene` the running scene at once: the old one exits, is cleaned up and released.
     void replaceScene(Scene* scene);
     void runWithScene(Scene* scene) { replaceScene(scene); }
@@ -33,6 +35,7 @@ private:
     Scheduler m_scheduler;
     ActionManager m_actionManager;
     EventDispatcher m_eventDispatcher;
+    TextureCache m_textureCache;
     Size m_winSize{1024.0f, 768.0f};
     Scene* m_runningScene = nullptr;
 };

@@ -1,0 +1,152 @@
+/** @file Image.cpp Decoding through stb_image, encoding through stb_image_write. */
+#include "engine/render/Image.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+constexpr int kChannels = 4;
+constexpr const char* kTag = "image";
+/// Beyond this a picture is surely corrupt rather than real content (and would overflow int sizes).
+constexpr int kMaxSide = 16384;
+
+void appendToVector(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+std::vector<uint8_t> readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+Image* Image::create() {
+    auto* image = new Image();
+    image->autorelease();
+    return image;
+}
+
+Image* Image::createWithImageFile(const std::string& path) {
+    auto* image = new Image();
+    if (!image->initWithImageFile(path)) {
+        image->release();
+        return nullptr;
+    }
+    image->autorelease();
+    return image;
+}
+
+bool Image::initWithImageFile(const std::string& path) {
+    const std::vector<uint8_t> bytes = readWholeFile(path);
+    if (bytes.empty()) {
+        ENGINE_LOG_WARN(kTag, "cannot read '%s'", path.c_str());
+        return false;
+    }
+    if (!initWithImageData(bytes.data(), bytes.size())) {
+        ENGINE_LOG_WARN(kTag, "'%s' is not a decodable PNG or JPEG", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::initWithImageData(const uint8_t* data, size_t size) {
+    if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    uint8_t* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, kChannels);
+    if (!pixels) {
+        ENGINE_LOG_DEBUG(kTag, "decode failed: %s", stbi_failure_reason());
+        return false;
+    }
+    return adoptDecoded(pixels, width, height, channels);
+}
+
+bool Image::adoptDecoded(uint8_t* pixels, int width, int height, int channels) {
+    const bool sane = width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+    if (sane) {
+        const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * kChannels;
+        m_pixels.assign(pixels, pixels + bytes);
+        m_width = width;
+        m_height = height;
+        // Grey+alpha and RGBA sources carry alpha; stb reports the source's channel count.
+        m_hasAlpha = channels == 2 || channels == 4;
+    }
+    stbi_image_free(pixels);
+    return sane;
+}
+
+bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool hasAlpha) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        ENGINE_LOG_WARN(kTag, "raw image of %dx%d refused", width, height);
+        return false;
+    }
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * kChannels;
+    if (rgba) {
+        m_pixels.assign(rgba, rgba + bytes);
+    } else {
+        m_pixels.assign(bytes, 0);
+    }
+    m_width = width;
+    m_height = height;
+    m_hasAlpha = hasAlpha;
+    return true;
+}
+
+Color4B Image::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return Color4B(0, 0, 0, 0);
+    const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * kChannels];
+    return Color4B(p[0], p[1], p[2], p[3]);
+}
+
+void Image::setPixel(int x, int y, const Color4B& color) {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * kChannels];
+    p[0] = color.r;
+    p[1] = color.g;
+    p[2] = color.b;
+    p[3] = color.a;
+}
+
+std::vector<uint8_t> Image::encodePng() const {
+    std::vector<uint8_t> out;
+    if (!isValid()) return out;
+    const int ok = stbi_write_png_to_func(appendToVector, &out, m_width, m_height, kChannels, m_pixels.data(),
+                                          m_width * kChannels);
+    if (!ok) out.clear();
+    return out;
+}
+
+bool Image::saveToFile(const std::string& path) const {
+    const std::vector<uint8_t> png = encodePng();
+    if (png.empty()) {
+        ENGINE_LOG_WARN(kTag, "nothing to save to '%s'", path.c_str());
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        ENGINE_LOG_WARN(kTag, "cannot open '%s' for writing", path.c_str());
+        return false;
+    }
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        ENGINE_LOG_WARN(kTag, "writing '%s' failed", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

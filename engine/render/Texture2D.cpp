@@ -1,0 +1,117 @@
+/** @file Texture2D.cpp Upload and filtering of GL textures. */
+#include "engine/render/Texture2D.h"
+
+#include <GLES2/gl2.h>
+
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+namespace {
+constexpr const char* kTag = "gl";
+
+std::vector<uint8_t> premultiplied(const Image& image) {
+    std::vector<uint8_t> out(image.getData(), image.getData() + image.getDataLen());
+    if (!image.hasAlpha()) return out;
+    for (size_t i = 0; i + 3 < out.size(); i += 4) {
+        const unsigned a = out[i + 3];
+        // +127 rounds to nearest, so a full-alpha pixel stays exactly as decoded.
+        out[i] = static_cast<uint8_t>((out[i] * a + 127) / 255);
+        out[i + 1] = static_cast<uint8_t>((out[i + 1] * a + 127) / 255);
+        out[i + 2] = static_cast<uint8_t>((out[i + 2] * a + 127) / 255);
+    }
+    return out;
+}
+}  // namespace
+
+Texture2D* Texture2D::createWithImage(const Image* image) {
+    auto* texture = new Texture2D();
+    if (!texture->initWithImage(image)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createWithData(const uint8_t* rgba, int width, int height, bool premultipliedAlpha) {
+    auto* texture = new Texture2D();
+    if (!texture->initWithData(rgba, width, height, premultipliedAlpha)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D::~Texture2D() {
+    if (m_name) glDeleteTextures(1, &m_name);
+}
+
+bool Texture2D::initWithImage(const Image* image) {
+    if (!image || !image->isValid()) {
+        ENGINE_LOG_WARN(kTag, "texture from an empty image refused");
+        return false;
+    }
+    const std::vector<uint8_t> pixels = premultiplied(*image);
+    if (!initWithData(pixels.data(), image->getWidth(), image->getHeight(), true)) return false;
+    m_hasAlpha = image->hasAlpha();
+    return true;
+}
+
+bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool premultipliedAlpha) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (width <= 0 || height <= 0 || (maxSize > 0 && (width > maxSize || height > maxSize))) {
+        ENGINE_LOG_WARN(kTag, "texture of %dx%d refused (maximum %d)", width, height, maxSize);
+        return false;
+    }
+    if (m_name == 0) glGenTextures(1, &m_name);
+    if (m_name == 0) {
+        ENGINE_LOG_ERROR(kTag, "glGenTextures failed (no current context?)");
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    // Pictures of any size: GLES 2 allows non-power-of-two only with clamping and no mipmaps.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        ENGINE_LOG_ERROR(kTag, "texture upload of %dx%d failed (0x%04x)", width, height, error);
+        return false;
+    }
+    m_width = width;
+    m_height = height;
+    m_premultiplied = premultipliedAlpha;
+    m_hasAlpha = true;
+    return true;
+}
+
+bool Texture2D::updateWithImage(const Image* image) {
+    if (!image || m_name == 0 || image->getWidth() != m_width || image->getHeight() != m_height) return false;
+    const std::vector<uint8_t> pixels = premultiplied(*image);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    m_premultiplied = true;
+    m_hasAlpha = image->hasAlpha();
+    return glGetError() == GL_NO_ERROR;
+}
+
+void Texture2D::setFilter(int filter) {
+    if (m_name == 0) return;
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+void Texture2D::setAntiAliasTexParameters() { setFilter(GL_LINEAR); }
+void Texture2D::setAliasTexParameters() { setFilter(GL_NEAREST); }
+
+}  // namespace engine

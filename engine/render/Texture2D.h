@@ -1,0 +1,56 @@
+/** @file Texture2D.h A GL texture with its pixel size and how it was uploaded.
+ *
+ * Main thread with a current GL context. Pictures from an Image are uploaded premultiplied
+ * (sprites then blend with ONE, ONE_MINUS_SRC_ALPHA and render textures keep correct alpha).
+ * Content size is in points; the engine draws one point per texture pixel. Row 0 of the GL
+ * texture is the Image's top row, so a sprite maps texture v = 0 to its top edge.
+ */
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Image;
+
+class Texture2D final : public Ref {
+public:
+    /// Uploads the image's pixels premultiplied. Autoreleased; nullptr for an invalid image or a GL failure.
+    static Texture2D* createWithImage(const Image* image);
+    /// Uploads `width`×`height` RGBA8 pixels as given (nullptr: contents undefined, for render targets).
+    static Texture2D* createWithData(const uint8_t* rgba, int width, int height, bool premultiplied);
+
+    bool initWithImage(const Image* image);
+    bool initWithData(const uint8_t* rgba, int width, int height, bool premultiplied);
+    /// Replaces every pixel (same size, premultiplied as the image path does). False on size mismatch.
+    bool updateWithImage(const Image* image);
+
+    uint32_t getName() const { return m_name; }  ///< the GL texture id; 0 when not created
+    int getPixelsWide() const { return m_width; }
+    int getPixelsHigh() const { return m_height; }
+    Size getContentSize() const { return Size(static_cast<float>(m_width), static_cast<float>(m_height)); }
+    bool hasPremultipliedAlpha() const { return m_premultiplied; }
+    bool hasAlpha() const { return m_hasAlpha; }
+    size_t getByteSize() const { return static_cast<size_t>(m_width) * m_height * 4; }
+
+    void setAntiAliasTexParameters();  ///< linear filtering (the default)
+    void setAliasTexParameters();      ///< nearest filtering, for pixel-exact drawing
+
+    Texture2D() = default;
+    ~Texture2D() override;
+
+private:
+    void setFilter(int filter);
+
+    uint32_t m_name = 0;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_premultiplied = true;
+    bool m_hasAlpha = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+/** @file TextureCache.cpp */
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+constexpr const char* kTag = "assets";
+}  // namespace
+
+TextureCache::~TextureCache() { removeAllTextures(); }
+
+std::string TextureCache::resolveKey(const std::string& path) const {
+    // Paths are taken as given until the engine's file search paths resolve them.
+    return path;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    const std::string key = resolveKey(path);
+    if (Texture2D* cached = getTextureForKey(key)) return cached;
+    const bool reported = m_failedPaths.count(key) != 0;
+    if (reported) return nullptr;
+    auto* image = new Image();
+    Texture2D* texture = nullptr;
+    if (image->initWithImageFile(key)) texture = addImage(image, key);
+    image->release();
+    if (!texture) {
+        m_failedPaths.insert(key);
+        ENGINE_LOG_WARN(kTag, "no texture for '%s'", path.c_str());
+    }
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(const Image* image, const std::string& key) {
+    if (Texture2D* cached = getTextureForKey(key)) return cached;
+    if (!image || !image->isValid()) return nullptr;
+    auto* texture = new Texture2D();
+    if (!texture->initWithImage(image)) {
+        texture->release();
+        return nullptr;
+    }
+    m_textures[key] = texture;  // the cache keeps the creation reference
+    m_failedPaths.erase(key);
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    const auto it = m_textures.find(key);
+    if (it != m_textures.end()) return it->second;
+    const auto resolved = m_textures.find(resolveKey(key));
+    return resolved != m_textures.end() ? resolved->second : nullptr;
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    auto it = m_textures.find(key);
+    if (it == m_textures.end()) it = m_textures.find(resolveKey(key));
+    if (it == m_textures.end()) return;
+    Texture2D* texture = it->second;
+    m_textures.erase(it);
+    texture->release();
+}
+
+void TextureCache::removeTexture(const Texture2D* texture) {
+    for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
+        if (it->second == texture) {
+            Texture2D* owned = it->second;
+            m_textures.erase(it);
+            owned->release();
+            return;
+        }
+    }
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    for (auto& entry : m_textures) entry.second->release();
+    m_textures.clear();
+    m_failedPaths.clear();
+}
+
+size_t TextureCache::getTotalBytes() const {
+    size_t total = 0;
+    for (const auto& entry : m_textures) total += entry.second->getByteSize();
+    return total;
+}
+
+}  // namespace engine

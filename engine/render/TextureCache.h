@@ -1,0 +1,47 @@
+/** @file TextureCache.h Textures shared by path or by a caller's key, so each picture is uploaded once.
+ *
+ * Owned by the stage (Stage::instance().getTextureCache()); main thread with a current GL context.
+ * The cache retains what it holds; returned pointers stay valid while cached or retained.
+ */
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Image;
+class Texture2D;
+
+class TextureCache final {
+public:
+    TextureCache() = default;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+    ~TextureCache();
+
+    /// Decodes and uploads the picture at `path` once; nullptr when unreadable (logged once per path).
+    Texture2D* addImage(const std::string& path);
+    /// Uploads `image` under `key`, or returns the texture already cached there; nullptr for a bad image.
+    Texture2D* addImage(const Image* image, const std::string& key);
+    Texture2D* getTextureForKey(const std::string& key) const;  ///< nullptr when not cached
+    void removeTextureForKey(const std::string& key);
+    void removeTexture(const Texture2D* texture);
+    void removeUnusedTextures();  ///< drops every texture nobody but the cache retains
+    void removeAllTextures();
+
+    size_t getTextureCount() const { return m_textures.size(); }
+    size_t getTotalBytes() const;  ///< GPU bytes of the cached textures, for the debug overlay
+
+private:
+    std::string resolveKey(const std::string& path) const;
+
+    std::map<std::string, Texture2D*> m_textures;
+    std::set<std::string> m_failedPaths;  ///< so a missing picture is reported once, not every frame
+};
+
+}  // namespace engine
