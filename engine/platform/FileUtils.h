@@ -1,0 +1,56 @@
+/** @file FileUtils.h Asset lookup through search paths, whole-file reads and atomic writes, and the
+ * writable folder.
+ *
+ * A process-wide singleton because every layer resolves asset names the same way and the host sets
+ * the search paths and the writable folder once at start-up. Main thread only for the setters; the
+ * readers touch no shared state besides the search-path list and may be used from workers once
+ * start-up is done.
+ */
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils final {
+public:
+    static FileUtils& sharedInstance();  ///< created on first use, never destroyed
+
+    // Search paths: relative names are looked up in each, in order
+    void addSearchPath(const std::string& path, bool front = false);  ///< a trailing "/" is added
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+
+    // Resolution
+    std::string fullPathForFilename(const std::string& filename) const;  ///< "" when no such file
+    bool isFileExist(const std::string& filename) const;                 ///< a regular file resolves
+    static bool isAbsolutePath(const std::string& path);
+
+    // Whole-file reads: `filename` is resolved first; empty result when missing or unreadable
+    std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
+    std::string getStringFromFile(const std::string& filename) const;
+
+    // Atomic writes to a full path: temp file beside it, fsync, rename. false on failure (logged);
+    // the previous file is then left untouched.
+    static bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
+    static bool writeStringToFile(const std::string& data, const std::string& fullPath);
+    static bool writeBytesToFile(const void* bytes, size_t size, const std::string& fullPath);
+
+    /// The folder the app may write to, ending with "/": $XDG_DATA_HOME/moonfable/, else
+    /// ~/.local/share/moonfable/, unless overridden. Created on demand; "" when it cannot be made.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& path);  ///< tests and --data-dir; "" restores the default
+
+    static bool createDirectories(const std::string& path);  ///< mkdir -p; true when it exists after
+
+private:
+    FileUtils() = default;
+    static std::string defaultWritablePath();
+
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePathOverride;
+};
+
+}  // namespace engine

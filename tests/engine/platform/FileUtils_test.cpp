@@ -1,0 +1,136 @@
+/** @file FileUtils_test.cpp Search paths, whole-file reads, atomic writes and the writable folder. */
+#include "engine/platform/FileUtils.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/ScratchFolder.h"
+
+using engine::FileUtils;
+
+namespace {
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_savedPaths = files().getSearchPaths();
+        ASSERT_FALSE(m_first.path().empty());
+        ASSERT_TRUE(FileUtils::writeStringToFile("first", m_first.file("both.txt")));
+        ASSERT_TRUE(FileUtils::writeStringToFile("second", m_second.file("both.txt")));
+        ASSERT_TRUE(FileUtils::writeStringToFile("only here", m_second.file("second.txt")));
+        files().setSearchPaths({m_first.path(), m_second.path()});
+    }
+    void TearDown() override {
+        files().setSearchPaths(m_savedPaths);
+        files().setWritablePath("");
+    }
+    static FileUtils& files() { return FileUtils::sharedInstance(); }
+
+    ScratchFolder m_first;
+    ScratchFolder m_second;
+    std::vector<std::string> m_savedPaths;
+};
+
+/// Restores an environment variable when the test ends.
+class ScopedEnv final {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        const char* old = std::getenv(name);
+        m_hadValue = old != nullptr;
+        if (m_hadValue) m_old = old;
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (m_hadValue) {
+            ::setenv(m_name, m_old.c_str(), 1);
+        } else {
+            ::unsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_hadValue = false;
+};
+}  // namespace
+
+TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder) {
+    EXPECT_EQ(files().fullPathForFilename("both.txt"), m_first.file("both.txt"));
+    EXPECT_EQ(files().fullPathForFilename("second.txt"), m_second.file("second.txt"));
+    files().addSearchPath(m_second.path(), true);
+    EXPECT_EQ(files().getStringFromFile("both.txt"), "second");
+}
+
+TEST_F(FileUtilsTest, MissingFilesResolveToEmpty) {
+    EXPECT_EQ(files().fullPathForFilename("absent.txt"), "");
+    EXPECT_EQ(files().fullPathForFilename(""), "");
+    EXPECT_FALSE(files().isFileExist("absent.txt"));
+    EXPECT_TRUE(files().getDataFromFile("absent.txt").empty());
+    EXPECT_EQ(files().getStringFromFile(m_first.file("absent.txt")), "");
+}
+
+TEST_F(FileUtilsTest, AbsolutePathsPassThroughAndFoldersAreNotFiles) {
+    EXPECT_EQ(files().fullPathForFilename(m_second.file("second.txt")), m_second.file("second.txt"));
+    EXPECT_FALSE(files().isFileExist(m_second.path()));
+    ASSERT_EQ(::mkdir(m_first.file("sub").c_str(), 0755), 0);
+    EXPECT_FALSE(files().isFileExist("sub"));
+}
+
+TEST_F(FileUtilsTest, WholeFileReadKeepsEveryByte) {
+    std::vector<uint8_t> bytes(200000);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+    ASSERT_TRUE(FileUtils::writeDataToFile(bytes, m_first.file("blob.bin")));
+    EXPECT_EQ(files().getDataFromFile("blob.bin"), bytes);
+    const std::string withNul("a\0b\nc", 5);
+    ASSERT_TRUE(FileUtils::writeStringToFile(withNul, m_first.file("nul.txt")));
+    EXPECT_EQ(files().getStringFromFile("nul.txt"), withNul);
+}
+
+TEST_F(FileUtilsTest, AtomicWriteReplacesAndLeavesNoTempFile) {
+    ASSERT_TRUE(FileUtils::writeStringToFile("new", m_first.file("both.txt")));
+    EXPECT_EQ(files().getStringFromFile("both.txt"), "new");
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_first.path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST_F(FileUtilsTest, FailedWriteLeavesTheOldFile) {
+    EXPECT_FALSE(FileUtils::writeStringToFile("x", m_first.file("no/such/folder/file.txt")));
+    EXPECT_FALSE(FileUtils::writeStringToFile("x", m_first.path()));
+    // A folder in the way of the rename: the write fails and reports it.
+    ASSERT_EQ(::mkdir(m_first.file("taken").c_str(), 0755), 0);
+    EXPECT_FALSE(FileUtils::writeStringToFile("x", m_first.file("taken")));
+    EXPECT_EQ(files().getStringFromFile("both.txt"), "first");
+}
+
+TEST_F(FileUtilsTest, WritablePathFollowsXdgThenHomeAndIsCreated) {
+    ScratchFolder home;
+    {
+        const ScopedEnv xdg("XDG_DATA_HOME", home.file("xdg").c_str());
+        EXPECT_EQ(files().getWritablePath(), home.file("xdg/moonfable/"));
+        EXPECT_TRUE(std::filesystem::is_directory(home.file("xdg/moonfable")));
+    }
+    const ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    const ScopedEnv homeVar("HOME", home.path().c_str());
+    EXPECT_EQ(files().getWritablePath(), home.file(".local/share/moonfable/"));
+    EXPECT_TRUE(std::filesystem::is_directory(home.file(".local/share/moonfable")));
+}
+
+TEST_F(FileUtilsTest, WritablePathOverrideEndsWithSlash) {
+    files().setWritablePath(m_first.file("data/deeper"));
+    EXPECT_EQ(files().getWritablePath(), m_first.file("data/deeper/"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_first.file("data/deeper")));
+    files().setWritablePath(m_first.file("blocked/x"));
+    ASSERT_TRUE(FileUtils::writeStringToFile("file, not folder", m_first.file("blocked")));
+    EXPECT_EQ(files().getWritablePath(), "");
+}
