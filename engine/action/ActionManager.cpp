@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/action/Action.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -16,6 +17,11 @@ ActionManager::~ActionManager() {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    // An action holds the start state of one run; sharing it between targets would corrupt both runs.
+    if (action->getTarget()) {
+        ENGINE_LOG_WARN("action", "an action already running cannot run again; run a clone()");
+        return;
+    }
     action->retain();
     m_entries.push_back({action, target});
     if (paused) pauseTarget(target);
@@ -64,8 +70,9 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    return static_cast<size_t>(
-        std::count_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return !e.removed && e.target == target; }));
+    return static_cast<size_t>(std::count_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
+        return !e.removed && e.target == target;
+    }));
 }
 
 bool ActionManager::isPaused(const Node* target) const {
@@ -92,8 +99,9 @@ void ActionManager::update(float dt) {
         if (!m_entries[i].removed && action->isDone()) removeAction(action);
         action->release();
     }
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.removed; }),
-                    m_entries.end());
+    m_entries.erase(
+        std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.removed; }),
+        m_entries.end());
 }
 
 }  // namespace engine

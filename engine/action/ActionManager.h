@@ -1,4 +1,8 @@
-/** @file ActionManager.h Runs actions on their targets once per frame. Owned by the stage; main thread. */
+/** @file ActionManager.h Runs actions on their targets once per frame. Owned by the stage; main thread.
+ *
+ * A removed action is stopped and released at once and never steps again, even when it is removed
+ * in the middle of a frame by another action's call; actions added during a frame start the next.
+ */
 #pragma once
 
 #include <cstddef>
@@ -16,9 +20,10 @@ public:
     ActionManager& operator=(const ActionManager&) = delete;
     ~ActionManager();
 
-    void addAction(Action* action, Node* target, bool paused);  ///< retains the action and starts it
+    /// Retains the action and starts it; refused (logged) when the action already runs somewhere.
+    void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
-    void removeActionByTag(int tag, const Node* target);      ///< the first with that tag
+    void removeActionByTag(int tag, const Node* target);  ///< the first with that tag
     void removeAllActionsByTag(int tag, const Node* target);
     void removeAllActionsFromTarget(const Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
