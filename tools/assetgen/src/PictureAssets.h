@@ -1,0 +1,15 @@
+/** @file PictureAssets.h Everything written for one picture number: base image, pieces, layout, outline, button. */
+#pragma once
+
+#include "Output.h"
+
+namespace assetgen {
+
+constexpr int kPictureButtonWidth = 480;   ///< "btn" + n + ".png": a framed thumbnail card
+constexpr int kPictureButtonHeight = 400;
+
+/// Writes n.png, n_k.png, n-ipad-normal.xml, n_dc.png and btn<n>.png; the outline's seed
+/// points go to the check folder as n_dc_seeds.txt. Returns false if a file could not be written.
+bool writePictureAssets(int n, const Output& out);
+
+}  // namespace assetgen
