@@ -1,0 +1,156 @@
+/** @file KORVA_FloodFill.h Finds the outlined region under a point and turns it into a cached mask.
+ *
+ * One fill object belongs to one decoded outline picture (black lines on a transparent or light
+ * background). Every region found gets an area id (1, 2, 3 … in the order regions are first touched)
+ * and every pixel remembers its id, so a second touch of a region is a table lookup plus a hit in
+ * the texture cache. Masks are RGBA textures the size of the region's bounding box, cached under
+ * maskKey(id) and removed again when the fill object is destroyed.
+ *
+ * Main thread only (masks are textures). The pixels handed to setup() are borrowed, never freed
+ * here, and are written to: every filled pixel turns pure red (255, 0, 0), alpha untouched.
+ */
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Sprite;
+}
+
+class KORVA_FloodFill {
+public:
+    /// A colour as the fill reads and writes it: four ints, each 0…255.
+    struct color {
+        int32_t r = 0, g = 0, b = 0, a = 0;
+    };
+
+    /// Area id of every pixel, 0 while a pixel belongs to no region. Read as table[column][row]
+    /// (rows counted from the top); stored row by row, because the fill and the mask builder walk
+    /// rows and a span of one row is then one run of memory.
+    class AreaTable {
+    public:
+        class Column {
+        public:
+            int32_t operator[](int32_t row) const { return m_top[static_cast<size_t>(row) * m_stride]; }
+
+        private:
+            friend class AreaTable;
+            Column(const int32_t* top, size_t stride) : m_top(top), m_stride(stride) {}
+            const int32_t* m_top;
+            size_t m_stride;
+        };
+
+        Column operator[](int32_t column) const { return Column(m_ids.data() + column, m_columns); }
+        int32_t columns() const { return m_columns; }
+        int32_t rows() const { return m_rows; }
+        /// The ids of one row, left to right; `columns()` entries.
+        const int32_t* row(int32_t row) const { return m_ids.data() + static_cast<size_t>(row) * m_columns; }
+        int32_t* row(int32_t row) { return m_ids.data() + static_cast<size_t>(row) * m_columns; }
+        void reset(int32_t columns, int32_t rows);
+
+    private:
+        std::vector<int32_t> m_ids;
+        int32_t m_columns = 0;
+        int32_t m_rows = 0;
+    };
+
+    /// Size of the corner table: ids 1 … kMaxAreas − 1 fit, index 0 is never used. A picture with
+    /// more regions gets no mask for the regions touched after the table is full.
+    static constexpr int32_t kMaxAreas = 100;
+    /// Return of floodfill() when the start pixel is a line or a fill is already running.
+    static constexpr int kFillRefused = -1;
+    /// Return of floodfill() when the start pixel already has the fill colour.
+    static constexpr int kFillAlreadyMarked = 0;
+    /// The colour every region is filled with; pixels of exactly this RGB act as walls.
+    static constexpr color kMarkerColor{255, 0, 0, 255};
+
+    KORVA_FloodFill() = default;
+    virtual ~KORVA_FloodFill();  ///< removes the masks of ids 1 … areaCount from the texture cache
+    KORVA_FloodFill(const KORVA_FloodFill&) = delete;
+    KORVA_FloodFill& operator=(const KORVA_FloodFill&) = delete;
+
+    /// Borrows the outline's pixels (top row first, R, G, B[, A] order) and clears the area table.
+    /// Call once. Pixels of fewer than 3 bytes, a null buffer or an empty size are refused (logged):
+    /// every later fill then yields nothing.
+    void setup(int32_t width, int32_t height, int32_t bytesPerPixel, uint8_t* data);
+
+    /// Four-way fill from (x, row) over `data`, giving every pixel reached but the first the id
+    /// areaCount. Returns the number of pixels coloured, kFillAlreadyMarked when the start pixel has
+    /// fillColor's RGB, kFillRefused when it is a line, a fill is running, or the arguments do not
+    /// describe the picture given to setup().
+    int floodfill(int32_t x, int32_t row, uint8_t* data, int32_t width, int32_t height, int32_t bytesPerPixel,
+                  const color& fillColor);
+
+    /// The mask pixels of region areaCount (RGBA, mask row 0 = the region's top row) for the current
+    /// bounds; what transferLookupTable uploads. Empty when the bounds hold no pixel.
+    std::vector<uint8_t> buildMaskPixels(const engine::Color4B& insideColour,
+                                         const engine::Color4B& outsideColour) const;
+
+    /// Widens the four bounds to include one pixel.
+    void refreshDestinationBounding(int32_t x, int32_t row);
+
+    /// 255 when the colour is a line colour: R, G and B all 10 or less and alpha 255; else 0.
+    static int isBorderColor(const color& c);
+    /// 255 when R, G and B are equal (alpha ignored); else 0.
+    static int compareUsingColor(const color& a, const color& b);
+    /// 255 when (x, row) lies outside the picture or is a line pixel; else 0. `pixel` receives the
+    /// colour read (alpha 255 for pixels without alpha); it is left alone outside the picture.
+    static int compareUsingImage(int32_t x, int32_t row, const uint8_t* data, int32_t width, int32_t height,
+                                 int32_t bytesPerPixel, color& pixel);
+    /// Mixes b over a by alpha / 255 (alpha −1 means all b): each of R, G, B is
+    /// trunc((1 − f)·a) + trunc(f·b); the alpha is b's.
+    static color blend(const color& a, const color& b, int alpha);
+
+    /// Texture-cache key of a region's mask: "texmask_" followed by the area id.
+    static std::string maskKey(int32_t areaId);
+
+    virtual const AreaTable& getArrPos() const { return m_areaTable; }  ///< the area id of every pixel
+
+    int32_t getAreaCount() const { return m_areaCount; }  ///< regions found so far; the newest id
+    const engine::Rect& getBoundingRect() const { return m_boundingRect; }  ///< of the last mask built
+    /// Lower-left corner of a region's mask in bottom-up picture coordinates; zero for unknown ids.
+    engine::Vec2 getMaskCorner(int32_t areaId) const;
+    int32_t getBoundMinX() const { return m_boundMinX; }
+    int32_t getBoundMaxX() const { return m_boundMaxX; }
+    int32_t getBoundMinRow() const { return m_boundMinRow; }
+    int32_t getBoundMaxRow() const { return m_boundMaxRow; }
+    /// Bytes held by the fill's span stack at its largest so far (the fill's own working memory).
+    size_t getStackBytes() const { return m_stack.capacity() * sizeof(Span); }
+
+private:
+    /// A run of filled pixels [xl, xr] on `row` whose neighbours on row + dy are still to be looked at.
+    struct Span {
+        int32_t xl, xr, row, dy;
+    };
+    struct Bounds {
+        int32_t minX, maxX, minRow, maxRow;
+    };
+
+    bool isSetUp() const { return m_imageData != nullptr; }
+    /// The scanline fill behind floodfill(), over one pixel layout; returns the pixels coloured.
+    template <class Pixels>
+    int32_t fillSpans(const Pixels& pixels, int32_t x, int32_t row);
+    void resetBounds();
+    void scanBounds();
+
+    bool m_busy = false;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    int32_t m_bytesPerPixel = 0;
+    int32_t m_areaCount = 0;
+    int32_t m_boundMaxX = 0, m_boundMaxRow = 0, m_boundMinX = 0, m_boundMinRow = 0;
+    uint8_t* m_imageData = nullptr;
+    engine::Rect m_boundingRect;
+    engine::Vec2 m_maskCorners[kMaxAreas];
+    AreaTable m_areaTable;
+
+    /// Bounds of the pixels the last fill gave the id m_fillBoundsId, so that building that region's
+    /// mask needs no scan of the whole table; any other id is found by scanning.
+    Bounds m_fillBounds{};
+    int32_t m_fillBoundsId = 0;
+    std::vector<Span> m_stack;  ///< reused by every fill, so a fill allocates nothing after the first
+};
