@@ -17,10 +17,18 @@ void MoveBy::startWithTarget(Node* target) {
     if (!target) return;
     m_start = target->getPosition();
     m_end = m_start + m_delta;
+    m_lastSet = m_start;
 }
 
 void MoveBy::update(float t) {
-    if (m_target) m_target->setPosition(interpolate(m_start, m_end, t));
+    if (!m_target) return;
+    // Offsets add up: whatever else moved the node since our last step shifts our path with it.
+    // Alone on the node the shift is exactly zero, so the end stays exactly start + delta.
+    const Vec2 shift = m_target->getPosition() - m_lastSet;
+    m_start += shift;
+    m_end += shift;
+    m_lastSet = interpolate(m_start, m_end, t);
+    m_target->setPosition(m_lastSet);
 }
 
 MoveBy* MoveBy::clone() const {

@@ -1,4 +1,7 @@
-/** @file MoveBy.h Moves the target's position by an offset from where it is when the action starts. */
+/** @file MoveBy.h Moves the target's position by an offset from where it is when the action starts.
+ *
+ * Several moves-by on one node (or a move-by beside other movement) add up rather than fight.
+ */
 #pragma once
 
 #include "engine/action/IntervalAction.h"
@@ -19,6 +22,7 @@ private:
     Vec2 m_delta;
     Vec2 m_start;
     Vec2 m_end;
+    Vec2 m_lastSet;
 };
 
 }  // namespace engine
