@@ -26,6 +26,7 @@ public:
     // Resolution
     std::string fullPathForFilename(const std::string& filename) const;  ///< "" when no such file
     bool isFileExist(const std::string& filename) const;                 ///< a regular file resolves
+    int64_t getFileSize(const std::string& filename) const;              ///< -1 when it does not resolve
     static bool isAbsolutePath(const std::string& path);
 
     // Whole-file reads: `filename` is resolved first; empty result when missing or unreadable
