@@ -1,0 +1,65 @@
+/** @file CurlTransfer.cpp The options every transfer of ours starts from. */
+#include "engine/net/CurlTransfer.h"
+
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+size_t writeBody(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<BodySink*>(user);
+    const size_t bytes = size * count;
+    if (sink->body->size() + bytes > sink->cap) {
+        // Returning short makes curl abort with a write error: a hostile or broken server
+        // cannot make us hold more than the cap.
+        sink->overflowed = true;
+        return 0;
+    }
+    sink->body->append(data, bytes);
+    return bytes;
+}
+
+}  // namespace
+
+void ensureCurlGlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CurlEasyPtr makeTransfer(const std::string& url, const TransferLimits& limits, BodySink& sink, char* errorBuffer) {
+    ensureCurlGlobalInit();
+    CurlEasyPtr easy(curl_easy_init());
+    if (!easy) return nullptr;
+    CURL* e = easy.get();
+    errorBuffer[0] = '\0';
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer);
+    // Worker threads: a timeout must never arrive as a signal to the whole process.
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!limits.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, limits.caFile.c_str());
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT, limits.timeoutSeconds);
+    // An announced length over the cap is refused before a byte of the body arrives.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    if (!limits.userAgent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, limits.userAgent.c_str());
+    sink.cap = limits.maxBodyBytes;
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
+    return easy;
+}
+
+std::string transferError(CURLcode result, const BodySink& sink, const char* errorBuffer) {
+    if (result == CURLE_OK) return std::string();
+    if (sink.overflowed || result == CURLE_FILESIZE_EXCEEDED) {
+        return "response body larger than " + std::to_string(sink.cap) + " bytes";
+    }
+    return errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(result));
+}
+
+}  // namespace engine

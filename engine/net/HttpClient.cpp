@@ -1,0 +1,242 @@
+/** @file HttpClient.cpp A curl multi loop on one worker thread; answers go back through the scheduler. */
+#include "engine/net/HttpClient.h"
+
+#include <thread>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
+#include "engine/net/CurlTransfer.h"
+#include "engine/stage/Stage.h"
+
+namespace engine {
+
+namespace {
+const char* const kTag = "http";
+/// Upper bound on one wait of the worker; send() and shutdown() wake it at once anyway.
+constexpr int kPollMilliseconds = 500;
+const char* const kShutDownError = "the HTTP client was shut down";
+
+const char* methodName(HttpRequest::Method method) {
+    switch (method) {
+        case HttpRequest::Method::Get: return "GET";
+        case HttpRequest::Method::Post: return "POST";
+        case HttpRequest::Method::Put: return "PUT";
+    }
+    return "GET";
+}
+}  // namespace
+
+/// Owns the multi handle and every transfer; all of it lives on the worker thread except the queue.
+class HttpClient::Worker final {
+public:
+    explicit Worker(HttpClient& owner) : m_owner(owner), m_multi(curl_multi_init()) {
+        m_thread = std::thread([this] { run(); });
+    }
+    ~Worker() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        curl_multi_wakeup(m_multi);
+        m_thread.join();
+        curl_multi_cleanup(m_multi);
+    }
+
+    /// Takes `pending` only when it returns true.
+    bool enqueue(Pending& pending) {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stopping) return false;
+            m_queue.push_back(std::move(pending));
+        }
+        curl_multi_wakeup(m_multi);
+        return true;
+    }
+
+private:
+    struct Transfer {
+        Pending pending;
+        CurlEasyPtr easy;
+        CurlListPtr headers;
+        std::string body;
+        BodySink sink;
+        char error[CURL_ERROR_SIZE];
+    };
+
+    void run();
+    bool takeQueue(std::vector<Pending>& out);
+    void begin(Pending pending);
+    void finish(CURL* easy, CURLcode result);
+    void failEverything();
+
+    HttpClient& m_owner;
+    CURLM* m_multi;
+    std::mutex m_mutex;
+    std::vector<Pending> m_queue;
+    bool m_stopping = false;
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> m_active;
+    std::thread m_thread;
+};
+
+bool HttpClient::Worker::takeQueue(std::vector<Pending>& out) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    out.swap(m_queue);
+    return !m_stopping;
+}
+
+void HttpClient::Worker::begin(Pending pending) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->pending = std::move(pending);
+    const HttpRequest& request = transfer->pending.request;
+    const Settings& settings = transfer->pending.settings;
+    transfer->sink.body = &transfer->body;
+    const TransferLimits limits{settings.caFile, settings.userAgent, settings.maxBodyBytes, settings.maxRedirects,
+                                request.timeoutSeconds};
+    transfer->easy = makeTransfer(request.url, limits, transfer->sink, transfer->error);
+    if (!transfer->easy) {
+        HttpResponse response;
+        response.tag = request.tag;
+        response.errorText = "cannot create a transfer";
+        m_owner.deliver(std::move(response), std::move(transfer->pending.completion));
+        return;
+    }
+    CURL* easy = transfer->easy.get();
+    curl_slist* headers = nullptr;
+    for (const std::string& line : request.headers) headers = curl_slist_append(headers, line.c_str());
+    // curl would otherwise ask for "100-continue" on larger bodies and stall a second on servers
+    // that never send it.
+    if (request.method != HttpRequest::Method::Get) headers = curl_slist_append(headers, "Expect:");
+    transfer->headers.reset(headers);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    if (request.method != HttpRequest::Method::Get) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, methodName(request.method));
+    }
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl_multi_add_handle(m_multi, easy);
+    m_active.emplace(easy, std::move(transfer));
+}
+
+void HttpClient::Worker::finish(CURL* easy, CURLcode result) {
+    const auto it = m_active.find(easy);
+    if (it == m_active.end()) return;
+    std::unique_ptr<Transfer> transfer = std::move(it->second);
+    m_active.erase(it);
+    curl_multi_remove_handle(m_multi, easy);
+
+    HttpResponse response;
+    response.tag = transfer->pending.request.tag;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.responseCode);
+    response.errorText = transferError(result, transfer->sink, transfer->error);
+    response.succeeded = result == CURLE_OK && response.responseCode >= 200 && response.responseCode < 300;
+    if (result == CURLE_OK && !response.succeeded) {
+        response.errorText = "HTTP status " + std::to_string(response.responseCode);
+    }
+    if (result != CURLE_OK) {
+        ENGINE_LOG_WARN(kTag, "%s %s failed: %s", methodName(transfer->pending.request.method),
+                        transfer->pending.request.url.c_str(), response.errorText.c_str());
+    }
+    response.body = std::move(transfer->body);
+    m_owner.deliver(std::move(response), std::move(transfer->pending.completion));
+}
+
+void HttpClient::Worker::failEverything() {
+    std::vector<Pending> queued;
+    takeQueue(queued);
+    for (auto& [easy, transfer] : m_active) {
+        curl_multi_remove_handle(m_multi, easy);
+        queued.push_back(std::move(transfer->pending));
+    }
+    m_active.clear();
+    m_owner.failAll(queued, kShutDownError);
+}
+
+void HttpClient::Worker::run() {
+    std::vector<Pending> incoming;
+    while (takeQueue(incoming)) {
+        for (Pending& pending : incoming) begin(std::move(pending));
+        incoming.clear();
+        int running = 0;
+        curl_multi_perform(m_multi, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+            if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
+        }
+        curl_multi_poll(m_multi, nullptr, 0, kPollMilliseconds, nullptr);
+    }
+    m_owner.failAll(incoming, kShutDownError);
+    failEverything();
+}
+
+HttpClient& HttpClient::shared() {
+    static HttpClient client(Stage::instance().getScheduler());
+    return client;
+}
+
+HttpClient::HttpClient(Scheduler& scheduler) : HttpClient(scheduler, Settings()) {}
+
+HttpClient::HttpClient(Scheduler& scheduler, Settings settings)
+    : m_scheduler(scheduler), m_settings(std::move(settings)), m_self(std::make_shared<HttpClient*>(this)) {
+    ensureCurlGlobalInit();
+}
+
+HttpClient::~HttpClient() {
+    shutdown();
+    m_self.reset();
+}
+
+void HttpClient::setSettings(const Settings& settings) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_settings = settings;
+}
+
+HttpClient::Settings HttpClient::getSettings() const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_settings;
+}
+
+void HttpClient::send(HttpRequest request, Completion completion) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    Pending pending{std::move(request), std::move(completion), m_settings};
+    if (!m_shutDown) {
+        if (!m_worker) m_worker = std::make_unique<Worker>(*this);
+        if (m_worker->enqueue(pending)) return;
+    }
+    lock.unlock();
+    std::vector<Pending> refused;
+    refused.push_back(std::move(pending));
+    failAll(refused, kShutDownError);
+}
+
+void HttpClient::shutdown() {
+    std::unique_ptr<Worker> worker;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_shutDown = true;
+        worker = std::move(m_worker);
+    }
+    // Joined outside the lock: a send() racing with the shutdown must not wait on the worker.
+    worker.reset();
+}
+
+void HttpClient::deliver(HttpResponse response, Completion completion) {
+    if (!completion) return;
+    std::weak_ptr<HttpClient*> weak = m_self;
+    m_scheduler.performInMainThread([weak, response = std::move(response), completion = std::move(completion)] {
+        if (const auto self = weak.lock()) completion(**self, response);
+    });
+}
+
+void HttpClient::failAll(std::vector<Pending>& pending, const std::string& why) {
+    for (Pending& p : pending) {
+        HttpResponse response;
+        response.tag = p.request.tag;
+        response.errorText = why;
+        deliver(std::move(response), std::move(p.completion));
+    }
+    pending.clear();
+}
+
+}  // namespace engine
