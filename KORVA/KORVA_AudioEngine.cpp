@@ -11,7 +11,9 @@ namespace {
 /// record shows both the file's own level and the one the player hears.
 constexpr float kStartVolume = 1.0f;
 
-engine::AudioEngine& audio() { return engine::AudioEngine::shared(); }
+engine::AudioEngine& audio() {
+    return engine::AudioEngine::shared();
+}
 }  // namespace
 
 KORVA_AudioEngine* KORVA_AudioEngine::sharedInstance() {
@@ -27,14 +29,18 @@ int KORVA_AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     return m_musicId;
 }
 
-void KORVA_AudioEngine::stopBackgroundMusic() { audio().stop(m_musicId); }
+void KORVA_AudioEngine::stopBackgroundMusic() {
+    audio().stop(m_musicId);
+}
 
 void KORVA_AudioEngine::setBackgroundMusicVolume(float volume) {
     audio().setVolume(m_musicId, volume);
     m_musicVolume = volume;
 }
 
-int KORVA_AudioEngine::playEffect(const std::string& path) { return playEffect(path, false); }
+int KORVA_AudioEngine::playEffect(const std::string& path) {
+    return playEffect(path, false);
+}
 
 int KORVA_AudioEngine::playEffect(const std::string& path, bool loop) {
     if (settings_keys::readSetting(settings_keys::kSfxDisabled)) return -1;
@@ -69,4 +75,6 @@ void KORVA_AudioEngine::removeIdFromList(int id) {
     m_effectIds.erase(std::remove(m_effectIds.begin(), m_effectIds.end(), id), m_effectIds.end());
 }
 
-void KORVA_AudioEngine::unloadEffect(const std::string& path) { audio().uncache(path); }
+void KORVA_AudioEngine::unloadEffect(const std::string& path) {
+    audio().uncache(path);
+}

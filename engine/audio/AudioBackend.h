@@ -24,8 +24,8 @@ public:
     virtual void stop(int id) = 0;  ///< silently; the voice is not reported as finished
     virtual void pause(int id) = 0;
     virtual void resume(int id) = 0;
-    virtual void setVolume(int id, float volume) = 0;  ///< 0..1
-    virtual void setLoop(int id, bool loop) = 0;       ///< a voice that stops looping ends its current pass
+    virtual void setVolume(int id, float volume) = 0;   ///< 0..1
+    virtual void setLoop(int id, bool loop) = 0;        ///< a voice that stops looping ends its current pass
     virtual void uncache(const std::string& file) = 0;  ///< no voice of `file` is playing when called
     virtual void uncacheAll() = 0;                      ///< no voice at all is playing when called
     /// Advances by `dt` seconds and appends the ids of voices that played to their end.

@@ -16,7 +16,9 @@ namespace {
 const char* const kTag = "audio";
 const char* const kUpdateKey = "AudioEngine::update";
 
-float clampVolume(float volume) { return std::clamp(volume, 0.0f, 1.0f); }
+float clampVolume(float volume) {
+    return std::clamp(volume, 0.0f, 1.0f);
+}
 }  // namespace
 
 AudioEngine& AudioEngine::shared() {

@@ -64,9 +64,9 @@ public:
     int getPlayingCount() const { return static_cast<int>(m_voices.size()); }
 
     // Cache
-    bool preload(const std::string& file);    ///< false when the file cannot be decoded
-    void uncache(const std::string& file);    ///< stops the sounds of `file` first
-    void uncacheAll();                        ///< stops every sound first
+    bool preload(const std::string& file);  ///< false when the file cannot be decoded
+    void uncache(const std::string& file);  ///< stops the sounds of `file` first
+    void uncacheAll();                      ///< stops every sound first
 
 private:
     struct Voice {

@@ -12,18 +12,24 @@ namespace engine {
 
 namespace {
 const char* const kTag = "audio";
-constexpr int kFrequency = 44100;       // Hz: what our sound files are made at
+constexpr int kFrequency = 44100;  // Hz: what our sound files are made at
 constexpr int kOutputChannels = 2;
-constexpr int kChunkFrames = 1024;      // ~23 ms of latency at 44.1 kHz
+constexpr int kChunkFrames = 1024;  // ~23 ms of latency at 44.1 kHz
 constexpr int kLoopForever = -1;
-constexpr int kPlayOnce = 0;            // extra repeats of a chunk
-constexpr int kMusicOnce = 1;           // passes of a music
+constexpr int kPlayOnce = 0;   // extra repeats of a chunk
+constexpr int kMusicOnce = 1;  // passes of a music
 
-int mixerVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
+int mixerVolume(float volume) {
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
 }  // namespace
 
-void SdlMixerAudioBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-void SdlMixerAudioBackend::MusicDeleter::operator()(_Mix_Music* music) const { Mix_FreeMusic(music); }
+void SdlMixerAudioBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
+    Mix_FreeChunk(chunk);
+}
+void SdlMixerAudioBackend::MusicDeleter::operator()(_Mix_Music* music) const {
+    Mix_FreeMusic(music);
+}
 
 SdlMixerAudioBackend::SdlMixerAudioBackend() = default;
 
@@ -94,7 +100,9 @@ _Mix_Music* SdlMixerAudioBackend::musicFor(const std::string& file) {
     return music;
 }
 
-bool SdlMixerAudioBackend::preload(const std::string& file) { return open() && chunkFor(file) != nullptr; }
+bool SdlMixerAudioBackend::preload(const std::string& file) {
+    return open() && chunkFor(file) != nullptr;
+}
 
 int SdlMixerAudioBackend::freeChannel() const {
     // A channel that finished since the last update still belongs to its voice until we have

@@ -16,7 +16,18 @@
 
 namespace engine {
 
-enum class SilentAudioOp { Preload, Start, Stop, Pause, Resume, SetVolume, SetLoop, Finish, Uncache, UncacheAll };
+enum class SilentAudioOp {
+    Preload,
+    Start,
+    Stop,
+    Pause,
+    Resume,
+    SetVolume,
+    SetLoop,
+    Finish,
+    Uncache,
+    UncacheAll
+};
 
 struct SilentAudioCall {
     double time;  ///< seconds of stepped time when the call came
@@ -51,10 +62,10 @@ public:
     double now() const { return m_now; }
 
     // What is sounding now
-    std::vector<int> activeIds() const;                   ///< ascending
+    std::vector<int> activeIds() const;  ///< ascending
     bool isActive(int id) const { return m_voices.count(id) != 0; }
-    float volumeOf(int id) const;                         ///< -1 for an unknown id
-    std::optional<double> positionOf(int id) const;       ///< seconds into the current pass
+    float volumeOf(int id) const;                    ///< -1 for an unknown id
+    std::optional<double> positionOf(int id) const;  ///< seconds into the current pass
     bool isCached(const std::string& file) const { return m_durations.count(file) != 0; }
 
 private:

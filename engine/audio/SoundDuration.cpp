@@ -18,11 +18,15 @@ constexpr size_t kMaxFileBytes = 64u * 1024u * 1024u;
 uint32_t readLe32(const Bytes& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
-uint16_t readLe16(const Bytes& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
+uint16_t readLe16(const Bytes& b, size_t at) {
+    return uint16_t(b[at] | b[at + 1] << 8);
+}
 uint32_t readBe32(const Bytes& b, size_t at) {
     return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | uint32_t(b[at + 3]);
 }
-uint64_t readLe64(const Bytes& b, size_t at) { return uint64_t(readLe32(b, at)) | uint64_t(readLe32(b, at + 4)) << 32; }
+uint64_t readLe64(const Bytes& b, size_t at) {
+    return uint64_t(readLe32(b, at)) | uint64_t(readLe32(b, at + 4)) << 32;
+}
 bool hasText(const Bytes& b, size_t at, const char* text) {
     const size_t n = std::strlen(text);
     return at + n <= b.size() && std::memcmp(b.data() + at, text, n) == 0;
@@ -51,9 +55,9 @@ std::optional<double> wavDuration(const Bytes& b) {
 
 struct Mp3Frame {
     int sampleRate = 0;
-    int samples = 0;     ///< per frame
-    size_t length = 0;   ///< bytes, header included
-    size_t sideInfo = 0; ///< bytes of layer III side information after the header
+    int samples = 0;      ///< per frame
+    size_t length = 0;    ///< bytes, header included
+    size_t sideInfo = 0;  ///< bytes of layer III side information after the header
 };
 
 const int kBitrates[2][3][15] = {
@@ -127,7 +131,8 @@ std::optional<double> xingDuration(const Bytes& b, size_t at, const Mp3Frame& fr
     if (flags & 8u) x += 4;
     long samples = long(frames) * frame.samples;
     const size_t kDelayOffset = 21;  // version(9) revision(1) lowpass(1) replay gain(8) flags(1) bitrate(1)
-    if (x + kDelayOffset + 3 <= b.size() && (hasText(b, x, "LAME") || hasText(b, x, "Lavc") || hasText(b, x, "Lavf"))) {
+    if (x + kDelayOffset + 3 <= b.size() &&
+        (hasText(b, x, "LAME") || hasText(b, x, "Lavc") || hasText(b, x, "Lavf"))) {
         const size_t d = x + kDelayOffset;
         const long delay = long(b[d]) << 4 | long(b[d + 1]) >> 4;
         const long padding = long(b[d + 1] & 0x0F) << 8 | long(b[d + 2]);

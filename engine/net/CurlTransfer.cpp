@@ -27,7 +27,8 @@ void ensureCurlGlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CurlEasyPtr makeTransfer(const std::string& url, const TransferLimits& limits, BodySink& sink, char* errorBuffer) {
+CurlEasyPtr makeTransfer(const std::string& url, const TransferLimits& limits, BodySink& sink,
+                         char* errorBuffer) {
     ensureCurlGlobalInit();
     CurlEasyPtr easy(curl_easy_init());
     if (!easy) return nullptr;

@@ -42,7 +42,8 @@ using CurlListPtr = std::unique_ptr<curl_slist, CurlListDeleter>;
 void ensureCurlGlobalInit();  ///< once per process, thread-safe
 /// A new easy handle for `url` under `limits`, writing into `sink`; `errorBuffer` must hold
 /// CURL_ERROR_SIZE bytes and outlive the handle. nullptr when curl cannot make one.
-CurlEasyPtr makeTransfer(const std::string& url, const TransferLimits& limits, BodySink& sink, char* errorBuffer);
+CurlEasyPtr makeTransfer(const std::string& url, const TransferLimits& limits, BodySink& sink,
+                         char* errorBuffer);
 /// Why a finished transfer failed, or "" when it did not.
 std::string transferError(CURLcode result, const BodySink& sink, const char* errorBuffer);
 

@@ -20,10 +20,10 @@ struct DownloadOptions {
 };
 
 struct DownloadResult {
-    bool ok = false;        ///< transfer complete and status 2xx
-    long responseCode = 0;  ///< 0 when no answer arrived
+    bool ok = false;             ///< transfer complete and status 2xx
+    long responseCode = 0;       ///< 0 when no answer arrived
     std::vector<uint8_t> bytes;  ///< the body when ok, else empty
-    std::string error;      ///< why it failed; empty when ok
+    std::string error;           ///< why it failed; empty when ok
 };
 
 class Downloader final {

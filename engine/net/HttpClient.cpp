@@ -19,9 +19,12 @@ const char* const kShutDownError = "the HTTP client was shut down";
 
 const char* methodName(HttpRequest::Method method) {
     switch (method) {
-        case HttpRequest::Method::Get: return "GET";
-        case HttpRequest::Method::Post: return "POST";
-        case HttpRequest::Method::Put: return "PUT";
+        case HttpRequest::Method::Get:
+            return "GET";
+        case HttpRequest::Method::Post:
+            return "POST";
+        case HttpRequest::Method::Put:
+            return "PUT";
     }
     return "GET";
 }
@@ -91,8 +94,8 @@ void HttpClient::Worker::begin(Pending pending) {
     const HttpRequest& request = transfer->pending.request;
     const Settings& settings = transfer->pending.settings;
     transfer->sink.body = &transfer->body;
-    const TransferLimits limits{settings.caFile, settings.userAgent, settings.maxBodyBytes, settings.maxRedirects,
-                                request.timeoutSeconds};
+    const TransferLimits limits{settings.caFile, settings.userAgent, settings.maxBodyBytes,
+                                settings.maxRedirects, request.timeoutSeconds};
     transfer->easy = makeTransfer(request.url, limits, transfer->sink, transfer->error);
     if (!transfer->easy) {
         HttpResponse response;
@@ -224,9 +227,10 @@ void HttpClient::shutdown() {
 void HttpClient::deliver(HttpResponse response, Completion completion) {
     if (!completion) return;
     std::weak_ptr<HttpClient*> weak = m_self;
-    m_scheduler.performInMainThread([weak, response = std::move(response), completion = std::move(completion)] {
-        if (const auto self = weak.lock()) completion(**self, response);
-    });
+    m_scheduler.performInMainThread(
+        [weak, response = std::move(response), completion = std::move(completion)] {
+            if (const auto self = weak.lock()) completion(**self, response);
+        });
 }
 
 void HttpClient::failAll(std::vector<Pending>& pending, const std::string& why) {

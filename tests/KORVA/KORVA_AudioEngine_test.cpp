@@ -98,7 +98,8 @@ TEST_F(KorvaAudioEngineTest, EffectsVolumeRelevelsPlayingEffectsAndLaterOnes) {
     EXPECT_EQ(calls[0].op, SilentAudioOp::Start);
     EXPECT_FLOAT_EQ(calls[0].volume, 1.0f);
     std::vector<int> relevelled;
-    for (const SilentAudioCall& call : m_silent->callsOf(SilentAudioOp::SetVolume)) relevelled.push_back(call.id);
+    for (const SilentAudioCall& call : m_silent->callsOf(SilentAudioOp::SetVolume))
+        relevelled.push_back(call.id);
     EXPECT_EQ(relevelled, (std::vector<int>{first, second, third}));
     sound()->setEffectsVolume(1.0f);
     EXPECT_FLOAT_EQ(m_silent->volumeOf(first), 1.0f);

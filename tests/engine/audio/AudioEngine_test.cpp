@@ -49,7 +49,8 @@ protected:
     SilentAudioBackend* m_silent = nullptr;
     std::unique_ptr<AudioEngine> m_audio;
 };
-std::string AudioEngineTest::s_dir, AudioEngineTest::s_half, AudioEngineTest::s_second, AudioEngineTest::s_quarter;
+std::string AudioEngineTest::s_dir, AudioEngineTest::s_half, AudioEngineTest::s_second,
+    AudioEngineTest::s_quarter;
 
 TEST_F(AudioEngineTest, FinishCallbackFiresOnceAtTheFilesDuration) {
     for (const std::string& file : {s_half, s_quarter, s_second}) {
@@ -263,7 +264,11 @@ void playToTheEndThroughSdlMixer(const std::string& file, bool asMusic) {
     EXPECT_EQ(audio.getState(id), AudioState::None);
 }
 
-TEST_F(AudioEngineTest, SdlMixerPlaysAShortMp3EffectToItsEnd) { playToTheEndThroughSdlMixer(s_half, false); }
-TEST_F(AudioEngineTest, SdlMixerStreamsAShortMp3MusicToItsEnd) { playToTheEndThroughSdlMixer(s_half, true); }
+TEST_F(AudioEngineTest, SdlMixerPlaysAShortMp3EffectToItsEnd) {
+    playToTheEndThroughSdlMixer(s_half, false);
+}
+TEST_F(AudioEngineTest, SdlMixerStreamsAShortMp3MusicToItsEnd) {
+    playToTheEndThroughSdlMixer(s_half, true);
+}
 
 }  // namespace

@@ -15,8 +15,8 @@ inline std::string makeTone(const std::string& dir, const std::string& name, dou
     const std::string path = dir + "/" + name;
     const bool mp3 = path.size() > 4 && path.compare(path.size() - 4, 4, ".mp3") == 0;
     const std::string target = mp3 ? path + ".wav" : path;
-    std::string command = "sox -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) + " '" + target +
-                          "' synth " + std::to_string(seconds) + " sine 440";
+    std::string command = "sox -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) + " '" +
+                          target + "' synth " + std::to_string(seconds) + " sine 440";
     if (mp3) command += " && lame --quiet '" + target + "' '" + path + "' && rm -f '" + target + "'";
     return std::system((command + " 2>/dev/null").c_str()) == 0 ? path : std::string();
 }

@@ -9,9 +9,9 @@
 
 namespace {
 
+using engine::Downloader;
 using engine::DownloadOptions;
 using engine::DownloadResult;
-using engine::Downloader;
 
 class DownloaderTest : public ::testing::Test {
 protected:

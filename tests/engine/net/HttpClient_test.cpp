@@ -92,14 +92,15 @@ TEST_F(HttpClientTest, RoundTripsCarryMethodHeadersBodyAndTag) {
         EXPECT_TRUE(it->succeeded);
         EXPECT_EQ(it->responseCode, 200);
         EXPECT_EQ(it->errorText, "");
-        const std::string expected = std::string(c.name) + " /echo/" + c.name + "\nX-Test: value for " + c.name +
-                                     "\nUser-Agent: Moonfable/1.0\n\n" + c.body;
+        const std::string expected = std::string(c.name) + " /echo/" + c.name + "\nX-Test: value for " +
+                                     c.name + "\nUser-Agent: Moonfable/1.0\n\n" + c.body;
         EXPECT_EQ(it->body, expected);
     }
 }
 
 TEST_F(HttpClientTest, ErrorStatusesReachTheHandlerWithTheirCodes) {
-    for (const long code : {404L, 500L}) send(request(s_servers->trusted("/status/" + std::to_string(code)), "s"));
+    for (const long code : {404L, 500L})
+        send(request(s_servers->trusted("/status/" + std::to_string(code)), "s"));
     waitFor(2);
     std::vector<long> codes;
     for (const HttpResponse& r : m_responses) {

@@ -50,7 +50,8 @@ private:
 
     bool makeCertificates() const {
         const std::string key = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-        return run("openssl req -x509 " + key + " -keyout ca.key -out ca.pem -days 2 -subj '/CN=Moonfable Test CA'") &&
+        return run("openssl req -x509 " + key +
+                   " -keyout ca.key -out ca.pem -days 2 -subj '/CN=Moonfable Test CA'") &&
                signedBy("server", "IP:127.0.0.1,DNS:localhost", key) &&
                signedBy("wronghost", "DNS:wrong.example", key) &&
                run("openssl req -x509 " + key +
@@ -60,9 +61,11 @@ private:
 
     bool signedBy(const std::string& name, const std::string& altNames, const std::string& key) const {
         std::ofstream(m_dir + "/" + name + ".ext") << "subjectAltName=" << altNames << "\n";
-        return run("openssl req " + key + " -keyout " + name + ".key -out " + name + ".csr -subj /CN=" + name) &&
-               run("openssl x509 -req -in " + name + ".csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -out " +
-                   name + ".pem -extfile " + name + ".ext");
+        return run("openssl req " + key + " -keyout " + name + ".key -out " + name +
+                   ".csr -subj /CN=" + name) &&
+               run("openssl x509 -req -in " + name +
+                   ".csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -out " + name + ".pem -extfile " +
+                   name + ".ext");
     }
 
     void start() {
@@ -75,8 +78,8 @@ private:
             close(fds[0]);
             close(fds[1]);
             if (chdir(m_dir.c_str()) != 0) _exit(127);
-            execlp("python3", "python3", script.c_str(), "server.pem", "server.key", "stranger.pem", "stranger.key",
-                   "wronghost.pem", "wronghost.key", static_cast<char*>(nullptr));
+            execlp("python3", "python3", script.c_str(), "server.pem", "server.key", "stranger.pem",
+                   "stranger.key", "wronghost.pem", "wronghost.key", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
