@@ -1,7 +1,9 @@
 /** @file Animation.cpp Evaluates timelines at a time and writes the result into a skeleton. */
 #include "engine/spine/Animation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/spine/Skeleton.h"
 
@@ -135,6 +137,16 @@ float Curve::apply(float percent) const {
         if (bezierAt(cx1, cx2, t) < percent) lo = t; else hi = t;
     }
     return bezierAt(cy1, cy2, t);
+}
+
+void Animation::finish() {
+    duration = 0.0f;
+    for (const Timeline& tl : timelines) {
+        if (!tl.frames.empty()) duration = std::fmax(duration, tl.frames.back().time);
+    }
+    std::stable_sort(timelines.begin(), timelines.end(), [](const Timeline& a, const Timeline& b) {
+        return std::tie(a.type, a.target, a.skin, a.attachment) < std::tie(b.type, b.target, b.skin, b.attachment);
+    });
 }
 
 void Animation::apply(Skeleton& skeleton, float time, bool loop) const {

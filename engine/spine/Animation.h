@@ -58,6 +58,9 @@ struct Animation {
     float duration = 0.0f;  ///< seconds: the time of the last key of any timeline
     std::vector<Timeline> timelines;
 
+    /// Sets the duration from the keys and puts the timelines in one canonical order (attachment
+    /// changes before deforms, so a deform keyed with its attachment applies in the same frame).
+    void finish();
     /// Poses the skeleton at `time` seconds (wrapped into the duration when looping).
     void apply(Skeleton& skeleton, float time, bool loop) const;
 

@@ -22,6 +22,9 @@ bool drawOrderFromOffsets(int slotCount, const std::vector<std::pair<int, int>>&
         while (order[next] != -1) ++next;
         order[next] = slot;
     }
+    bool identity = true;
+    for (int place = 0; place < slotCount && identity; ++place) identity = order[static_cast<size_t>(place)] == place;
+    if (identity) order.clear();
     return true;
 }
 

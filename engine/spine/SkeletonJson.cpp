@@ -275,8 +275,6 @@ bool JsonReader::readAttachment(const std::string& key, const Json::Value& map, 
     }
     if (type == "mesh" || type == "linkedmesh") {
         out.type = AttachmentType::Mesh;
-        out.width = num(map, "width", 0.0f);
-        out.height = num(map, "height", 0.0f);
         if (type == "linkedmesh") return true;  // geometry comes from the parent once all skins are read
         if (!floats(member(map, "uvs"), out.regionUVs) || out.regionUVs.size() % 2 != 0) return false;
         if (!readVertices(map, static_cast<int>(out.regionUVs.size()), out)) return false;
@@ -522,7 +520,7 @@ bool JsonReader::readAnimation(const std::string& name, const Json::Value& map) 
     if (!readBoneTimelines(member(map, "bones"), anim) || !readSlotTimelines(member(map, "slots"), anim) ||
         !readDeformTimelines(deform, anim) || !readDrawOrderTimeline(drawOrder, anim))
         return fail("animation " + name + " is malformed");
-    for (const Timeline& tl : anim.timelines) anim.duration = std::max(anim.duration, tl.frames.back().time);
+    anim.finish();
     m_data->animations.push_back(std::move(anim));
     return true;
 }
