@@ -125,9 +125,17 @@ void crescent(Painter& p, double cx, double cy, double r) {
   glow(p, cx, cy, r * 1.8, pal::kMoon, 0.3);
   cairo_t* cr = p.cr();
   LocalSpace ls(cr, cx, cy, r);
+  // The bite is a second circle; the crescent runs between the two intersection points.
+  const double bx = 0.5, by = -0.25, br = 0.85;
+  const double d = std::hypot(bx, by);
+  const double a = (1 + d * d - br * br) / (2 * d);
+  const double hgt = std::sqrt(1 - a * a);
+  const double ux = bx / d, uy = by / d;
+  const double p1x = ux * a - uy * hgt, p1y = uy * a + ux * hgt;
+  const double p2x = ux * a + uy * hgt, p2y = uy * a - ux * hgt;
   cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0.35 * M_PI, 1.65 * M_PI);
-  cairo_arc_negative(cr, 0.45, -0.15, 0.82, 1.52 * M_PI, 0.58 * M_PI);
+  cairo_arc(cr, 0, 0, 1, std::atan2(p1y, p1x), std::atan2(p2y, p2x) + 2 * M_PI);
+  cairo_arc_negative(cr, bx, by, br, std::atan2(p2y - by, p2x - bx), std::atan2(p1y - by, p1x - bx));
   cairo_close_path(cr);
   p.shapeRadial(pal::kMoonPale, pal::kMoon);
 }

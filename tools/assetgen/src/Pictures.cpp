@@ -18,7 +18,7 @@ void sky(Painter& p, unsigned seed, Rgb top = pal::kNightDeep, Rgb bottom = pal:
 
 void witchMoonFlight(Painter& p) {
   sky(p, 11);
-  moon(p, 860, 430, 330, true);
+  moon(p, 860, 430, 330, false);
   star(p, 190, 170, 42, 0.2);
   star(p, 1380, 140, 34, -0.3);
   star(p, 1300, 650, 26, 0.1);

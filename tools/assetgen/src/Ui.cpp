@@ -1,0 +1,434 @@
+/** @file Ui.cpp Interface images for a 2048-pixel-wide design: buttons, pens, brushes, bars, panels, titles. */
+#include "Jobs.h"
+#include "Motifs.h"
+#include "Text.h"
+#include "Widgets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+namespace assetgen {
+namespace {
+
+using namespace std::placeholders;
+
+/// Pen colours in pen order; pen 17 is the eraser.
+const unsigned kPenColours[16] = {0x000000, 0x888887, 0x393be0, 0x0099ff, 0x00f6ff, 0xffffff, 0xffff00, 0xffe345,
+                                  0xffb400, 0xff0c00, 0xd64c96, 0xff99cc, 0x946519, 0xdbac6d, 0x18d757, 0x009634};
+constexpr int kPenW = 440;  ///< pens lie on their side, tip to the left, towards the picture
+constexpr int kPenH = 120;
+
+struct Title {
+  const char* code;
+  const char* subtitle;
+};
+const Title kTitles[] = {{"en", "Spooky Night Puzzles"},        {"it", "Puzzle della notte magica"},
+                         {"fr", "Puzzles de la nuit magique"},  {"de", "Puzzles der Zaubernacht"},
+                         {"es", "Puzles de la noche mágica"},   {"pt", "Quebra-cabeças da noite mágica"},
+                         {"ru", "Пазлы волшебной ночи"},        {"zh", "魔法之夜拼图"},
+                         {"ja", "まほうの夜のパズル"},          {"ko", "마법의 밤 퍼즐"}};
+
+bool save(const Output& out, const std::string& name, const Canvas& c) { return c.savePng(out.asset(name)); }
+
+Canvas pen(int i) {
+  Canvas c(kPenW, kPenH);
+  cairo_t* cr = c.cr();
+  const double h = kPenH, w = kPenW, b = 6;
+  if (i == 17) {
+    pathRoundRect(cr, b + 60, b + 8, w - 2 * b - 60, h - 2 * b - 10, 26);
+    setColour(cr, pal::kTeal);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, b);
+    setColour(cr, pal::kInk);
+    cairo_stroke(cr);
+    pathRoundRect(cr, b, b + 8, 170, h - 2 * b - 10, 26);
+    setColour(cr, pal::kPink);
+    cairo_fill_preserve(cr);
+    setColour(cr, pal::kInk);
+    cairo_stroke(cr);
+    gloss(cr, 30, b + 18, w - 90, 14);
+    return c;
+  }
+  const Rgb col = hex(kPenColours[i - 1]);
+  const Rgb dark = mix(col, pal::kInk, 0.35);
+  // Sharpened wooden tip with a coloured point.
+  cairo_move_to(cr, b, h / 2);
+  cairo_line_to(cr, 110, b + 10);
+  cairo_line_to(cr, 110, h - b - 10);
+  cairo_close_path(cr);
+  setColour(cr, hex(0xf0c990));
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, b);
+  setColour(cr, pal::kInk);
+  cairo_stroke(cr);
+  cairo_move_to(cr, b, h / 2);
+  cairo_line_to(cr, 45, h / 2 - 17);
+  cairo_line_to(cr, 45, h / 2 + 17);
+  cairo_close_path(cr);
+  setColour(cr, col);
+  cairo_fill_preserve(cr);
+  setColour(cr, pal::kInk);
+  cairo_stroke(cr);
+  pathRoundRect(cr, 105, b + 10, w - 105 - b, h - 2 * b - 20, 18);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, b, 0, h - b);
+  cairo_pattern_add_color_stop_rgb(g, 0, mix(col, pal::kWhite, 0.35).r, mix(col, pal::kWhite, 0.35).g, mix(col, pal::kWhite, 0.35).b);
+  cairo_pattern_add_color_stop_rgb(g, 0.5, col.r, col.g, col.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  setColour(cr, pal::kInk);
+  cairo_stroke(cr);
+  // Paper wrapper band with zigzags.
+  cairo_rectangle(cr, 200, b + 10, 150, h - 2 * b - 20);
+  setColour(cr, pal::kWhite, 0.85);
+  cairo_fill_preserve(cr);
+  setColour(cr, pal::kInk);
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+  cairo_move_to(cr, 210, h / 2);
+  for (int k = 0; k < 8; ++k) cairo_line_to(cr, 222 + k * 16, h / 2 + ((k % 2) ? -14 : 14));
+  setColour(cr, i == 6 ? pal::kStone : col);
+  cairo_set_line_width(cr, 8);
+  cairo_stroke(cr);
+  return c;
+}
+
+/// Brush stamps are white with alpha: the stroke node tints them with the pen colour.
+Canvas brushStamp(int kind) {
+  const int s = 128;
+  Canvas c(s, s);
+  cairo_surface_flush(c.surface());
+  auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(c.surface()));
+  const int stride = cairo_image_surface_get_stride(c.surface()) / 4;
+  std::mt19937 rng(500 + kind);
+  std::uniform_real_distribution<double> noise(0.0, 1.0);
+  for (int y = 0; y < s; ++y) {
+    for (int x = 0; x < s; ++x) {
+      const double dx = (x + 0.5 - s / 2.0) / (s / 2.0), dy = (y + 0.5 - s / 2.0) / (s / 2.0);
+      const double d = std::sqrt(dx * dx + dy * dy);
+      double a = 0;
+      if (kind == 1) {
+        a = std::clamp((1.0 - d) / 0.35, 0.0, 1.0);               // soft round felt tip
+        a *= 0.85 + 0.15 * noise(rng);
+      } else if (kind == 2) {
+        const double edge = std::clamp((0.95 - d) / 0.25, 0.0, 1.0);  // chalky crayon grain
+        a = edge * (noise(rng) < 0.55 ? 0.9 : 0.25);
+      } else {
+        const double bristle = 0.6 + 0.4 * std::sin(dx * 38.0 + std::sin(dy * 5.0) * 2.0);  // streaky bristles
+        a = std::clamp((1.0 - d) / 0.5, 0.0, 1.0) * bristle * (0.8 + 0.2 * noise(rng));
+      }
+      const uint32_t v = static_cast<uint32_t>(std::lround(std::clamp(a, 0.0, 1.0) * 255));
+      px[y * stride + x] = (v << 24) | (v << 16) | (v << 8) | v;  // premultiplied white
+    }
+  }
+  cairo_surface_mark_dirty(c.surface());
+  return c;
+}
+
+Canvas title(const Title& t) {
+  Canvas c(1500, 520);
+  cairo_t* cr = c.cr();
+  Painter p(cr, PaintMode::Colour, 8);
+  crescent(p, 170, 170, 110);
+  bat(p, 1340, 110, 60, 0.2);
+  TextStyle big;
+  big.sizePx = 250;
+  big.fill = pal::kPumpkin;
+  big.outlinePx = 16;
+  big.maxWidthPx = 1180;
+  drawText(cr, "Moonfable", 750, 215, big);
+  pathPill(cr, 170, 380, 1160, 120);
+  setColour(cr, pal::kPurple);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 8);
+  setColour(cr, pal::kInk);
+  cairo_stroke(cr);
+  TextStyle sub;
+  sub.sizePx = 72;
+  sub.fill = pal::kMoonPale;
+  sub.outlinePx = 5;
+  sub.maxWidthPx = 1060;
+  drawText(cr, t.subtitle, 750, 440, sub);
+  return c;
+}
+
+Canvas papertoysTitle() {
+  Canvas c(1100, 260);
+  cairo_t* cr = c.cr();
+  TextStyle t;
+  t.sizePx = 150;
+  t.fill = pal::kMoon;
+  t.outlinePx = 12;
+  drawText(cr, "Paper Toys", 550, 130, t);
+  icons::scissors(cr, 0, 40, 180);
+  return c;
+}
+
+Canvas bar(int slots) {
+  const int h = 180, w = static_cast<int>(slots * h * 1.3);
+  Canvas c(w + 20, h);
+  cairo_t* cr = c.cr();
+  pathRoundRect(cr, 8, 8, w + 40, h - 8, 60);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+  cairo_pattern_add_color_stop_rgb(g, 0, pal::kViolet.r, pal::kViolet.g, pal::kViolet.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, pal::kPurple.r, pal::kPurple.g, pal::kPurple.b);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  cairo_set_line_width(cr, 8);
+  setColour(cr, pal::kInk);
+  cairo_stroke(cr);
+  for (int i = 1; i < slots; ++i) {
+    const double x = 20 + (w / static_cast<double>(slots)) * i;
+    cairo_move_to(cr, x, 40);
+    cairo_line_to(cr, x, h - 30);
+  }
+  cairo_set_line_width(cr, 4);
+  setColour(cr, pal::kLilac, 0.6);
+  cairo_stroke(cr);
+  return c;
+}
+
+Canvas gateKey(int n) {
+  return roundButton(200, pal::kTeal, hex(0x1f8f8a), std::bind(icons::digit, _1, _2, _3, _4, std::to_string(n)));
+}
+
+Canvas sumField() {
+  Canvas c(760, 210);
+  cairo_t* cr = c.cr();
+  pathRoundRect(cr, 8, 8, 744, 194, 60);
+  setColour(cr, pal::kMoonPale);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 10);
+  setColour(cr, pal::kInk);
+  cairo_stroke(cr);
+  return c;
+}
+
+Canvas infoCell() {
+  // Stretched as nine slices: keep the corners within the outer 60 pixels.
+  Canvas c(240, 240);
+  cairo_t* cr = c.cr();
+  pathRoundRect(cr, 6, 6, 228, 228, 48);
+  setColour(cr, hex(0xf3ecff));
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 6);
+  setColour(cr, pal::kPurple);
+  cairo_stroke(cr);
+  return c;
+}
+
+Canvas field(int w, int h, Rgb fill, Rgb border) {
+  Canvas c(w, h);
+  cairo_t* cr = c.cr();
+  pathRoundRect(cr, 6, 6, w - 12, h - 12, h * 0.3);
+  setColour(cr, fill);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 6);
+  setColour(cr, border);
+  cairo_stroke(cr);
+  return c;
+}
+
+Canvas toggle(bool on) {
+  Canvas c(240, 120);
+  cairo_t* cr = c.cr();
+  pathPill(cr, 8, 14, 224, 96);
+  setColour(cr, on ? pal::kGreen : pal::kStone);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 7);
+  setColour(cr, pal::kInk);
+  cairo_stroke(cr);
+  const double kx = on ? 176 : 64;
+  cairo_arc(cr, kx, 60, 44, 0, 2 * M_PI);
+  setColour(cr, pal::kWhite);
+  cairo_fill_preserve(cr);
+  setColour(cr, pal::kInk);
+  cairo_stroke(cr);
+  TextStyle t;
+  t.sizePx = 34;
+  t.fill = pal::kWhite;
+  t.outlinePx = 3;
+  drawText(cr, on ? "I" : "O", on ? 78 : 164, 62, t);
+  return c;
+}
+
+Canvas veil() {
+  Canvas c(32, 32);
+  cairo_set_source_rgba(c.cr(), 0.05, 0.04, 0.12, 0.6);
+  cairo_paint(c.cr());
+  return c;
+}
+
+/// The more-games button: a hanging sign whose right part frames the promoted-app picture,
+/// which the menu lays at (0.37 w, 0.35 h) from the bottom-left, 0.61 h high.
+Canvas moreGamesButton() {
+  const double w = 600, h = 460;
+  Canvas c(static_cast<int>(w), static_cast<int>(h));
+  cairo_t* cr = c.cr();
+  pathRoundRect(cr, 20, 10, w - 30, h - 40, 60);
+  setColour(cr, pal::kInk, 0.4);
+  cairo_fill(cr);
+  pathRoundRect(cr, 10, 0, w - 20, h - 40, 60);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+  cairo_pattern_add_color_stop_rgb(g, 0, pal::kPumpkin.r, pal::kPumpkin.g, pal::kPumpkin.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, pal::kPumpkinDark.r, pal::kPumpkinDark.g, pal::kPumpkinDark.b);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  cairo_set_line_width(cr, 10);
+  setColour(cr, pal::kInk);
+  cairo_stroke(cr);
+  const double px = 0.37 * w - 12, top = h - 0.96 * h - 12, side = 0.61 * h + 24;
+  pathRoundRect(cr, px, top, side, side, 30);
+  setColour(cr, pal::kNightDeep);
+  cairo_fill_preserve(cr);
+  setColour(cr, pal::kInk);
+  cairo_stroke(cr);
+  Painter p(cr, PaintMode::Colour, 6);
+  star(p, 110, 150, 60, 0.2);
+  star(p, 150, 300, 40, -0.2);
+  return c;
+}
+
+Canvas advPlaceholder() {
+  Canvas c(300, 300);
+  cairo_t* cr = c.cr();
+  pathRoundRect(cr, 0, 0, 300, 300, 40);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 300);
+  cairo_pattern_add_color_stop_rgb(g, 0, pal::kNightHigh.r, pal::kNightHigh.g, pal::kNightHigh.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, pal::kViolet.r, pal::kViolet.g, pal::kViolet.b);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  Painter p(cr, PaintMode::Colour, 5);
+  monster(p, 150, 160, 100, pal::kGreen, true);
+  star(p, 60, 60, 26, 0);
+  star(p, 250, 80, 20, 0.3);
+  return c;
+}
+
+/// The paper-toys entry: a string of paper cut-outs hanging from a round scissors sign.
+Canvas paperToysButton() {
+  const double w = 420, h = 940;
+  Canvas c(static_cast<int>(w), static_cast<int>(h));
+  cairo_t* cr = c.cr();
+  cairo_move_to(cr, w * 0.55, 0);
+  cairo_line_to(cr, w * 0.55, h * 0.9);
+  cairo_set_line_width(cr, 8);
+  setColour(cr, pal::kMoonPale);
+  cairo_stroke(cr);
+  Canvas sign = roundButton(300, pal::kPumpkin, pal::kPumpkinDark, icons::scissors);
+  cairo_set_source_surface(cr, sign.surface(), w * 0.55 - 150, 20);
+  cairo_paint(cr);
+  Painter p(cr, PaintMode::Colour, 7);
+  bat(p, w * 0.55, 430, 85, 0.05);
+  pumpkin(p, w * 0.55, 620, 80, true);
+  ghost(p, w * 0.55, 820, 90);
+  return c;
+}
+
+Canvas rateImage(int i) {
+  Canvas c(700, 450);
+  cairo_t* cr = c.cr();
+  Painter p(cr, PaintMode::Colour, 7);
+  if (i == 1) {
+    pumpkin(p, 350, 250, 150, true);
+    for (int k = 0; k < 5; ++k) star(p, 110 + k * 120, 70, 45, 0);
+  } else {
+    ghost(p, 350, 230, 170);
+    cairo_move_to(cr, 560, 150);
+    cairo_curve_to(cr, 520, 80, 430, 120, 560, 230);
+    cairo_curve_to(cr, 690, 120, 600, 80, 560, 150);
+    p.shape(pal::kPink);
+  }
+  return c;
+}
+
+void addButton(std::vector<Job>& jobs, const std::string& name, std::function<Canvas()> make) {
+  jobs.push_back({name, [name, make](const Output& out) { return save(out, name, make()); }});
+}
+
+}  // namespace
+
+void addUiJobs(std::vector<Job>& jobs) {
+  const Rgb green = pal::kGreen, greenD = pal::kGreenDark, orange = pal::kPumpkin, orangeD = pal::kPumpkinDark;
+  const Rgb red = pal::kRed, redD = hex(0xa8231f), violet = pal::kViolet, purple = pal::kPurple;
+  addButton(jobs, "btn_back.png", [=] { return roundButton(240, orange, orangeD, icons::back); });
+  addButton(jobs, "btn_paint.png", [=] { return roundButton(280, violet, purple, icons::brush); });
+  addButton(jobs, "btnok.png", [=] { return roundButton(240, green, greenD, icons::check); });
+  addButton(jobs, "btncancel.png", [=] { return roundButton(240, red, redD, icons::cross); });
+  addButton(jobs, "X_popup.png", [=] { return roundButton(160, red, redD, icons::cross); });
+  addButton(jobs, "X_banner.png", [=] { return roundButton(160, red, redD, icons::cross); });
+  addButton(jobs, "info_close_btn.png", [=] { return roundButton(160, red, redD, icons::cross); });
+  addButton(jobs, "kidscontrol_btn_close.png", [=] { return roundButton(160, red, redD, icons::cross); });
+  addButton(jobs, "pause_btnPlay.png", [=] { return roundButton(300, green, greenD, icons::play); });
+  addButton(jobs, "pause_btnBack.png", [=] { return roundButton(300, orange, orangeD, icons::home); });
+  addButton(jobs, "main_btn_settings.png", [=] { return roundButton(240, violet, purple, icons::gear); });
+  addButton(jobs, "icon_gear.png", [=] { return roundButton(120, violet, purple, icons::gear); });
+  addButton(jobs, "icon_news.png", [=] { return roundButton(120, orange, orangeD, icons::envelope); });
+  addButton(jobs, "icon_send.png", [=] { return roundButton(120, pal::kTeal, hex(0x1f8f8a), icons::plane); });
+  addButton(jobs, "ok.png", [=] { return roundButton(120, green, greenD, icons::check); });
+  addButton(jobs, "error.png", [=] { return roundButton(120, red, redD, icons::cross); });
+  addButton(jobs, "save.png", [=] { return roundButton(240, pal::kTeal, hex(0x1f8f8a), icons::save); });
+  addButton(jobs, "Eraser-icon.png", [=] { return roundButton(240, orange, orangeD, icons::eraser); });
+  addButton(jobs, "magic-icon-pressed.png", [=] {
+    return roundButton(240, pal::kMoon, pal::kPumpkin, std::bind(icons::wand, _1, _2, _3, _4, true));
+  });
+  addButton(jobs, "magic-icon.png", [=] {
+    return roundButton(240, hex(0x9d99b5), hex(0x6c6888), std::bind(icons::wand, _1, _2, _3, _4, false));
+  });
+  const Icon fine = [](cairo_t* cr, double x, double y, double s) {
+    cairo_arc(cr, x + s / 2, y + s / 2, s * 0.16, 0, 2 * M_PI);
+    setColour(cr, pal::kWhite);
+    cairo_fill(cr);
+  };
+  const Icon chalk = [](cairo_t* cr, double x, double y, double s) {
+    for (int i = 0; i < 3; ++i) {
+      cairo_arc(cr, x + s * (0.3 + 0.2 * i), y + s * (0.62 - 0.12 * i), s * 0.14, 0, 2 * M_PI);
+    }
+    setColour(cr, pal::kWhite, 0.85);
+    cairo_fill(cr);
+  };
+  addButton(jobs, "btn_1.png", [=] { return roundButton(220, violet, purple, fine); });
+  addButton(jobs, "btn_1_pop.png", [=] { return roundButton(220, pal::kMoon, pal::kPumpkin, fine, true); });
+  addButton(jobs, "btn_2.png", [=] { return roundButton(220, violet, purple, chalk); });
+  addButton(jobs, "btn_2_pop.png", [=] { return roundButton(220, pal::kMoon, pal::kPumpkin, chalk, true); });
+  addButton(jobs, "popup_button.png", [=] { return pillButton(560, 170, orange, orangeD); });
+  addButton(jobs, "info_buttonbig.png", [=] { return pillButton(640, 150, orange, orangeD); });
+  addButton(jobs, "info_buttonbig_down.png", [=] { return pillButton(640, 150, orange, orangeD, nullptr, true); });
+  addButton(jobs, "info_buttoninstagram.png", [=] { return pillButton(640, 150, pal::kPink, hex(0xb8407a), icons::camera); });
+  addButton(jobs, "info_buttoninstagram_down.png",
+            [=] { return pillButton(640, 150, pal::kPink, hex(0xb8407a), icons::camera, true); });
+  addButton(jobs, "info_buttonfacebook.png", [=] { return pillButton(640, 150, hex(0x4f6fd8), hex(0x2f44a0), icons::thumb); });
+  addButton(jobs, "info_buttonfacebook_down.png",
+            [=] { return pillButton(640, 150, hex(0x4f6fd8), hex(0x2f44a0), icons::thumb, true); });
+  addButton(jobs, "popupmessage.png", [=] { return panel(1200, 720, hex(0x4b3590), hex(0x2d2066), 70); });
+  addButton(jobs, "pause_background.png", [=] { return panel(900, 900, hex(0x4b3590), hex(0x2d2066), 90); });
+  addButton(jobs, "kidscontrol_panel.png", [=] { return panel(1200, 1000, hex(0x4b3590), hex(0x2d2066), 90); });
+  addButton(jobs, "info_bg.png", [=] { return panel(1700, 1200, hex(0x4b3590), hex(0x2d2066), 90); });
+  addButton(jobs, "kidscontrol_sfondo_somma.png", sumField);
+  for (int n = 1; n <= 9; ++n) addButton(jobs, "kidscontrol_btn_" + std::to_string(n) + ".png", [n] { return gateKey(n); });
+  addButton(jobs, "info_cella.png", infoCell);
+  addButton(jobs, "info_mail_bg.png", [] { return field(1000, 260, hex(0xf3ecff), pal::kPurple); });
+  addButton(jobs, "editBox.png", [] { return field(800, 120, pal::kWhite, pal::kInk); });
+  addButton(jobs, "switch_on.png", [] { return toggle(true); });
+  addButton(jobs, "switch_off.png", [] { return toggle(false); });
+  addButton(jobs, "ui_bckgrayalpha.png", veil);
+  addButton(jobs, "barra_dx1.png", [] { return bar(3); });
+  addButton(jobs, "barra_dx2.png", [] { return bar(4); });
+  addButton(jobs, "main_btn_adv.png", moreGamesButton);
+  addButton(jobs, "advplaceholder.png", advPlaceholder);
+  addButton(jobs, "main_btn_papertoys.png", paperToysButton);
+  addButton(jobs, "popup_voto_img1.png", [] { return rateImage(1); });
+  addButton(jobs, "popup_voto_img2.png", [] { return rateImage(2); });
+  addButton(jobs, "title_papertoys.png", papertoysTitle);
+  for (int i = 1; i <= 17; ++i) addButton(jobs, "pen_" + std::to_string(i) + ".png", [i] { return pen(i); });
+  for (int k = 1; k <= 3; ++k) addButton(jobs, "Brush_" + std::to_string(k) + ".png", [k] { return brushStamp(k); });
+  for (const Title& t : kTitles) addButton(jobs, std::string("title_") + t.code + ".png", [t] { return title(t); });
+}
+
+}  // namespace assetgen
