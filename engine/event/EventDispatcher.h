@@ -1,16 +1,27 @@
 /** @file EventDispatcher.h Delivers touches and keys to listeners. Owned by the stage; main thread.
  *
- * The node-facing part below is what Node needs; the listener API grows with the event work.
+ * Order of delivery: fixed priorities below 0 (lowest first), then listeners bound to nodes in
+ * reverse drawing order (the node drawn on top first; worked out at each dispatch by walking the
+ * running scene), then fixed priorities above 0. Listeners of equal rank go in registration order.
+ * A node's listeners receive nothing while the node is outside the running scene, invisible (itself
+ * or an ancestor) or paused. Adding or removing listeners from inside a callback is safe: a listener
+ * added during a dispatch first hears the next one, a removed one hears nothing more.
  */
 #pragma once
 
+#include <cstddef>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 
+class EventListener;
 class Node;
+class Touch;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 /// One finger as the host reports it: a stable id while it is down, its location in points (y up).
@@ -23,16 +34,52 @@ enum class KeyCode { Unknown, Back, Enter, Backspace, F3, F11 };
 
 class EventDispatcher final {
 public:
+    EventDispatcher();
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    /// Binds the listener to `node` (drawing order). False (logged) when either is null or it is already
+    /// registered.
+    bool addListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    /// False (logged) for a null or already registered listener, or priority 0 (reserved for drawing order).
+    bool addListenerWithFixedPriority(EventListener* listener, int priority);
+    /// Changes a registered fixed-priority listener's priority; false when it has none or priority is 0.
+    bool setFixedPriority(EventListener* listener, int priority);
+    void removeListener(EventListener* listener);  ///< a listener not registered is ignored
+    void removeEventListenersForTarget(Node* target, bool recursive);  ///< recursive: the node's subtree too
+    void removeAllListeners();
     void pauseEventListenersForTarget(Node* target, bool recursive);
     void resumeEventListenersForTarget(Node* target, bool recursive);
-    void removeEventListenersForTarget(Node* target, bool recursive);
-    /// Host entry points: one call per phase with every finger that changed in it.
+    size_t getListenerCount() const { return m_listeners.size(); }
+
+    /// Host entry points: one call per phase with every finger that changed in it. Unknown ids in a
+    /// later phase are ignored; a Began for an id already down cancels the old touch first.
     void handleTouches(TouchPhase phase, const std::vector<TouchPoint>& points);
     void handleKey(KeyCode code, bool pressed);
-    void setEnabled(bool enabled) { m_enabled = enabled; }  ///< the global switch: off delivers nothing
+    /// The global switch: off, no touch or key reaches any listener. Touches that begin while it is
+    /// off stay unheard until they end, even if it is switched on in between.
+    void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
 
 private:
+    using ListenerList = std::vector<RefPtr<EventListener>>;
+    bool registerListener(EventListener* listener, Node* node, int priority);
+    void forgetListener(EventListener* listener);
+    void forEachInSubtree(Node* target, bool recursive, void (*apply)(EventListener*, EventDispatcher&));
+    ListenerList orderedListeners(bool touch) const;
+    void collectInDrawingOrder(Node* node, const std::multimap<const Node*, EventListener*>& bound,
+                               std::vector<EventListener*>& out) const;
+    void beginTouches(const std::vector<TouchPoint>& points, std::vector<RefPtr<Touch>>& heard);
+    void dispatchTouches(TouchPhase phase, const std::vector<RefPtr<Touch>>& touches);
+    bool deliverOneByOne(TouchPhase phase, EventListener* listener, Touch* touch);  ///< true when claimed
+    bool isClaimer(const Touch* touch, const EventListener* listener) const;
+
+    ListenerList m_listeners;  // registration order
+    uint64_t m_arrivals = 0;
+    std::map<int, RefPtr<Touch>> m_touches;               // fingers down, by id
+    std::set<int> m_unheardTouches;                       // began while the switch was off
+    std::map<int, std::vector<EventListener*>> m_claims;  // one-by-one listeners that claimed each finger
     bool m_enabled = true;
 };
 
