@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <random>
 #include <thread>
@@ -28,6 +29,18 @@ std::string bytesFor(int32_t n) {
     text += std::to_string(n);
     text.append(static_cast<size_t>(n % 37), static_cast<char>(0x80 + n % 100));
     return text;
+}
+constexpr size_t kPayloadOffset = 20;  // magic, version, count, payload size, CRC
+
+void putU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+std::vector<uint8_t> withFreshCrc(std::vector<uint8_t> bytes) {
+    const uLong crc = ::crc32(::crc32(0L, Z_NULL, 0), bytes.data() + kPayloadOffset,
+                              static_cast<uInt>(bytes.size() - kPayloadOffset));
+    putU32(bytes, 16, static_cast<uint32_t>(crc));
+    return bytes;
 }
 }  // namespace
 
@@ -112,6 +125,16 @@ TEST_F(KeyValueStoreTest, DamagedFilesReadAsDefaultsAndTheNextFlushReplacesThem)
     wrongMagic[0] = 'X';
     cases.push_back({"a foreign file", wrongMagic});
     cases.push_back({"text", {'c', 'o', 'u', 'n', 't', '=', '4', '2', '\n'}});
+    // Damage that a CRC cannot catch, because whoever wrote the file also wrote a matching CRC.
+    std::vector<uint8_t> hugeKey = image;
+    putU32(hugeKey, kPayloadOffset + 1, 0xFFFFFFF0u);
+    cases.push_back({"an overrunning key size", withFreshCrc(hugeKey)});
+    std::vector<uint8_t> extraCount = image;
+    putU32(extraCount, 8, 3);
+    cases.push_back({"more entries counted than present", withFreshCrc(extraCount)});
+    std::vector<uint8_t> unknownType = image;
+    unknownType[kPayloadOffset] = 9;
+    cases.push_back({"an unknown value type", withFreshCrc(unknownType)});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
