@@ -1,9 +1,18 @@
-/** @file Stage.cpp */
+/** @file Stage.cpp Scene replacement, sizes and the frame loop. */
 #include "engine/stage/Stage.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
+namespace {
+constexpr const char* kTag = "stage";
+}
 
 Stage& Stage::instance() {
     static Stage stage;
@@ -23,6 +32,97 @@ void Stage::replaceScene(Scene* scene) {
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
     if (old) old->release();
+}
+
+// ---- surface and sizes
+
+bool Stage::initSurface(int pixelWidth, int pixelHeight) {
+    if (!m_renderer.initGL()) {
+        ENGINE_LOG_ERROR(kTag, "rendering could not start");
+        return false;
+    }
+    setFrameSize(pixelWidth, pixelHeight);
+    return true;
+}
+
+void Stage::shutdownSurface() {
+    if (m_runningScene) {
+        m_runningScene->onExitTransitionDidStart();
+        m_runningScene->onExit();
+        m_runningScene->cleanup();
+        m_runningScene->release();
+        m_runningScene = nullptr;
+    }
+    AutoreleasePool::shared().drain();
+    m_textureCache.removeAllTextures();
+    m_renderer.shutdownGL();
+}
+
+void Stage::setFrameSize(int pixelWidth, int pixelHeight) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) return;
+    m_frameWidth = pixelWidth;
+    m_frameHeight = pixelHeight;
+    updateViewport();
+}
+
+void Stage::setDesignResolutionSize(float width, float height) {
+    m_designSet = width > 0.0f && height > 0.0f;
+    if (m_designSet) m_winSize = Size(width, height);
+    updateViewport();
+}
+
+void Stage::updateViewport() {
+    const auto frameW = static_cast<float>(m_frameWidth);
+    const auto frameH = static_cast<float>(m_frameHeight);
+    if (!m_designSet) m_winSize = Size(frameW, frameH);
+    // No border: the larger of the two scales covers the frame; the other axis overflows evenly.
+    m_designScale = std::max(frameW / m_winSize.width, frameH / m_winSize.height);
+    const float viewW = std::round(m_winSize.width * m_designScale);
+    const float viewH = std::round(m_winSize.height * m_designScale);
+    m_viewportOrigin = Vec2(std::round((frameW - viewW) * 0.5f), std::round((frameH - viewH) * 0.5f));
+    m_renderer.setScreenViewport(static_cast<int>(m_viewportOrigin.x), static_cast<int>(m_viewportOrigin.y),
+                                 static_cast<int>(viewW), static_cast<int>(viewH), m_winSize);
+}
+
+Vec2 Stage::convertFramePixelToPoint(const Vec2& pixel) const {
+    const float glY = static_cast<float>(m_frameHeight) - pixel.y;
+    return Vec2((pixel.x - m_viewportOrigin.x) / m_designScale, (glY - m_viewportOrigin.y) / m_designScale);
+}
+
+// ---- loop
+
+void Stage::setAnimationInterval(double seconds) {
+    if (seconds > 0.0) m_animationInterval = seconds;
+}
+
+void Stage::drawFrame(float dt) {
+    if (!m_paused) {
+        m_renderer.beginFrame();
+        m_scheduler.update(dt);
+        m_actionManager.update(dt);
+        renderNow();
+        ++m_frameCount;
+    }
+    AutoreleasePool::shared().drain();
+}
+
+void Stage::pause() { m_paused = true; }
+void Stage::resume() { m_paused = false; }
+
+void Stage::renderNow() {
+    m_renderer.clear(m_clearColor);
+    if (m_runningScene) {
+        uint64_t drawCounter = 0;
+        m_runningScene->visit(m_renderer, AffineTransform::identity(), drawCounter);
+    }
+    m_renderer.render();
+}
+
+Image* Stage::captureScreen() {
+    if (!hasSurface()) return nullptr;
+    auto* image = Image::create();
+    if (!m_renderer.readPixels(0, 0, 0, m_frameWidth, m_frameHeight, false, *image)) return nullptr;
+    return image;
 }
 
 }  // namespace engine

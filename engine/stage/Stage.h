@@ -1,43 +1,98 @@
 /** @file Stage.h The frame loop and the owner of the engine's per-process services.
  *
  * One stage per process ("a glorified global": the host, the scene graph and every node reach the
- * same scheduler, action manager and event dispatcher). Main thread only.
+ * same scheduler, action manager, event dispatcher, renderer and texture cache). Main thread only.
+ *
+ * Sizes: the frame size is the drawable in pixels, set by the host. The window size that pages
+ * read is the design size in points: the frame size by default, or what setDesignResolutionSize
+ * chose, shown with the no-border policy (scaled evenly to cover the whole frame, centred, the
+ * overflow of one axis cut off).
+ *
+ * A frame (drawFrame): scheduled callbacks, then actions, then the running scene is visited and
+ * the renderer executes its queue, then the autorelease pool is drained. While paused, drawFrame
+ * does nothing but drain the pool; renderNow still draws.
  */
 #pragma once
+
+#include <cstdint>
 
 #include "engine/action/ActionManager.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
 
+class Image;
 class Scene;
 
 class Stage final {
 public:
+    static constexpr double kDefaultAnimationInterval = 1.0 / 60.0;  ///< seconds per frame
+
     static Stage& instance();
 
     Scheduler& getScheduler() { return m_scheduler; }
     ActionManager& getActionManager() { return m_actionManager; }
     EventDispatcher& getEventDispatcher() { return m_eventDispatcher; }
+    Renderer& getRenderer() { return m_renderer; }
     TextureCache& getTextureCache() { return m_textureCache; }
+
+    // Scenes
     /// Makes `scene` the running scene at once: the old one exits, is cleaned up and released.
     void replaceScene(Scene* scene);
     void runWithScene(Scene* scene) { replaceScene(scene); }
     Scene* getRunningScene() const { return m_runningScene; }
+
+    // Surface (the host calls the first two with the GL context current)
+    bool initSurface(int pixelWidth, int pixelHeight);  ///< false when GL resources cannot be made (logged)
+    void shutdownSurface();  ///< ends the running scene, frees textures and programs; before the context goes
+    bool hasSurface() const { return m_renderer.isReady(); }
+    void setFrameSize(int pixelWidth, int pixelHeight);  ///< the drawable changed size
+    Size getFrameSize() const { return Size(static_cast<float>(m_frameWidth), static_cast<float>(m_frameHeight)); }
+    void setDesignResolutionSize(float width, float height);  ///< no-border policy; ≤ 0 returns to the frame size
     const Size& getWinSize() const { return m_winSize; }  ///< the design size in points
-    void setWinSize(const Size& size) { m_winSize = size; }
+    void setWinSize(const Size& size) { setDesignResolutionSize(size.width, size.height); }
+    float getDesignScale() const { return m_designScale; }  ///< drawable pixels per point
+    /// A drawable pixel counted from the top-left corner (as windows report the mouse) to points, y up.
+    Vec2 convertFramePixelToPoint(const Vec2& pixel) const;
+
+    // Loop
+    void setAnimationInterval(double seconds);  ///< ignored unless positive
+    double getAnimationInterval() const { return m_animationInterval; }
+    void drawFrame(float dt);
+    void pause();   ///< stops updates; the host keeps the window alive
+    void resume();
+    bool isPaused() const { return m_paused; }
+    void renderNow();  ///< visits the running scene and draws it now, paused or not
+    uint64_t getFrameCount() const { return m_frameCount; }
+    void setClearColor(const Color4F& color) { m_clearColor = color; }
+
+    /// What the screen shows now (the last frame drawn), top row first. Autoreleased; nullptr without a surface.
+    Image* captureScreen();
 
 private:
     Stage() = default;
+    void updateViewport();
+
     Scheduler m_scheduler;
     ActionManager m_actionManager;
     EventDispatcher m_eventDispatcher;
     TextureCache m_textureCache;
+    Renderer m_renderer;
     Size m_winSize{1024.0f, 768.0f};
+    bool m_designSet = false;
+    float m_designScale = 1.0f;
+    int m_frameWidth = 1024;
+    int m_frameHeight = 768;
+    Vec2 m_viewportOrigin;
     Scene* m_runningScene = nullptr;
+    double m_animationInterval = kDefaultAnimationInterval;
+    bool m_paused = false;
+    uint64_t m_frameCount = 0;
+    Color4F m_clearColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 }  // namespace engine

@@ -1,0 +1,273 @@
+/** @file DesktopHost.cpp SDL window, EGL context, input mapping and the frame loop. */
+#include "platform/desktop/DesktopHost.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/render/Image.h"
+#include "engine/stage/Application.h"
+#include "engine/stage/Stage.h"
+
+namespace platform {
+namespace {
+constexpr const char* kTag = "host";
+/// How long a minimised window sleeps between event checks, in milliseconds: no frames are due.
+constexpr int kBackgroundWaitMs = 100;
+
+bool noDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (!x11 || !*x11) && (!wayland || !*wayland);
+}
+
+engine::KeyCode keyCodeFor(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return engine::KeyCode::Back;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return engine::KeyCode::Enter;
+        case SDLK_BACKSPACE: return engine::KeyCode::Backspace;
+        case SDLK_F3: return engine::KeyCode::F3;
+        case SDLK_F11: return engine::KeyCode::F11;
+        default: return engine::KeyCode::Unknown;
+    }
+}
+
+void requestSurfaceAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+}  // namespace
+
+DesktopHost::~DesktopHost() { close(); }
+
+bool DesktopHost::open(const HostConfig& config) {
+    if (m_window) return true;
+    m_headless = config.headless || noDisplay();
+    if (m_headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // A GLES profile through GLX fails under virtual X servers; EGL works on real and virtual ones.
+    setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 0);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        ENGINE_LOG_ERROR(kTag, "SDL could not start: %s", SDL_GetError());
+        return false;
+    }
+    m_sdlStarted = true;
+    if (!createWindow(config)) {
+        close();
+        return false;
+    }
+    int drawableW = 0;
+    int drawableH = 0;
+    SDL_GL_GetDrawableSize(m_window, &drawableW, &drawableH);
+    if (!engine::Stage::instance().initSurface(drawableW, drawableH)) {
+        close();
+        return false;
+    }
+    ENGINE_LOG_INFO(kTag, "%s %dx%d on %s, %s", m_headless ? "headless" : "window", drawableW, drawableH,
+                    SDL_GetCurrentVideoDriver(), engine::Stage::instance().getRenderer().describeContext().c_str());
+    return true;
+}
+
+bool DesktopHost::createWindow(const HostConfig& config) {
+    requestSurfaceAttributes();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!m_headless) flags |= SDL_WINDOW_RESIZABLE;
+    m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                config.height, flags);
+    if (!m_window) {
+        ENGINE_LOG_ERROR(kTag, "window %dx%d could not open: %s", config.width, config.height, SDL_GetError());
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context) {
+        ENGINE_LOG_ERROR(kTag, "no GLES 2 context: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_window, m_context);
+    // Headless frames are stepped as fast as they render; a window waits for the display.
+    SDL_GL_SetSwapInterval(m_headless ? 0 : 1);
+    return true;
+}
+
+void DesktopHost::close() {
+    if (m_context) {
+        engine::Stage::instance().shutdownSurface();
+        SDL_GL_DeleteContext(m_context);
+        m_context = nullptr;
+    }
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    if (m_sdlStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        m_sdlStarted = false;
+    }
+}
+
+int DesktopHost::run(engine::Application& app, int frames, const std::string& screenshotPath) {
+    if (!m_window) return 1;
+    m_app = &app;
+    engine::Stage& stage = engine::Stage::instance();
+    if (!app.applicationDidFinishLaunching()) {
+        ENGINE_LOG_ERROR(kTag, "the application did not launch");
+        return 1;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int drawn = 0;
+    while (pumpEvents()) {
+        if (m_minimised || stage.isPaused()) {
+            SDL_Delay(kBackgroundWaitMs);
+            last = Clock::now();
+            continue;
+        }
+        const double interval = stage.getAnimationInterval();
+        const auto now = Clock::now();
+        // A counted headless run is a recording: every frame advances exactly one interval.
+        const double dt = (frames > 0 && m_headless) ? interval : std::chrono::duration<double>(now - last).count();
+        last = now;
+        stage.drawFrame(static_cast<float>(dt));
+        ++drawn;
+        const bool lastFrame = frames > 0 && drawn >= frames;
+        if (lastFrame && !screenshotPath.empty() && !saveScreenshot(screenshotPath)) return 1;
+        swapBuffers();
+        if (lastFrame) break;
+        if (!m_headless) {
+            const auto spent = Clock::now() - now;
+            const auto budget = std::chrono::duration<double>(interval);
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+    }
+    m_app = nullptr;
+    return 0;
+}
+
+bool DesktopHost::saveScreenshot(const std::string& path) {
+    engine::Image* image = engine::Stage::instance().captureScreen();
+    if (!image || !image->saveToFile(path)) {
+        ENGINE_LOG_ERROR(kTag, "screenshot '%s' could not be written", path.c_str());
+        return false;
+    }
+    ENGINE_LOG_INFO(kTag, "screenshot written to %s", path.c_str());
+    return true;
+}
+
+bool DesktopHost::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+    return !m_quit;
+}
+
+void DesktopHost::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: m_quit = true; break;
+        case SDL_WINDOWEVENT: handleWindowEvent(event); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: handleMouse(event); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: handleKey(event); break;
+        default: break;
+    }
+}
+
+void DesktopHost::handleWindowEvent(const SDL_Event& event) {
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (m_minimised) break;
+            m_minimised = true;
+            if (m_app) m_app->applicationDidEnterBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (!m_minimised) break;
+            m_minimised = false;
+            if (m_app) m_app->applicationWillEnterForeground();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+        default: break;
+    }
+}
+
+void DesktopHost::updateFrameSize() {
+    if (!m_window) return;
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    engine::Stage::instance().setFrameSize(w, h);
+}
+
+engine::Vec2 DesktopHost::windowToPoint(int x, int y) const {
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    if (m_window) {
+        int windowW = 0;
+        int windowH = 0;
+        int drawableW = 0;
+        int drawableH = 0;
+        SDL_GetWindowSize(m_window, &windowW, &windowH);
+        SDL_GL_GetDrawableSize(m_window, &drawableW, &drawableH);
+        // High-density screens have more drawable pixels than window coordinates.
+        if (windowW > 0) scaleX = static_cast<float>(drawableW) / windowW;
+        if (windowH > 0) scaleY = static_cast<float>(drawableH) / windowH;
+    }
+    return engine::Stage::instance().convertFramePixelToPoint(engine::Vec2(x * scaleX, y * scaleY));
+}
+
+void DesktopHost::handleMouse(const SDL_Event& event) {
+    engine::TouchPhase phase;
+    int x = 0;
+    int y = 0;
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        if (event.button.button != SDL_BUTTON_LEFT || m_mouseDown) return;
+        m_mouseDown = true;
+        phase = engine::TouchPhase::Began;
+        x = event.button.x;
+        y = event.button.y;
+    } else if (event.type == SDL_MOUSEBUTTONUP) {
+        if (event.button.button != SDL_BUTTON_LEFT || !m_mouseDown) return;
+        m_mouseDown = false;
+        phase = engine::TouchPhase::Ended;
+        x = event.button.x;
+        y = event.button.y;
+    } else {
+        if (!m_mouseDown) return;
+        phase = engine::TouchPhase::Moved;
+        x = event.motion.x;
+        y = event.motion.y;
+    }
+    engine::TouchPoint finger;
+    finger.id = 0;
+    finger.location = windowToPoint(x, y);
+    engine::Stage::instance().getEventDispatcher().handleTouches(phase, {finger});
+}
+
+void DesktopHost::handleKey(const SDL_Event& event) {
+    if (event.key.repeat) return;
+    const engine::KeyCode code = keyCodeFor(event.key.keysym.sym);
+    if (code == engine::KeyCode::Unknown) return;
+    engine::Stage::instance().getEventDispatcher().handleKey(code, event.type == SDL_KEYDOWN);
+}
+
+void DesktopHost::swapBuffers() {
+    if (m_window) SDL_GL_SwapWindow(m_window);
+}
+
+}  // namespace platform

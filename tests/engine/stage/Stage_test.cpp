@@ -1,0 +1,109 @@
+/** @file Stage_test.cpp The frame loop, pausing, the design size and screen read-back. */
+#include "engine/stage/Stage.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "harness/TestStage.h"
+
+using engine::Color4B;
+using engine::Stage;
+using namespace moonfable::test;
+
+namespace {
+class StageLoopTest : public StageTest {};
+}  // namespace
+
+TEST_F(StageLoopTest, FrameRunsTimersAndDrainsThePool) {
+    engine::Scene* scene = engine::Scene::create();
+    stage().runScene(scene);
+    float elapsed = 0.0f;
+    int calls = 0;
+    scene->schedule([&](float dt) { elapsed += dt; ++calls; }, "count");
+    engine::Node* loose = engine::Node::create();
+    loose->retain();
+    EXPECT_EQ(loose->getReferenceCount(), 2);
+    stage().step(3, 0.25f);
+    EXPECT_EQ(calls, 3);
+    EXPECT_FLOAT_EQ(elapsed, 0.75f);
+    EXPECT_EQ(loose->getReferenceCount(), 1) << "the pool let go of its reference";
+    loose->release();
+}
+
+TEST_F(StageLoopTest, PausedLoopRunsNoUpdatesButStillRendersOnDemand) {
+    engine::Scene* scene = engine::Scene::create();
+    stage().runScene(scene);
+    int calls = 0;
+    scene->schedule([&](float) { ++calls; }, "count");
+    Stage& s = Stage::instance();
+    const uint64_t frames = s.getFrameCount();
+    s.pause();
+    stage().step(5);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(s.getFrameCount(), frames);
+    scene->addChild(engine::LayerColor::create(Color4B(0, 255, 0, 255)));
+    s.renderNow();
+    EXPECT_EQ(stage().pixelAt(5, 5), Color4B(0, 255, 0, 255));
+    s.resume();
+    stage().step();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(StageLoopTest, AnimationIntervalDefaultsToSixtyPerSecond) {
+    Stage& s = Stage::instance();
+    EXPECT_DOUBLE_EQ(s.getAnimationInterval(), 1.0 / 60.0);
+    s.setAnimationInterval(1.0 / 30.0);
+    EXPECT_DOUBLE_EQ(s.getAnimationInterval(), 1.0 / 30.0);
+    s.setAnimationInterval(0.0);
+    EXPECT_DOUBLE_EQ(s.getAnimationInterval(), 1.0 / 30.0);
+}
+
+TEST_F(StageLoopTest, DesignSizeDefaultsToTheDrawable) {
+    const engine::Size win = Stage::instance().getWinSize();
+    EXPECT_EQ(win, engine::Size(static_cast<float>(stage().width()), static_cast<float>(stage().height())));
+    const engine::Vec2 p = Stage::instance().convertFramePixelToPoint(engine::Vec2(10.0f, 0.0f));
+    EXPECT_FLOAT_EQ(p.x, 10.0f);
+    EXPECT_FLOAT_EQ(p.y, static_cast<float>(stage().height())) << "window rows count from the top";
+}
+
+TEST_F(StageLoopTest, NoBorderDesignCoversTheFrameAndCropsTheOverflow) {
+    // A square design on a wide frame: scaled by the width, its top and bottom cut off evenly.
+    Stage& s = Stage::instance();
+    const float side = 240.0f;
+    s.setDesignResolutionSize(side, side);
+    const float scale = stage().width() / side;
+    EXPECT_FLOAT_EQ(s.getDesignScale(), scale);
+    EXPECT_EQ(s.getWinSize(), engine::Size(side, side));
+    const float cropped = (side * scale - stage().height()) / 2.0f;  // pixels cut at each end
+
+    engine::Scene* scene = engine::Scene::create();
+    engine::LayerColor* block = engine::LayerColor::create(Color4B(255, 0, 0, 255), 10.0f, 10.0f);
+    block->setPosition(100.0f, 120.0f);
+    scene->addChild(block);
+    stage().runScene(scene);
+    stage().step();
+    const int px = static_cast<int>(105.0f * scale);
+    const int py = static_cast<int>(125.0f * scale - cropped);
+    EXPECT_EQ(stage().pixelAt(px, py), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(stage().pixelAt(static_cast<int>(95.0f * scale), py), Color4B(0, 0, 0, 255));
+
+    const engine::Vec2 point = s.convertFramePixelToPoint(engine::Vec2(static_cast<float>(px),
+                                                                       static_cast<float>(stage().height() - py)));
+    EXPECT_NEAR(point.x, 105.0f, 0.5f);
+    EXPECT_NEAR(point.y, 125.0f, 0.5f);
+}
+
+TEST_F(StageLoopTest, ScreenCaptureIsTopRowFirst) {
+    engine::Scene* scene = engine::Scene::create();
+    engine::LayerColor* top = engine::LayerColor::create(Color4B(0, 0, 255, 255), 1000.0f, 10.0f);
+    top->setPosition(0.0f, static_cast<float>(stage().height() - 10));
+    scene->addChild(top);
+    stage().runScene(scene);
+    stage().step();
+    const auto shot = stage().screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->getWidth(), stage().width());
+    EXPECT_EQ(shot->getPixel(0, 0), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(shot->getPixel(0, shot->getHeight() - 1), Color4B(0, 0, 0, 255));
+}

@@ -1,0 +1,100 @@
+/** @file TestStage.cpp */
+#include "harness/TestStage.h"
+
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/stage/Stage.h"
+#include "platform/desktop/DesktopHost.h"
+
+namespace moonfable::test {
+
+TestStage& TestStage::start(int width, int height) {
+    static TestStage* stage = nullptr;
+    if (!stage) {
+        stage = new TestStage();  // never deleted: the GL context must outlive every static that holds GL objects
+        if (!stage->open(width, height)) {
+            ADD_FAILURE() << "the headless engine did not start";
+            std::abort();
+        }
+    } else if (width != stage->m_width || height != stage->m_height) {
+        ENGINE_LOG_WARN("test", "stage already runs at %dx%d; %dx%d ignored", stage->m_width, stage->m_height, width,
+                        height);
+    }
+    return *stage;
+}
+
+bool TestStage::open(int width, int height) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::setLogLevel(engine::LogLevel::Warning);
+    platform::HostConfig config;
+    config.width = width;
+    config.height = height;
+    config.headless = true;
+    m_host = new platform::DesktopHost();
+    if (!m_host->open(config)) return false;
+    m_width = width;
+    m_height = height;
+    engine::Clock::setCurrent(&m_clock);
+    reset();
+    return true;
+}
+
+void TestStage::reset() {
+    engine::Stage& stage = engine::Stage::instance();
+    stage.setDesignResolutionSize(0.0f, 0.0f);
+    stage.resume();
+    stage.getEventDispatcher().setEnabled(true);
+    stage.setAnimationInterval(engine::Stage::kDefaultAnimationInterval);
+    stage.setClearColor(engine::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
+    stage.replaceScene(engine::Scene::create());
+    m_clock.setSeconds(kClockStart);
+    engine::Clock::setCurrent(&m_clock);
+    engine::AutoreleasePool::shared().drain();
+}
+
+void TestStage::runScene(engine::Scene* scene) { engine::Stage::instance().replaceScene(scene); }
+
+void TestStage::step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) engine::Stage::instance().drawFrame(dt);
+}
+
+void TestStage::touch(int id, const engine::Vec2& location, engine::TouchPhase phase) {
+    engine::TouchPoint point;
+    point.id = id;
+    point.location = location;
+    engine::Stage::instance().getEventDispatcher().handleTouches(phase, {point});
+}
+
+void TestStage::tap(const engine::Vec2& location, int id) {
+    touch(id, location, engine::TouchPhase::Began);
+    touch(id, location, engine::TouchPhase::Ended);
+}
+
+void TestStage::key(engine::KeyCode code, bool pressed) {
+    engine::Stage::instance().getEventDispatcher().handleKey(code, pressed);
+}
+
+void TestStage::pressKey(engine::KeyCode code) {
+    key(code, true);
+    key(code, false);
+}
+
+engine::RefPtr<engine::Image> TestStage::screenshot() {
+    return engine::RefPtr<engine::Image>(engine::Stage::instance().captureScreen());
+}
+
+engine::Color4B TestStage::pixelAt(int x, int y) {
+    const engine::RefPtr<engine::Image> image = screenshot();
+    if (!image) return engine::Color4B(0, 0, 0, 0);
+    return image->getPixel(x, image->getHeight() - 1 - y);
+}
+
+void StageTest::SetUp() {
+    m_stage = &TestStage::start();
+    m_stage->reset();
+}
+
+}  // namespace moonfable::test

@@ -1,0 +1,99 @@
+/** @file TestStage.h The headless engine for tests: one real GL context per test binary.
+ *
+ * How to use it:
+ *
+ *     #include "harness/TestStage.h"
+ *
+ *     class MyTest : public moonfable::test::StageTest {};   // starts the engine, resets it per test
+ *
+ *     TEST_F(MyTest, SpriteShowsUp) {
+ *         auto* scene = engine::Scene::create();
+ *         scene->addChild(...);
+ *         stage().runScene(scene);          // replaces the running scene at once
+ *         stage().step(3);                  // three frames of 1/60 s: timers, actions, drawing
+ *         EXPECT_EQ(stage().pixelAt(10, 10), engine::Color4B(255, 0, 0, 255));
+ *     }
+ *
+ * - The window (the offscreen drawable) is created by the first TestStage::start(width, height) of
+ *   the process and keeps that size (kDefaultWidth × kDefaultHeight through StageTest); the
+ *   design size equals it, so one point is one pixel and pixelAt takes the same coordinates as
+ *   node positions (origin bottom-left, y up).
+ * - step(n, dt) draws n frames through Stage::drawFrame with a fixed dt; the autorelease pool is
+ *   drained at the end of each, so keep what you create in a scene or retained (RefPtr).
+ * - touch(id, location, phase) and key(code, pressed) go straight to the stage's event
+ *   dispatcher, as the host's mouse and keyboard do; tap() is Began then Ended.
+ * - clock() is a SteppedClock installed as engine::Clock::current(); advance it by hand.
+ * - screenshot() reads what the last frame drew (top row first); pixelAt reads one pixel of it.
+ *   For a render texture, call its own newImage().
+ * - reset() (run by StageTest before each test) runs an empty scene, resumes the loop, turns the
+ *   dispatcher on, restores the clock to its start and drains the pool.
+ * Main thread only; the SDL_VIDEODRIVER=offscreen set by ctest is also forced here.
+ */
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+class Scene;
+}
+namespace platform {
+class DesktopHost;
+}
+
+namespace moonfable::test {
+
+class TestStage final {
+public:
+    static constexpr int kDefaultWidth = 480;
+    static constexpr int kDefaultHeight = 320;
+    static constexpr float kFrameDt = 1.0f / 60.0f;
+    static constexpr double kClockStart = 1.7e9;  ///< seconds since 1970 when reset
+
+    /// Starts the engine headless at `width`×`height` on first use; later calls return the same stage.
+    static TestStage& start(int width = kDefaultWidth, int height = kDefaultHeight);
+
+    void reset();
+    void runScene(engine::Scene* scene);
+    void step(int frames = 1, float dt = kFrameDt);
+
+    void touch(int id, const engine::Vec2& location, engine::TouchPhase phase);
+    void tap(const engine::Vec2& location, int id = 0);
+    void key(engine::KeyCode code, bool pressed);
+    void pressKey(engine::KeyCode code);  ///< down then up
+
+    engine::SteppedClock& clock() { return m_clock; }
+
+    engine::RefPtr<engine::Image> screenshot();        ///< what the screen shows, top row first
+    engine::Color4B pixelAt(int x, int y);             ///< (x, y) from the bottom-left, as points are
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+private:
+    TestStage() = default;
+    bool open(int width, int height);
+
+    platform::DesktopHost* m_host = nullptr;  ///< lives until the process ends, with the GL context
+    engine::SteppedClock m_clock{kClockStart};
+    int m_width = 0;
+    int m_height = 0;
+};
+
+/// A fixture that starts the engine once and resets it before every test.
+class StageTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    TestStage& stage() { return *m_stage; }
+
+private:
+    TestStage* m_stage = nullptr;
+};
+
+}  // namespace moonfable::test
