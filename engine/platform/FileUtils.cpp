@@ -161,8 +161,9 @@ bool FileUtils::writeBytesToFile(const void* bytes, size_t size, const std::stri
         ENGINE_LOG_WARN(kTag, "cannot write to \"%s\": not a file path", fullPath.c_str());
         return false;
     }
-    // The process id keeps two processes sharing a data folder off each other's temp file.
-    const std::string temp = fullPath + ".tmp" + std::to_string(::getpid());
+    // One fixed name per target: a write cut short by a crash leaves at most this one file, which
+    // the next write truncates, instead of a new leftover per crash.
+    const std::string temp = fullPath + ".tmp";
     FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!fd.valid()) {
         ENGINE_LOG_WARN(kTag, "cannot create %s: %s", temp.c_str(), std::strerror(errno));

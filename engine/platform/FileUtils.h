@@ -33,7 +33,7 @@ public:
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
     std::string getStringFromFile(const std::string& filename) const;
 
-    // Atomic writes to a full path: temp file beside it, fsync, rename. false on failure (logged);
+    // Atomic writes to a full path: temp file beside it (path + ".tmp"), fsync, rename. false on failure (logged);
     // the previous file is then left untouched.
     static bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
     static bool writeStringToFile(const std::string& data, const std::string& fullPath);

@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <filesystem>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -209,4 +211,8 @@ TEST_F(KeyValueStoreTest, SurvivesSigkillDuringFlushRepeatedly) {
         lastSeen = n;
     }
     EXPECT_GT(lastSeen, 0) << "no flush ever completed: the test proved nothing";
+    // Interrupted writes leave at most one temp file behind, however many there were.
+    const auto entries = std::distance(std::filesystem::directory_iterator(m_folder.path()),
+                                       std::filesystem::directory_iterator());
+    EXPECT_LE(entries, 2);
 }
