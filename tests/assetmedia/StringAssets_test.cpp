@@ -1,0 +1,120 @@
+/** @file StringAssets_test.cpp Every language file carries every key the game looks up, translated. */
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "StringFile.h"
+
+namespace {
+
+const std::string kAssets = MOONFABLE_ASSETS_DIR;
+
+const char* const kLanguages[] = {"en", "it", "fr", "de", "es", "pt", "ru", "zh", "ja", "ko"};
+
+// Every key the game looks up in the string table:
+//   codicelingua                                  language code sent to the servers
+//   titolo_setting config_musica config_suoni reset_map btn_reset are_you_sure   settings panel
+//   sconti_titolo sconti_testo sconti_iscriviti email newsletter_ok newsletter_ko   newsletter
+//   titolo_iTunes vota_iTunes vota_btn noconnessione                               rating
+//   deleteDraw_title saveImage imageSaved errorSaveImg_privacy                      colouring page
+//   exit                                          quit box of the main menu
+//   kidscontrol_title                             parental gate
+//   popup_voto_msg1 popup_voto_msg2               rating pop-up
+const std::set<std::string> kRequiredKeys = {"codicelingua",
+                                             "titolo_setting",
+                                             "config_musica",
+                                             "config_suoni",
+                                             "reset_map",
+                                             "btn_reset",
+                                             "are_you_sure",
+                                             "sconti_titolo",
+                                             "sconti_testo",
+                                             "sconti_iscriviti",
+                                             "email",
+                                             "newsletter_ok",
+                                             "newsletter_ko",
+                                             "titolo_iTunes",
+                                             "vota_iTunes",
+                                             "vota_btn",
+                                             "noconnessione",
+                                             "deleteDraw_title",
+                                             "saveImage",
+                                             "imageSaved",
+                                             "errorSaveImg_privacy",
+                                             "exit",
+                                             "kidscontrol_title",
+                                             "popup_voto_msg1",
+                                             "popup_voto_msg2"};
+
+std::map<std::string, std::string> tableOf(const StringFile& f) {
+    std::map<std::string, std::string> table;
+    for (const auto& [key, text] : f.entries) table.emplace(key, text);
+    return table;
+}
+
+}  // namespace
+
+TEST(StringFiles, EveryLineIsAnEntryOrAComment) {
+    for (const char* code : kLanguages) {
+        const StringFile f = readStringFile(kAssets + "/Localized_" + code);
+        ASSERT_TRUE(f.readable) << code;
+        EXPECT_TRUE(f.badLines.empty()) << "Localized_" << code << ": " << f.badLines.front();
+        std::set<std::string> keys;
+        for (const auto& [key, text] : f.entries) {
+            EXPECT_TRUE(keys.insert(key).second) << code << ": " << key << " defined twice";
+            EXPECT_FALSE(text.empty()) << code << ": " << key;
+            EXPECT_FALSE(codePoints(text).empty()) << code << ": " << key << " is not UTF-8";
+        }
+    }
+}
+
+TEST(StringFiles, EnglishHasEveryKeyTheGameLooksUp) {
+    const auto english = tableOf(readStringFile(kAssets + "/Localized_en"));
+    for (const std::string& key : kRequiredKeys) EXPECT_EQ(english.count(key), 1u) << key;
+}
+
+TEST(StringFiles, EveryLanguageHasExactlyTheEnglishKeys) {
+    const auto english = tableOf(readStringFile(kAssets + "/Localized_en"));
+    for (const char* code : kLanguages) {
+        const auto table = tableOf(readStringFile(kAssets + "/Localized_" + code));
+        for (const auto& entry : english)
+            EXPECT_EQ(table.count(entry.first), 1u) << code << " lacks " << entry.first;
+        for (const auto& entry : table)
+            EXPECT_EQ(english.count(entry.first), 1u) << code << " adds " << entry.first;
+    }
+}
+
+TEST(StringFiles, EachFileDeclaresItsOwnLanguageCode) {
+    for (const char* code : kLanguages)
+        EXPECT_EQ(tableOf(readStringFile(kAssets + "/Localized_" + code))["codicelingua"], code);
+}
+
+TEST(StringFiles, NoEnglishTextIsLeftInATranslation) {
+    const auto english = tableOf(readStringFile(kAssets + "/Localized_en"));
+    for (const char* code : kLanguages) {
+        if (std::string(code) == "en") continue;
+        const auto table = tableOf(readStringFile(kAssets + "/Localized_" + code));
+        for (const auto& [key, text] : english) {
+            if (key == "codicelingua") continue;
+            EXPECT_NE(table.at(key), text) << code << ": " << key << " is still in English";
+        }
+    }
+}
+
+TEST(StringFiles, TextsOfNonLatinScriptsAreWrittenInThem) {
+    // Russian, Chinese, Japanese and Korean texts may name the game in Latin letters, but each
+    // must hold letters of its own script.
+    const std::map<std::string, std::pair<char32_t, char32_t>> kScript = {{"ru", {0x0400, 0x04FF}},
+                                                                          {"zh", {0x4E00, 0x9FFF}},
+                                                                          {"ja", {0x3040, 0x9FFF}},
+                                                                          {"ko", {0xAC00, 0xD7A3}}};
+    for (const auto& [code, range] : kScript) {
+        for (const auto& [key, text] : tableOf(readStringFile(kAssets + "/Localized_" + code))) {
+            if (key == "codicelingua") continue;
+            bool own = false;
+            for (const char32_t cp : codePoints(text)) own = own || (cp >= range.first && cp <= range.second);
+            EXPECT_TRUE(own) << code << ": " << key;
+        }
+    }
+}
