@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
 namespace engine::test {
@@ -24,6 +25,7 @@ protected:
             m_center.removeAllObservers(n);
             n->release();
         }
+        AutoreleasePool::shared().drain();
     }
     NotificationCenter& m_center = NotificationCenter::instance();
     Node* m_targets[3] = {};
