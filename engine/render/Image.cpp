@@ -6,11 +6,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 namespace {
@@ -23,12 +22,6 @@ void appendToVector(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
     const auto* bytes = static_cast<const uint8_t*>(data);
     out->insert(out->end(), bytes, bytes + size);
-}
-
-std::vector<uint8_t> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 }  // namespace
 
@@ -49,7 +42,7 @@ Image* Image::createWithImageFile(const std::string& path) {
 }
 
 bool Image::initWithImageFile(const std::string& path) {
-    const std::vector<uint8_t> bytes = readWholeFile(path);
+    const std::vector<uint8_t> bytes = FileUtils::sharedInstance().getDataFromFile(path);
     if (bytes.empty()) {
         ENGINE_LOG_WARN(kTag, "cannot read '%s'", path.c_str());
         return false;

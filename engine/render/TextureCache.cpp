@@ -2,6 +2,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 
@@ -13,8 +14,9 @@ constexpr const char* kTag = "assets";
 TextureCache::~TextureCache() { removeAllTextures(); }
 
 std::string TextureCache::resolveKey(const std::string& path) const {
-    // Paths are taken as given until the engine's file search paths resolve them.
-    return path;
+    // Keyed by full path, so two names of one file share a texture; a missing file keeps its name.
+    const std::string full = FileUtils::sharedInstance().fullPathForFilename(path);
+    return full.empty() ? path : full;
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {

@@ -266,6 +266,14 @@ void DesktopHost::handleKey(const SDL_Event& event) {
     engine::Stage::instance().getEventDispatcher().handleKey(code, event.type == SDL_KEYDOWN);
 }
 
+std::string DesktopHost::executableFolder() {
+    char* base = SDL_GetBasePath();
+    if (!base) return "";
+    std::string folder(base);
+    SDL_free(base);
+    return folder;
+}
+
 void DesktopHost::swapBuffers() {
     if (m_window) SDL_GL_SwapWindow(m_window);
 }

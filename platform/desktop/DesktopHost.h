@@ -50,6 +50,7 @@ public:
     /// A window position (mouse coordinates, from the top-left) in stage points, y up.
     engine::Vec2 windowToPoint(int x, int y) const;
     void setApplication(engine::Application* app) { m_app = app; }
+    static std::string executableFolder();  ///< ends with "/"; "" when unknown
 
 private:
     bool createWindow(const HostConfig& config);

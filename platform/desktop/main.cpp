@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "platform/desktop/CommandLineOptions.h"
 #include "platform/desktop/DemoApplication.h"
 #include "platform/desktop/DesktopHost.h"
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     config.headless = options.headless;
     platform::DesktopHost host;
     if (!host.open(config)) return 1;
+    // The generated assets sit beside the executable in the build folder.
+    const std::string folder = platform::DesktopHost::executableFolder();
+    if (!folder.empty()) engine::FileUtils::sharedInstance().addSearchPath(folder + "assets");
     const int frames =
         (host.isHeadless() && options.frames == 0) ? platform::CommandLineOptions::kDefaultHeadlessFrames : options.frames;
     platform::DemoApplication app;
