@@ -145,7 +145,7 @@ TEST_F(Mixer, EveryPictureHasItsOwnShortTune) {
         const Decoded d = decode(path);
         ASSERT_TRUE(d.ok) << path << ": " << Mix_GetError();
         EXPECT_GE(d.seconds, 1.0) << path;
-        EXPECT_LE(d.seconds, 4.0) << path;
+        EXPECT_LE(d.seconds, 4.5) << path;
         EXPECT_GT(d.peak, 0.5) << path;
         const std::string bytes = readAll(path);
         for (const std::string& other : seen) EXPECT_NE(bytes, other) << path << " repeats an earlier tune";

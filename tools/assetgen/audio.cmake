@@ -1,7 +1,14 @@
 # Sounds: every effect and tune is rendered by moonfable_audiosynth (tools/assetgen/audio),
 # voiced where it talks with espeak-ng, and encoded by lame (audio/make-sound.sh).
 
-set(MOONFABLE_PICTURE_COUNT 8 CACHE STRING "Number of puzzle pictures, numbered from 0")
+# One sound per picture: as many as the image generator draws (src/Pictures.h), 8 if unknown.
+set(_picture_count 8)
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/Pictures.h)
+  file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/src/Pictures.h _count_line REGEX "kPictureCount = [0-9]+")
+  string(REGEX MATCH "[0-9]+" _picture_count "${_count_line}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/Pictures.h)
+endif()
+set(MOONFABLE_PICTURE_COUNT ${_picture_count})
 
 file(GLOB AUDIOSYNTH_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/audio/*.cpp)
 add_executable(moonfable_audiosynth ${AUDIOSYNTH_SOURCES})

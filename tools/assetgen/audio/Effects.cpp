@@ -398,6 +398,110 @@ Track menuBloop(int variant) {
     return t;
 }
 
+Track ghostWhoo() {
+    // "Whoooo": a soft hollow voice rising and falling, with a slow wobble.
+    constexpr double seconds = 1.6;
+    Track t(samplesOf(seconds), 0.0f);
+    double phase = 0.0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const double time = double(i) / kSampleRate;
+        const double x = time / seconds;
+        const double hz = (330.0 + 160.0 * std::sin(kPi * x)) * (1.0 + 0.02 * std::sin(kTwoPi * 5.0 * time));
+        phase += kTwoPi * hz / kSampleRate;
+        const double s = std::sin(phase) + 0.2 * std::sin(2.0 * phase);
+        t[i] = float(s * std::pow(std::sin(kPi * x), 0.8) * 0.6);
+    }
+    return t;
+}
+
+Track owlHoots() {
+    // Hoo ... hoo-hoo: low breathy notes falling slightly at their ends.
+    Track t;
+    const double starts[] = {0.0, 0.55, 0.8};
+    const double lengths[] = {0.4, 0.2, 0.35};
+    for (int k = 0; k < 3; ++k) {
+        const double len = lengths[k];
+        mixInto(t,
+                glide(400.0, 360.0, len,
+                      [len](double x) {
+                          return std::fmin(1.0, x / 0.05) * std::fmin(1.0, (len - x) / 0.08) * 0.7;
+                      }),
+                starts[k]);
+        mixInto(t, noiseHit(300 + k, 800.0, 1.0, len, 6.0), starts[k], 0.08f);
+    }
+    return t;
+}
+
+Track cauldronBubbles() {
+    // A brew bubbling: low blips rising in pitch at uneven moments.
+    Rng rng(311);
+    Track t;
+    for (double at = 0.0; at < 1.3; at += rng.range(0.05, 0.14)) {
+        const double hz = rng.range(180.0, 420.0);
+        const double len = rng.range(0.05, 0.1);
+        mixInto(t, glide(hz, hz * 2.2, len, [len](double x) { return std::sin(kPi * x / len); }), at,
+                float(rng.range(0.3, 0.7)));
+    }
+    return t;
+}
+
+Track partyDrumRoll() {
+    // A snare roll that swells into a cymbal-like splash.
+    Track t;
+    for (int k = 0; k < 16; ++k)
+        mixInto(t, noiseHit(400 + k, 1800.0, 0.8, 0.08, 30.0), 0.045 * k, float(0.2 + 0.04 * k));
+    mixInto(t, noiseHit(420, 7000.0, 0.6, 0.9, 4.5), 0.72, 0.7f);
+    mixInto(t, kick(), 0.72, 0.8f);
+    return t;
+}
+
+/// The picture's own sound: something of what it shows, then its little tune.
+/// Pictures in order: the witch flying past the moon, the pumpkin patch, the haunted house,
+/// the friendly ghosts, the black cat (whose miaow is a voice laid on top), the monster
+/// party, the owl's tree and the cauldron. Later pictures, if any, have the tune alone.
+Track pictureSound(int picture) {
+    Track t;
+    double tuneAt = 0.0;
+    switch (picture) {
+        case 0:
+            t = whoosh(1.0, 300.0, 1800.0, 501);
+            tuneAt = 0.5;
+            break;
+        case 1:
+            t = happyPumpkin();
+            tuneAt = 0.6;
+            break;
+        case 2:
+            t = creak(1.0, 502);
+            tuneAt = 0.8;
+            break;
+        case 3:
+            t = ghostWhoo();
+            tuneAt = 0.9;
+            break;
+        case 4:
+            tuneAt = 0.8;
+            break;
+        case 5:
+            t = partyDrumRoll();
+            tuneAt = 0.72;
+            break;
+        case 6:
+            t = owlHoots();
+            tuneAt = 1.1;
+            break;
+        case 7:
+            t = cauldronBubbles();
+            tuneAt = 0.7;
+            break;
+        default:
+            break;
+    }
+    normalise(t, 0.6f);
+    mixInto(t, renderPictureTune(picture), tuneAt, 0.8f);
+    return t;
+}
+
 /// Names that end in a number followed by a variant: "balloon_pop_" + 1..3 and the like.
 bool numberedVariant(const std::string& name, const std::string& prefix, int first, int last, int& variant) {
     if (name.compare(0, prefix.size(), prefix) != 0 || name.size() != prefix.size() + 1) return false;
@@ -452,7 +556,7 @@ bool renderNamed(const std::string& name, Track& out) {
     } else if (numberedVariant(name, "cunetta_up_", 0, 3, variant)) {
         out = menuBloop(variant);
     } else if (isPictureNumber(name)) {
-        out = renderPictureSound(std::stoi(name));
+        out = pictureSound(std::stoi(name));
     } else {
         return false;
     }

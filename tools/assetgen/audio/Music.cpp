@@ -227,7 +227,7 @@ Track renderCelebration() {
     return mix;
 }
 
-Track renderPictureSound(int picture) {
+Track renderPictureTune(int picture) {
     // Each picture has its own little tune, so a child recognises the picture by ear.
     static const Line kMotifs[] = {
         {{69, .5}, {72, .5}, {76, .5}, {81, 1.5}},                          // rising A minor

@@ -11,7 +11,7 @@ namespace synth {
 Track renderTheme();                    ///< looping background theme, a whole number of bars
 Track renderJingle();                   ///< the splash screen's logo jingle
 Track renderCelebration();              ///< the long happy tune under the balloons
-Track renderPictureSound(int picture);  ///< the short tune of picture `picture` (any n >= 0)
+Track renderPictureTune(int picture);  ///< the short tune of picture `picture` (any n >= 0)
 
 /// Renders the effect or tune whose asset base name is `name` ("boing", "cunetta_up_2", "5").
 /// Returns false, leaving `out` empty, when no sound has that name.

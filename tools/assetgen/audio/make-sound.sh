@@ -20,6 +20,7 @@ say() {  # say DELAY_SECONDS GAIN espeak-args...
 case "$name" in
   wow) say 0.05 0.6 -v en-us+f4 -p 85 -s 110 "Wow!" ;;
   strega_volante) say 0.6 0.5 -v en-us+f2 -p 99 -s 230 "hee hee hee hee hee!" ;;
+  4) say 0.0 0.6 -v en-us+f4 -p 90 -s 110 "meow!" ;;  # picture 4 is the black cat
 esac
 
 # Music carries more detail than a click: give it the higher bit rate.
