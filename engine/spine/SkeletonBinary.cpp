@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/spine/DrawOrder.h"
+#include "engine/spine/ReaderLimits.h"
 
 namespace engine {
 namespace {
@@ -104,7 +105,7 @@ private:
 
 class BinaryReader final {
 public:
-    BinaryReader(const uint8_t* bytes, size_t size) : m_in(bytes, size) {}
+    BinaryReader(const uint8_t* bytes, size_t size) : m_in(bytes, size), m_keyBudget(keyValueBudget(size)) {}
     std::unique_ptr<SkeletonData> read();
 
 private:
@@ -147,6 +148,7 @@ private:
     std::vector<LinkedMesh> m_linked;
     bool m_nonessential = false;
     int m_eventCount = 0;
+    size_t m_keyBudget;  ///< full-length key values still allowed
 };
 
 std::unique_ptr<SkeletonData> BinaryReader::read() {
@@ -184,7 +186,7 @@ std::unique_ptr<SkeletonData> BinaryReader::read() {
             fail("linked mesh without a parent mesh");
             return nullptr;
         }
-        Attachment& mesh = m_data->skins[static_cast<size_t>(m_data->findSkin(link.skin))].attachments[static_cast<size_t>(link.slot)][link.key];
+        Attachment& mesh = m_data->skins[static_cast<size_t>(m_data->findSkin(link.skin))].attachments[link.slot][link.key];
         mesh.bones = parent->bones;
         mesh.vertices = parent->vertices;
         mesh.worldVerticesLength = parent->worldVerticesLength;
@@ -245,7 +247,6 @@ bool BinaryReader::readSlots() {
 
 bool BinaryReader::readSkin(bool isDefault) {
     Skin skin;
-    skin.attachments.resize(m_data->slots.size());
     if (isDefault) {
         skin.name = "default";
     } else {
@@ -269,7 +270,7 @@ bool BinaryReader::readSkin(bool isDefault) {
             Attachment attachment;
             bool keep = true;
             if (!readAttachment(key, slot, skin.name, attachment, keep)) return false;
-            if (keep) skin.attachments[static_cast<size_t>(slot)][key] = std::move(attachment);
+            if (keep) skin.attachments[slot][key] = std::move(attachment);
         }
     }
     m_data->skins.push_back(std::move(skin));
@@ -533,6 +534,8 @@ bool BinaryReader::readAnimation() {
                         const int start = m_in.varint(true);
                         if (start < 0 || end < 0 || start > length || end > length - start) return fail("deform key out of range");
                         end += start;
+                        if (static_cast<size_t>(length) > m_keyBudget) return fail("keys too large for the file");
+                        m_keyBudget -= static_cast<size_t>(length);
                         key.deform.assign(static_cast<size_t>(length), 0.0f);
                         if (static_cast<size_t>(end - start) > m_in.remaining() / 4) return fail("truncated deform key");
                         for (int v = start; v < end; ++v) key.deform[static_cast<size_t>(v)] = m_in.float32();
@@ -558,6 +561,8 @@ bool BinaryReader::readAnimation() {
                 const int slot = m_in.index(slotCount);
                 list.emplace_back(slot, m_in.varint(true));
             }
+            if (offsets > 0 && static_cast<size_t>(slotCount) > m_keyBudget) return fail("keys too large for the file");
+            if (offsets > 0) m_keyBudget -= static_cast<size_t>(slotCount);
             if (offsets > 0 && !drawOrderFromOffsets(slotCount, list, key.drawOrder)) return fail("bad draw order key");
             tl.frames.push_back(std::move(key));
         }
@@ -719,14 +724,11 @@ void BinaryWriter::skin(const Skin& s, bool isDefault) {
         stringRef(s.name);
         for (int kind = 0; kind < 4; ++kind) m_out.varint(0, true);
     }
-    int used = 0;
-    for (const auto& bySlot : s.attachments) used += bySlot.empty() ? 0 : 1;
-    m_out.varint(used, true);
-    for (size_t slot = 0; slot < s.attachments.size(); ++slot) {
-        if (s.attachments[slot].empty()) continue;
-        m_out.varint(static_cast<int32_t>(slot), true);
-        m_out.varint(static_cast<int32_t>(s.attachments[slot].size()), true);
-        for (const auto& entry : s.attachments[slot]) attachment(entry.first, entry.second);
+    m_out.varint(static_cast<int32_t>(s.attachments.size()), true);
+    for (const auto& bySlot : s.attachments) {
+        m_out.varint(bySlot.first, true);
+        m_out.varint(static_cast<int32_t>(bySlot.second.size()), true);
+        for (const auto& entry : bySlot.second) attachment(entry.first, entry.second);
     }
 }
 

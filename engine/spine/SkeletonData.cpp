@@ -20,10 +20,10 @@ int indexByName(const std::vector<T>& items, const std::string& name) {
 }  // namespace
 
 const Attachment* Skin::find(int slot, const std::string& name) const {
-    if (slot < 0 || static_cast<size_t>(slot) >= attachments.size()) return nullptr;
-    const auto& bySlot = attachments[static_cast<size_t>(slot)];
-    const auto it = bySlot.find(name);
-    return it == bySlot.end() ? nullptr : &it->second;
+    const auto bySlot = attachments.find(slot);
+    if (bySlot == attachments.end()) return nullptr;
+    const auto it = bySlot->second.find(name);
+    return it == bySlot->second.end() ? nullptr : &it->second;
 }
 
 int SkeletonData::findBone(const std::string& name) const { return indexByName(bones, name); }
@@ -42,7 +42,7 @@ const Skin* SkeletonData::defaultSkin() const {
 bool SkeletonData::bindAtlas(const Atlas& atlas) {
     for (Skin& skin : skins) {
         for (auto& bySlot : skin.attachments) {
-            for (auto& entry : bySlot) {
+            for (auto& entry : bySlot.second) {
                 Attachment& attachment = entry.second;
                 if (attachment.type != AttachmentType::Region && attachment.type != AttachmentType::Mesh) continue;
                 attachment.region = atlas.findRegion(attachment.path);

@@ -50,7 +50,7 @@ struct SlotData {
 
 struct Skin {
     std::string name;
-    std::vector<std::map<std::string, Attachment>> attachments;  ///< per slot index, by attachment name
+    std::map<int, std::map<std::string, Attachment>> attachments;  ///< by slot index, then attachment name (sparse)
 
     const Attachment* find(int slot, const std::string& name) const;
     bool operator==(const Skin& o) const { return name == o.name && attachments == o.attachments; }

@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/spine/DrawOrder.h"
+#include "engine/spine/ReaderLimits.h"
 
 namespace engine {
 namespace {
@@ -64,6 +65,7 @@ bool floats(const Json::Value& array, std::vector<float>& out) {
 
 class JsonReader final {
 public:
+    explicit JsonReader(size_t fileBytes) : m_keyBudget(keyValueBudget(fileBytes)) {}
     std::unique_ptr<SkeletonData> read(const Json::Value& root);
 
 private:
@@ -96,6 +98,7 @@ private:
 
     std::unique_ptr<SkeletonData> m_data;
     std::vector<LinkedMesh> m_linked;
+    size_t m_keyBudget;  ///< full-length key values still allowed
 };
 
 std::unique_ptr<SkeletonData> JsonReader::read(const Json::Value& root) {
@@ -221,7 +224,6 @@ bool JsonReader::readSkin(const std::string& name, const Json::Value& bySlot) {
     if (!bySlot.isNull() && !bySlot.isObject()) return fail("skin " + name + " is not an object");
     Skin skin;
     skin.name = name;
-    skin.attachments.resize(m_data->slots.size());
     for (const std::string& slotName : bySlot.isObject() ? bySlot.getMemberNames() : std::vector<std::string>()) {
         const int slot = m_data->findSlot(slotName);
         const Json::Value& byName = bySlot[slotName];
@@ -235,7 +237,7 @@ bool JsonReader::readSkin(const std::string& name, const Json::Value& bySlot) {
             }
             Attachment attachment;
             if (!readAttachment(key, map, attachment)) return fail("skin " + name + ": bad attachment " + key);
-            skin.attachments[static_cast<size_t>(slot)][key] = std::move(attachment);
+            skin.attachments[slot][key] = std::move(attachment);
         }
     }
     m_data->skins.push_back(std::move(skin));
@@ -328,7 +330,7 @@ bool JsonReader::resolveLinkedMeshes() {
         if (!parent || parent->type != AttachmentType::Mesh || parent->regionUVs.empty())
             return fail("linked mesh " + link.key + " has no parent mesh");
         Skin& skin = m_data->skins[static_cast<size_t>(m_data->findSkin(link.skin))];
-        Attachment& mesh = skin.attachments[static_cast<size_t>(link.slot)][link.key];
+        Attachment& mesh = skin.attachments[link.slot][link.key];
         mesh.bones = parent->bones;
         mesh.vertices = parent->vertices;
         mesh.worldVerticesLength = parent->worldVerticesLength;
@@ -473,6 +475,8 @@ bool JsonReader::readDeformTimelines(const Json::Value& deform, Animation& anim)
                     if (!floats(vertices, offsets) || start < 0.0f || start != std::floor(start) ||
                         static_cast<size_t>(start) > length || offsets.size() > length - static_cast<size_t>(start))
                         return fail("deform key out of range for " + attName);
+                    if (length > m_keyBudget) return fail("keys too large for the file");
+                    m_keyBudget -= length;
                     tl.frames[k].deform.assign(length, 0.0f);
                     std::copy(offsets.begin(), offsets.end(), tl.frames[k].deform.begin() + static_cast<long>(start));
                 }
@@ -503,6 +507,8 @@ bool JsonReader::readDrawOrderTimeline(const Json::Value& frames, Animation& ani
                 list.emplace_back(slot, static_cast<int>(offset.asInt64()));
             }
             std::sort(list.begin(), list.end());
+            if (m_data->slots.size() > m_keyBudget) return false;
+            m_keyBudget -= m_data->slots.size();
             if (!drawOrderFromOffsets(static_cast<int>(m_data->slots.size()), list, key.drawOrder)) return false;
         }
         tl.frames.push_back(std::move(key));
@@ -539,7 +545,7 @@ std::unique_ptr<SkeletonData> SkeletonJson::read(const std::string& text) {
             ENGINE_LOG_WARN(kTag, "skeleton JSON does not parse: %s", errors.c_str());
             return nullptr;
         }
-        return JsonReader().read(root);
+        return JsonReader(text.size()).read(root);
     } catch (const std::exception& e) {
         ENGINE_LOG_WARN(kTag, "skeleton JSON rejected: %s", e.what());
         return nullptr;
