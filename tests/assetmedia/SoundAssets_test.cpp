@@ -164,6 +164,22 @@ TEST_F(Mixer, ThemeStreamsAsMusicForAtLeastHalfAMinute) {
     Mix_FreeMusic(music);
 }
 
+TEST_F(Mixer, ThemeLoopsWithoutAGapOrAClick) {
+    Mix_Chunk* chunk = Mix_LoadWAV((kAssets + "/maintheme.mp3").c_str());
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    const auto* s = reinterpret_cast<const Sint16*>(chunk->abuf);
+    const size_t frames = chunk->alen / 4;  // 16-bit stereo
+    ASSERT_GT(frames, 1000u);
+    size_t silent = 0;
+    while (silent < frames && s[2 * silent] == 0) ++silent;
+    EXPECT_LT(silent, 44u) << "the loop would start with a gap";
+    int largestStep = 0;
+    for (size_t i = 1; i < frames; ++i)
+        largestStep = std::max(largestStep, std::abs(s[2 * i] - s[2 * i - 2]));
+    EXPECT_LE(std::abs(s[0] - s[2 * frames - 2]), largestStep) << "the jump back to the start clicks";
+    Mix_FreeChunk(chunk);
+}
+
 TEST(SoundGeneration, SecondRunGivesTheSameBytes) {
     // Renders every sound again with the build's own synthesiser and compares with the assets.
     const fs::path synth = fs::path(kAssets).parent_path() / "tools/assetgen/moonfable_audiosynth";

@@ -4,7 +4,10 @@
 #include <map>
 #include <set>
 
+#include "KORVA_LocalizedString.h"
 #include "StringFile.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
 
@@ -117,4 +120,28 @@ TEST(StringFiles, TextsOfNonLatinScriptsAreWrittenInThem) {
             EXPECT_TRUE(own) << code << ": " << key;
         }
     }
+}
+
+TEST(StringFiles, TheGamesOwnLookupFindsEveryKeyInEveryLanguage) {
+    // One device locale per language, read through the same lookup the pages use.
+    const std::pair<const char*, const char*> kLocales[] = {
+        {"en_US", "en"}, {"it_IT", "it"}, {"fr_FR", "fr"}, {"de_DE", "de"}, {"es_ES", "es"},
+        {"pt_BR", "pt"}, {"ru_RU", "ru"}, {"zh_CN", "zh"}, {"ja_JP", "ja"}, {"ko_KR", "ko"}};
+    auto& files = engine::FileUtils::sharedInstance();
+    const std::vector<std::string> savedPaths = files.getSearchPaths();
+    files.setSearchPaths({kAssets});
+    for (const auto& [locale, code] : kLocales) {
+        engine::Device::setLanguageOverride(locale);
+        clearLocalizedString();
+        ASSERT_STREQ(currentLanguage(), code);
+        const auto expected = tableOf(readStringFile(kAssets + "/Localized_" + code));
+        for (const std::string& key : kRequiredKeys) {
+            const char* text = KORVA_LocalizedString(key.c_str(), "");
+            EXPECT_NE(text, key.c_str()) << code << ": " << key << " not found";
+            EXPECT_EQ(std::string(text), expected.at(key)) << code << ": " << key;
+        }
+    }
+    engine::Device::setLanguageOverride("");
+    clearLocalizedString();
+    files.setSearchPaths(savedPaths);
 }
