@@ -172,6 +172,12 @@ void Renderer::pushRenderTarget(FrameBuffer* target) {
     pushCommand(command);
 }
 
+void Renderer::discardTarget(const FrameBuffer* target) {
+    for (FrameBuffer*& queued : m_targets) {
+        if (queued == target) queued = nullptr;
+    }
+}
+
 void Renderer::popRenderTarget() { pushCommand(Command{Kind::PopTarget, {}}); }
 
 void Renderer::pushScissor(const Rect& worldRect) {
@@ -282,6 +288,7 @@ GLProgram* Renderer::programFor(const Command& command) const {
 }
 
 void Renderer::drawBatch(const Queue& queue, size_t first, size_t last) {
+    if (m_targetStack.back().discard) return;
     const Command& head = queue.commands[first];
     const uint32_t firstVertex = head.firstVertex;
     const Command& tail = queue.commands[last - 1];
@@ -326,6 +333,10 @@ void Renderer::drawBatch(const Queue& queue, size_t first, size_t last) {
 
 void Renderer::executeCommand(const Queue& queue, const Command& command) {
     TargetState& target = m_targetStack.back();
+    if (target.discard && command.kind != Kind::PushTarget && command.kind != Kind::PopTarget &&
+        command.kind != Kind::Group) {
+        return;
+    }
     switch (command.kind) {
         case Kind::Triangles:
             break;
@@ -337,8 +348,13 @@ void Renderer::executeCommand(const Queue& queue, const Command& command) {
             break;
         case Kind::PushTarget: {
             const FrameBuffer* fb = m_targets[command.payload];
-            if (!fb) break;
             TargetState state;
+            if (!fb) {
+                state = target;
+                state.discard = true;
+                m_targetStack.push_back(state);
+                break;
+            }
             state.framebuffer = fb->getName();
             state.viewport = {0, 0, fb->getWidth(), fb->getHeight()};
             state.pointSize = Size(static_cast<float>(fb->getWidth()), static_cast<float>(fb->getHeight()));

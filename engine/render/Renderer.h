@@ -72,6 +72,8 @@ public:
     void popGroup();
     void pushRenderTarget(FrameBuffer* target);  ///< draws into `target` (in its pixels) until popRenderTarget
     void popRenderTarget();
+    /// `target` is going away: queued drawing into it is dropped instead of reaching a dead framebuffer.
+    void discardTarget(const FrameBuffer* target);
     void pushScissor(const Rect& worldRect);  ///< only pixels inside (and inside any outer scissor) change
     void popScissor();
     /// What is drawn next writes only the stencil: fragments with alpha not above `alphaThreshold`
@@ -135,6 +137,7 @@ private:
         std::vector<IntRect> scissors;
         std::vector<StencilLayer> stencil;
         bool drawingStencil = false;
+        bool discard = false;  ///< its framebuffer is gone: draw nothing
     };
 
     Queue& currentQueue() { return m_queues[m_queueStack.back()]; }
