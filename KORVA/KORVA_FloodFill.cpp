@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
@@ -27,6 +30,10 @@ constexpr int kNo = 0;
 /// Room for the pending spans of an ordinary picture, so the first fill does not grow the stack.
 constexpr size_t kInitialSpans = 1024;
 
+/// Four lanes of 32 bits; GCC and Clang lower these to SSE2 or NEON, or to scalar code elsewhere.
+typedef uint32_t U32x4 __attribute__((vector_size(16)));
+typedef int32_t I32x4 __attribute__((vector_size(16)));
+
 /// The canvas's pixels: 4 bytes, R in the lowest byte of a little-endian load, alpha in the highest.
 class Rgba8Pixels {
 public:
@@ -38,30 +45,62 @@ public:
 
     /// A pixel the fill never enters: a line pixel, or one already of the fill colour.
     bool isWall(int32_t x, int32_t row) const {
-        const uint32_t v = load(x, row);
-        const uint32_t rgb = v & 0x00FFFFFFu;
+        uint32_t v;
+        std::memcpy(&v, at(x, row), 4);
+        const uint32_t rgb = v & kRgbBits;
         // Each byte of rgb is <= 10 exactly when adding 117 leaves its top bit clear and it had
         // none to begin with; a carry between bytes only happens once some byte has failed anyway.
-        const bool darkRgb = (((rgb + 0x00757575u) | rgb) & 0x00808080u) == 0;
-        return rgb == m_fillRgb || ((v >> 24) == static_cast<uint32_t>(kBorderAlpha) && darkRgb);
+        const bool darkRgb = (((rgb + kDarkBias) | rgb) & kByteTops) == 0;
+        return rgb == m_fillRgb || ((v >> 24) == kOpaque && darkRgb);
     }
 
     /// Colours [x0, x1] of one row with the fill colour, keeping each pixel's alpha.
     void paint(int32_t x0, int32_t x1, int32_t row) const {
-        uint8_t* p = m_data + (static_cast<size_t>(row) * m_width + x0) * 4;
+        uint8_t* p = at(x0, row);
         for (int32_t x = x0; x <= x1; ++x, p += 4) {
             uint32_t v;
             std::memcpy(&v, p, 4);
-            v = (v & 0xFF000000u) | m_fillRgb;
+            v = (v & kAlphaBits) | m_fillRgb;
             std::memcpy(p, &v, 4);
         }
     }
 
+    /// Colours and ids pixels from x (open) rightwards while they are open; returns the last one.
+    /// Most of a picture is long runs of open pixels, so four are tested and written at a time.
+    int32_t fillRight(int32_t x, int32_t row, int32_t* ids, int32_t id) const {
+        uint8_t* p = at(0, row);
+        const U32x4 idLanes = {static_cast<uint32_t>(id), static_cast<uint32_t>(id),
+                               static_cast<uint32_t>(id), static_cast<uint32_t>(id)};
+        for (; x + 4 <= m_width; x += 4) {
+            U32x4 v, known;
+            std::memcpy(&v, p + static_cast<size_t>(x) * 4, sizeof v);
+            std::memcpy(&known, ids + x, sizeof known);
+            const U32x4 rgb = v & kRgbBits;
+            const I32x4 dark = (((rgb + kDarkBias) | rgb) & kByteTops) == 0;
+            const I32x4 closed = (rgb == m_fillRgb) | (((v >> 24) == kOpaque) & dark) | (known != 0);
+            uint64_t halves[2];
+            std::memcpy(halves, &closed, sizeof halves);
+            if ((halves[0] | halves[1]) != 0) break;
+            v = (v & kAlphaBits) | m_fillRgb;
+            std::memcpy(p + static_cast<size_t>(x) * 4, &v, sizeof v);
+            std::memcpy(ids + x, &idLanes, sizeof idLanes);
+        }
+        for (; x < m_width && ids[x] == 0 && !isWall(x, row); ++x) {
+            paint(x, x, row);
+            ids[x] = id;
+        }
+        return x - 1;
+    }
+
 private:
-    uint32_t load(int32_t x, int32_t row) const {
-        uint32_t v;
-        std::memcpy(&v, m_data + (static_cast<size_t>(row) * m_width + x) * 4, 4);
-        return v;
+    static constexpr uint32_t kRgbBits = 0x00FFFFFFu;
+    static constexpr uint32_t kAlphaBits = 0xFF000000u;
+    static constexpr uint32_t kDarkBias = 0x00757575u;  // 127 - 10 in each colour byte
+    static constexpr uint32_t kByteTops = 0x00808080u;
+    static constexpr uint32_t kOpaque = kBorderAlpha;
+
+    uint8_t* at(int32_t x, int32_t row) const {
+        return m_data + (static_cast<size_t>(row) * m_width + x) * 4;
     }
 
     uint8_t* m_data;
@@ -78,7 +117,8 @@ public:
 
     bool isWall(int32_t x, int32_t row) const {
         KORVA_FloodFill::color pixel;
-        return KORVA_FloodFill::compareUsingImage(x, row, m_data, m_width, m_height, m_bytesPerPixel, pixel) ||
+        return KORVA_FloodFill::compareUsingImage(x, row, m_data, m_width, m_height, m_bytesPerPixel,
+                                                  pixel) ||
                KORVA_FloodFill::compareUsingColor(pixel, m_fill);
     }
 
@@ -89,6 +129,14 @@ public:
             p[1] = static_cast<uint8_t>(m_fill.g);
             p[2] = static_cast<uint8_t>(m_fill.b);
         }
+    }
+
+    int32_t fillRight(int32_t x, int32_t row, int32_t* ids, int32_t id) const {
+        for (; x < m_width && ids[x] == 0 && !isWall(x, row); ++x) {
+            paint(x, x, row);
+            ids[x] = id;
+        }
+        return x - 1;
     }
 
 private:
@@ -126,8 +174,8 @@ KORVA_FloodFill::~KORVA_FloodFill() {
 
 void KORVA_FloodFill::setup(int32_t width, int32_t height, int32_t bytesPerPixel, uint8_t* data) {
     if (data == nullptr || width <= 0 || height <= 0 || bytesPerPixel < 3) {
-        ENGINE_LOG_WARN(kLogTag, "refusing a %dx%d picture of %d bytes per pixel%s", width, height, bytesPerPixel,
-                        data == nullptr ? " without pixels" : "");
+        ENGINE_LOG_WARN(kLogTag, "refusing a %dx%d picture of %d bytes per pixel%s", width, height,
+                        bytesPerPixel, data == nullptr ? " without pixels" : "");
         return;
     }
     m_width = width;
@@ -140,12 +188,52 @@ void KORVA_FloodFill::setup(int32_t width, int32_t height, int32_t bytesPerPixel
     m_stack.reserve(kInitialSpans);
 }
 
+engine::Sprite* KORVA_FloodFill::startFilling(const engine::Vec2& point, const engine::Color4B& insideColour,
+                                              const engine::Color4B& outsideColour) {
+    if (!isSetUp()) return nullptr;
+    const float columnF = point.x;
+    const float rowF = static_cast<float>(m_height) - point.y;
+    // Written as "inside" tests so that a point that is not a number is outside too.
+    const bool inside = rowF >= 0.0f && columnF >= 0.0f && rowF < static_cast<float>(m_height) &&
+                        columnF < static_cast<float>(m_width);
+    if (!inside) return nullptr;
+    const int32_t column = static_cast<int32_t>(columnF);
+    const int32_t row = static_cast<int32_t>(rowF);
+
+    const int32_t knownId = m_areaTable[column][row];
+    if (knownId != 0) return makeMaskSprite(knownId);
+
+    if (m_areaCount + 1 >= kMaxAreas) {
+        if (!m_reportedFull) {
+            ENGINE_LOG_WARN(kLogTag, "picture has more than %d regions; the others get no mask",
+                            kMaxAreas - 1);
+            m_reportedFull = true;
+        }
+        return nullptr;
+    }
+    ++m_areaCount;
+    const int filled = floodfill(column, row, m_imageData, m_width, m_height, m_bytesPerPixel, kMarkerColor);
+    // One pixel is no region worth a mask, and a refused fill must not use up an id.
+    if (filled < 2) {
+        --m_areaCount;
+        return nullptr;
+    }
+    m_areaTable.row(row)[column] = m_areaCount;
+    if (m_fillBoundsId == m_areaCount) {
+        m_fillBounds.minX = std::min(m_fillBounds.minX, column);
+        m_fillBounds.maxX = std::max(m_fillBounds.maxX, column);
+        m_fillBounds.minRow = std::min(m_fillBounds.minRow, row);
+        m_fillBounds.maxRow = std::max(m_fillBounds.maxRow, row);
+    }
+    return transferLookupTable(insideColour, outsideColour);
+}
+
 int KORVA_FloodFill::floodfill(int32_t x, int32_t row, uint8_t* data, int32_t width, int32_t height,
                                int32_t bytesPerPixel, const color& fillColor) {
     if (m_busy) return kFillRefused;
     // The area table is sized by setup(): any other picture would be marked past its end.
-    if (data == nullptr || width != m_areaTable.columns() || height != m_areaTable.rows() || bytesPerPixel < 3 ||
-        x < 0 || row < 0 || x >= width || row >= height) {
+    if (data == nullptr || width != m_areaTable.columns() || height != m_areaTable.rows() ||
+        bytesPerPixel < 3 || x < 0 || row < 0 || x >= width || row >= height) {
         return kFillRefused;
     }
     const BusyGuard guard(m_busy);
@@ -168,27 +256,36 @@ int32_t KORVA_FloodFill::fillSpans(const Pixels& pixels, int32_t x0, int32_t row
     const int32_t width = m_areaTable.columns();
     const int32_t height = m_areaTable.rows();
     Bounds bounds{width, -1, height, -1};
-
-    auto open = [&](int32_t x, int32_t row, const int32_t* ids) { return ids[x] == 0 && !pixels.isWall(x, row); };
-    auto colour = [&](int32_t xl, int32_t xr, int32_t row, int32_t* ids) {
-        std::fill(ids + xl, ids + xr + 1, id);
-        pixels.paint(xl, xr, row);
+    auto widen = [&bounds](int32_t xl, int32_t xr, int32_t row) {
         bounds.minX = std::min(bounds.minX, xl);
         bounds.maxX = std::max(bounds.maxX, xr);
         bounds.minRow = std::min(bounds.minRow, row);
         bounds.maxRow = std::max(bounds.maxRow, row);
     };
+    auto open = [&pixels](int32_t x, int32_t row, const int32_t* ids) {
+        return ids[x] == 0 && !pixels.isWall(x, row);
+    };
+    // Fills the whole run through the open pixel x and returns its last pixel; its first is `start`.
+    auto fillRun = [&](int32_t x, int32_t row, int32_t* ids, int32_t& start) {
+        start = x;
+        while (start > 0 && open(start - 1, row, ids)) --start;
+        const int32_t end = pixels.fillRight(x, row, ids, id);
+        if (start < x) {
+            std::fill(ids + start, ids + x, id);
+            pixels.paint(start, x - 1, row);
+        }
+        widen(start, end, row);
+        return end;
+    };
 
+    // The start pixel is coloured but keeps its id: the caller gives it one if the region counts.
     int32_t* startIds = m_areaTable.row(row0);
+    pixels.paint(x0, x0, row0);
     int32_t xl = x0;
     int32_t xr = x0;
-    while (xl > 0 && open(xl - 1, row0, startIds)) --xl;
-    while (xr + 1 < width && open(xr + 1, row0, startIds)) ++xr;
-    const int32_t startId = startIds[x0];
-    pixels.paint(x0, x0, row0);
-    if (xl < x0) colour(xl, x0 - 1, row0, startIds);
-    if (xr > x0) colour(x0 + 1, xr, row0, startIds);
-    startIds[x0] = startId;
+    int32_t rightStart;
+    if (x0 + 1 < width && open(x0 + 1, row0, startIds)) xr = fillRun(x0 + 1, row0, startIds, rightStart);
+    if (x0 > 0 && open(x0 - 1, row0, startIds)) fillRun(x0 - 1, row0, startIds, xl);
     int32_t count = xr - xl + 1;
 
     m_stack.clear();
@@ -202,25 +299,18 @@ int32_t KORVA_FloodFill::fillSpans(const Pixels& pixels, int32_t x0, int32_t row
         int32_t* ids = m_areaTable.row(row);
 
         int32_t x = span.xl;
-        while (x <= span.xr && !open(x, row, ids)) ++x;
-        if (x > span.xr) continue;
-        int32_t runStart = x;
-        while (runStart > 0 && open(runStart - 1, row, ids)) --runStart;
         for (;;) {
-            int32_t runEnd = x;
-            while (runEnd + 1 < width && open(runEnd + 1, row, ids)) ++runEnd;
-            colour(runStart, runEnd, row, ids);
+            while (x <= span.xr && !open(x, row, ids)) ++x;
+            if (x > span.xr) break;
+            int32_t runStart;
+            const int32_t runEnd = fillRun(x, row, ids, runStart);
             count += runEnd - runStart + 1;
             m_stack.push_back({runStart, runEnd, row, span.dy});
             // Back towards the span's row only where the run overhangs it: the rest of that row is
             // filled, and the pixel just past each end of the span is a wall or already filled.
             if (runStart < span.xl - 1) m_stack.push_back({runStart, span.xl - 2, row, -span.dy});
             if (runEnd > span.xr + 1) m_stack.push_back({span.xr + 2, runEnd, row, -span.dy});
-
             x = runEnd + 2;
-            while (x <= span.xr && !open(x, row, ids)) ++x;
-            if (x > span.xr) break;
-            runStart = x;
         }
     }
 
@@ -292,23 +382,81 @@ void KORVA_FloodFill::scanBounds() {
     }
 }
 
+engine::Sprite* KORVA_FloodFill::transferLookupTable(const engine::Color4B& insideColour,
+                                                     const engine::Color4B& outsideColour) {
+    if (!isSetUp() || m_areaCount <= 0 || m_areaCount >= kMaxAreas) return nullptr;
+    if (m_fillBoundsId == m_areaCount) {
+        m_boundMinX = m_fillBounds.minX;
+        m_boundMaxX = m_fillBounds.maxX;
+        m_boundMinRow = m_fillBounds.minRow;
+        m_boundMaxRow = m_fillBounds.maxRow;
+    } else {
+        scanBounds();
+    }
+    if (m_boundMaxX < m_boundMinX || m_boundMaxRow < m_boundMinRow) return nullptr;
+    const int32_t w = m_boundMaxX + 1 - m_boundMinX;
+    const int32_t h = m_boundMaxRow + 1 - m_boundMinRow;
+    m_boundingRect = engine::Rect(static_cast<float>(m_boundMinX), static_cast<float>(m_boundMinRow),
+                                  static_cast<float>(w), static_cast<float>(h));
+
+    // Written straight into the image's own pixels: a background mask is as big as the picture.
+    engine::Image image;
+    if (!image.initWithRawData(nullptr, w, h, true)) return nullptr;
+    writeMaskPixels(image.getMutableData(), insideColour, outsideColour);
+    if (engine::Stage::instance().getTextureCache().addImage(&image, maskKey(m_areaCount)) == nullptr) {
+        ENGINE_LOG_WARN(kLogTag, "mask of region %d (%dx%d) could not be uploaded", m_areaCount, w, h);
+        return nullptr;
+    }
+    m_maskCorners[m_areaCount] =
+        engine::Vec2(static_cast<float>(m_boundMinX), static_cast<float>(m_height - m_boundMinRow - h));
+    return makeMaskSprite(m_areaCount);
+}
+
+engine::Sprite* KORVA_FloodFill::makeMaskSprite(int32_t areaId) const {
+    engine::Texture2D* texture =
+        engine::Stage::instance().getTextureCache().getTextureForKey(maskKey(areaId));
+    if (texture == nullptr) return nullptr;
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+    if (sprite == nullptr) return nullptr;
+    sprite->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+    sprite->setPosition(m_maskCorners[areaId]);
+    sprite->setTag(areaId);
+    return sprite;
+}
+
 std::vector<uint8_t> KORVA_FloodFill::buildMaskPixels(const engine::Color4B& insideColour,
                                                       const engine::Color4B& outsideColour) const {
     if (m_boundMaxX < m_boundMinX || m_boundMaxRow < m_boundMinRow) return {};
+    const size_t w = static_cast<size_t>(m_boundMaxX + 1 - m_boundMinX);
+    const size_t h = static_cast<size_t>(m_boundMaxRow + 1 - m_boundMinRow);
+    std::vector<uint8_t> mask(w * h * 4);
+    writeMaskPixels(mask.data(), insideColour, outsideColour);
+    return mask;
+}
+
+void KORVA_FloodFill::writeMaskPixels(uint8_t* out, const engine::Color4B& insideColour,
+                                      const engine::Color4B& outsideColour) const {
     const int32_t w = m_boundMaxX + 1 - m_boundMinX;
-    const int32_t h = m_boundMaxRow + 1 - m_boundMinRow;
     uint32_t inside, outside;
     std::memcpy(&inside, &insideColour, 4);
     std::memcpy(&outside, &outsideColour, 4);
-
-    std::vector<uint8_t> mask(static_cast<size_t>(w) * h * 4);
-    uint8_t* out = mask.data();
+    const U32x4 insideLanes = {inside, inside, inside, inside};
+    const U32x4 outsideLanes = {outside, outside, outside, outside};
+    const uint32_t id = static_cast<uint32_t>(m_areaCount);
+    // A background mask is as big as the picture: four pixels are chosen at a time, without branches.
     for (int32_t row = m_boundMinRow; row <= m_boundMaxRow; ++row) {
         const int32_t* ids = m_areaTable.row(row) + m_boundMinX;
-        for (int32_t x = 0; x < w; ++x, out += 4) {
+        int32_t x = 0;
+        for (; x + 4 <= w; x += 4, out += 16) {
+            U32x4 known;
+            std::memcpy(&known, ids + x, sizeof known);
+            const U32x4 inRegion = reinterpret_cast<U32x4>(known == id);
+            const U32x4 v = (inRegion & insideLanes) | (~inRegion & outsideLanes);
+            std::memcpy(out, &v, sizeof v);
+        }
+        for (; x < w; ++x, out += 4) {
             const uint32_t v = ids[x] == m_areaCount ? inside : outside;
             std::memcpy(out, &v, 4);
         }
     }
-    return mask;
 }

@@ -78,12 +78,25 @@ public:
     /// every later fill then yields nothing.
     void setup(int32_t width, int32_t height, int32_t bytesPerPixel, uint8_t* data);
 
+    /// The mask of the region containing `point` (outline pixels, origin lower-left, y up): a sprite
+    /// with anchor (0, 0) at the region's lower-left corner, tagged with the area id; autoreleased.
+    /// A known region returns its cached mask with the colours of its first request. nullptr when
+    /// the point is outside the picture, on a line, in a one-pixel region, on an already marked pixel
+    /// of no region, when the cached mask has gone, or when the corner table is full.
+    engine::Sprite* startFilling(const engine::Vec2& point, const engine::Color4B& insideColour,
+                                 const engine::Color4B& outsideColour);
+
     /// Four-way fill from (x, row) over `data`, giving every pixel reached but the first the id
     /// areaCount. Returns the number of pixels coloured, kFillAlreadyMarked when the start pixel has
     /// fillColor's RGB, kFillRefused when it is a line, a fill is running, or the arguments do not
     /// describe the picture given to setup().
     int floodfill(int32_t x, int32_t row, uint8_t* data, int32_t width, int32_t height, int32_t bytesPerPixel,
                   const color& fillColor);
+
+    /// Builds the mask of region areaCount, caches it under maskKey(areaCount) and returns a sprite
+    /// of it (see startFilling). nullptr when no pixel carries that id or the texture cannot be made.
+    engine::Sprite* transferLookupTable(const engine::Color4B& insideColour,
+                                        const engine::Color4B& outsideColour);
 
     /// The mask pixels of region areaCount (RGBA, mask row 0 = the region's top row) for the current
     /// bounds; what transferLookupTable uploads. Empty when the bounds hold no pixel.
@@ -136,6 +149,11 @@ private:
     int32_t fillSpans(const Pixels& pixels, int32_t x, int32_t row);
     void resetBounds();
     void scanBounds();
+    /// A new sprite of the region's cached mask at its corner; nullptr when the texture has gone.
+    engine::Sprite* makeMaskSprite(int32_t areaId) const;
+    /// Writes the mask of the current bounds, 4 bytes a pixel, its top row first.
+    void writeMaskPixels(uint8_t* out, const engine::Color4B& insideColour,
+                         const engine::Color4B& outsideColour) const;
 
     bool m_busy = false;
     int32_t m_width = 0;
@@ -152,5 +170,6 @@ private:
     /// mask needs no scan of the whole table; any other id is found by scanning.
     Bounds m_fillBounds{};
     int32_t m_fillBoundsId = 0;
-    std::vector<Span> m_stack;  ///< reused by every fill, so a fill allocates nothing after the first
+    bool m_reportedFull = false;  ///< the corner table's overflow is logged once per picture
+    std::vector<Span> m_stack;    ///< reused by every fill, so a fill allocates nothing after the first
 };

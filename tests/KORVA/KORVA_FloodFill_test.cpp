@@ -1,16 +1,29 @@
 /** @file KORVA_FloodFill_test.cpp The region fill against a literal four-way fill, and its helpers. */
 #include "KORVA/KORVA_FloodFill.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Sprite.h"
+#include "engine/stage/Stage.h"
+#include "harness/TestStage.h"
+
 using engine::Color4B;
+using engine::Vec2;
 
 namespace {
 
@@ -81,7 +94,7 @@ Picture onePixelGaps() {
 
 Picture diagonalContacts() {
     Picture p(40, 40, kWhite);
-    for (int i = 0; i < 40; ++i) p.set(i, i, kInk);           // corner to corner: a wall to a 4-way fill
+    for (int i = 0; i < 40; ++i) p.set(i, i, kInk);            // corner to corner: a wall to a 4-way fill
     for (int i = 0; i < 20; ++i) p.set(20 + i, 19 - i, kInk);  // meets the first only at corners
     for (int row = 24; row < 36; ++row) {
         for (int x = 4; x < 16; ++x) {
@@ -96,7 +109,7 @@ Picture edgeRegions() {
     p.vline(12, 0, 22, kInk);
     p.vline(25, 0, 22, kInk);
     p.hline(0, 36, 11, kInk);
-    p.set(0, 0, kInk);    // a line pixel in the corner
+    p.set(0, 0, kInk);  // a line pixel in the corner
     p.set(36, 22, kWhite);
     return p;
 }
@@ -116,8 +129,9 @@ Picture limitTones() {
 Picture noise(uint32_t seed, int w, int h, double inkShare) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const Color4B others[] = {kWhite, kWhite, kWhite, kClear, kClear, {11, 11, 11, 255}, {0, 0, 0, 254},
-                              {128, 128, 128, 255}, kRed};
+    const Color4B others[] = {
+        kWhite, kWhite, kWhite, kClear, kClear, {11, 11, 11, 255}, {0, 0, 0, 254}, {128, 128, 128, 255},
+        kRed};
     Picture p(w, h, kWhite);
     for (int row = 0; row < h; ++row) {
         for (int x = 0; x < w; ++x) {
@@ -178,6 +192,53 @@ struct LiteralFill {
         }
         return count;
     }
+
+    // Touching, as the region fill defines it, with a corner table of ids 1 to 99.
+    struct Mask {
+        int width = 0, height = 0;
+        Vec2 corner;
+        std::vector<uint8_t> rgba;
+    };
+    std::map<int, Mask> masks;
+
+    /// The id of the mask a touch yields, 0 for none; `built` says whether a new mask was made.
+    int touch(Vec2 point, Color4B inside, Color4B outside, bool& built) {
+        built = false;
+        const float columnF = point.x, rowF = static_cast<float>(height) - point.y;
+        if (rowF < 0 || columnF < 0 || rowF >= height || columnF >= width) return 0;
+        const int c = static_cast<int>(columnF), r = static_cast<int>(rowF);
+        if (table[c][r] != 0) return table[c][r];
+        if (areaCount + 1 >= 100) return 0;
+        ++areaCount;
+        if (floodfill(c, r) < 2) {
+            --areaCount;
+            return 0;
+        }
+        table[c][r] = areaCount;
+        int minX = 9999, maxX = -9999, minRow = 9999, maxRow = -9999;
+        for (int x = 0; x < width; ++x) {
+            for (int y = 0; y < height; ++y) {
+                if (table[x][y] != areaCount) continue;
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minRow = std::min(minRow, y), maxRow = std::max(maxRow, y);
+            }
+        }
+        Mask m;
+        m.width = maxX + 1 - minX;
+        m.height = maxRow + 1 - minRow;
+        m.rgba.assign(static_cast<size_t>(m.width) * m.height * 4, 0);
+        for (int x = minX; x <= maxX; ++x) {
+            for (int y = minRow; y <= maxRow; ++y) {
+                const Color4B col = table[x][y] == areaCount ? inside : outside;
+                uint8_t* p = &m.rgba[((static_cast<size_t>(y) - minRow) * m.width + (x - minX)) * 4];
+                p[0] = col.r, p[1] = col.g, p[2] = col.b, p[3] = col.a;
+            }
+        }
+        m.corner = Vec2(static_cast<float>(minX), static_cast<float>(height - minRow - m.height));
+        masks[areaCount] = std::move(m);
+        built = true;
+        return areaCount;
+    }
 };
 
 /// Runs both fills from the same seeds on copies of one picture; they must agree after each.
@@ -224,9 +285,115 @@ const HardCase kHardCases[] = {
     {"dense noise", [] { return noise(13, 64, 48, 0.55); }},
 };
 
+engine::TextureCache& cache() {
+    return engine::Stage::instance().getTextureCache();
+}
+
+/// The region fill and the literal one, touched at the same points on copies of one picture.
+class TwinFills {
+public:
+    explicit TwinFills(const Picture& picture)
+        : m_width(picture.width),
+          m_height(picture.height),
+          m_expected(picture.rgba),
+          m_actual(picture.rgba),
+          m_literal(picture.width, picture.height, m_expected) {
+        m_fill.setup(picture.width, picture.height, 4, m_actual.data());
+    }
+    ~TwinFills() { engine::AutoreleasePool::shared().drain(); }
+
+    /// Touches both; they must agree on whether a mask comes back, its id, place, size and pixels.
+    void touch(Vec2 point, Color4B inside, Color4B outside) {
+        bool built = false;
+        const int id = m_literal.touch(point, inside, outside, built);
+        engine::Sprite* sprite = m_fill.startFilling(point, inside, outside);
+        ASSERT_EQ(sprite != nullptr, id != 0) << "at " << point.x << "," << point.y;
+        ASSERT_EQ(m_fill.getAreaCount(), m_literal.areaCount);
+        if (sprite == nullptr) return;
+        const LiteralFill::Mask& want = m_literal.masks.at(id);
+        ASSERT_EQ(sprite->getTag(), id);
+        ASSERT_EQ(sprite->getPosition(), want.corner);
+        ASSERT_EQ(sprite->getAnchorPoint(), Vec2(0.0f, 0.0f));
+        ASSERT_EQ(sprite->getTexture(), cache().getTextureForKey(KORVA_FloodFill::maskKey(id)));
+        ASSERT_EQ(sprite->getTexture()->getPixelsWide(), want.width);
+        ASSERT_EQ(sprite->getTexture()->getPixelsHigh(), want.height);
+        if (built) {
+            ASSERT_EQ(m_fill.buildMaskPixels(inside, outside), want.rgba) << "mask " << id;
+        }
+    }
+
+    /// Every pixel and every id of the two must be the same.
+    void expectSameState() const {
+        ASSERT_EQ(m_actual, m_expected);
+        const KORVA_FloodFill::AreaTable& table = m_fill.getArrPos();
+        for (int c = 0; c < m_width; ++c) {
+            for (int r = 0; r < m_height; ++r) ASSERT_EQ(table[c][r], m_literal.table[c][r]) << c << "," << r;
+        }
+    }
+
+    KORVA_FloodFill& fill() { return m_fill; }
+
+private:
+    int m_width, m_height;
+    std::vector<uint8_t> m_expected, m_actual;
+    LiteralFill m_literal;
+    KORVA_FloodFill m_fill;
+};
+
+/// The colours the canvas asks for, alternating between its two kinds of request.
+Color4B insideFor(int i) {
+    return i % 2 ? Color4B(0, 0, 0, 255) : Color4B(0, 0, 0, 0);
+}
+Color4B outsideFor(int i) {
+    return i % 2 ? Color4B(0, 0, 0, 0) : Color4B(0, 0, 0, 255);
+}
+
+/// Touches the board first, as the canvas does, then the centre of every `step`-th pixel.
+void touchAll(TwinFills& twins, const Picture& p, int step) {
+    twins.touch(Vec2(1.0f, 1.0f), Color4B(0, 0, 0, 0), Color4B(0, 0, 0, 255));
+    int i = 0;
+    for (int row = 0; row < p.height; row += step) {
+        for (int x = 0; x < p.width; x += step, ++i) {
+            twins.touch(Vec2(x + 0.5f, p.height - row - 0.5f), insideFor(i), outsideFor(i));
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+
+/// Touches make masks, which are textures: these run on the headless engine.
+class FloodFillTouch : public moonfable::test::StageTest {};
+
+TEST_F(FloodFillTouch, GivesTheSameIdsMasksAndPixelsAsTheLiteralFillOnHardCases) {
+    for (const HardCase& c : kHardCases) {
+        SCOPED_TRACE(c.name);
+        const Picture picture = c.make();
+        TwinFills twins(picture);
+        touchAll(twins, picture, 1);
+        twins.expectSameState();
+    }
+}
+
+TEST_F(FloodFillTouch, GivesTheSameResultsAsTheLiteralFillOnThePictureOutlines) {
+    int found = 0;
+    for (int n = 0; n < 20; ++n) {
+        const std::string path = std::string(MOONFABLE_ASSETS_DIR) + "/" + std::to_string(n) + "_dc.png";
+        if (!std::ifstream(path).good()) continue;
+        SCOPED_TRACE(path);
+        engine::Image image;
+        ASSERT_TRUE(image.initWithImageFile(path));
+        Picture picture(image.getWidth(), image.getHeight(), kClear);
+        picture.rgba.assign(image.getData(), image.getData() + image.getDataLen());
+        TwinFills twins(picture);
+        touchAll(twins, picture, std::max(picture.width, picture.height) / 12);
+        twins.expectSameState();
+        ++found;
+    }
+    if (found == 0) GTEST_SKIP() << "no outline pictures in " << MOONFABLE_ASSETS_DIR;
+}
 
 TEST(FloodFill, FillsTheSamePixelsAndCountsAsTheLiteralFillOnHardCases) {
     for (const HardCase& c : kHardCases) {
@@ -259,8 +426,8 @@ TEST(FloodFill, ThreeBytePixelsCountAsOpaque) {
     // Without alpha every dark pixel is a line; the fill paints R, G, B only.
     const int w = 9, h = 3;
     std::vector<uint8_t> rgb(w * h * 3, 200);
-    for (int row = 0; row < h; ++row) rgb[(row * w + 4) * 3 + 0] = rgb[(row * w + 4) * 3 + 1] =
-        rgb[(row * w + 4) * 3 + 2] = 0;
+    for (int row = 0; row < h; ++row)
+        rgb[(row * w + 4) * 3 + 0] = rgb[(row * w + 4) * 3 + 1] = rgb[(row * w + 4) * 3 + 2] = 0;
     KORVA_FloodFill fill;
     fill.setup(w, h, 3, rgb.data());
     EXPECT_EQ(fill.floodfill(0, 0, rgb.data(), w, h, 3, KORVA_FloodFill::kMarkerColor), 12);
@@ -287,11 +454,12 @@ TEST(FloodFillHelpers, BorderAndColourRules) {
         C c;
         int border;
     };
-    const Case cases[] = {{{0, 0, 0, 255}, 255},  {{10, 10, 10, 255}, 255}, {{11, 0, 0, 255}, 0},
-                          {{0, 11, 0, 255}, 0},   {{0, 0, 11, 255}, 0},     {{0, 0, 0, 254}, 0},
-                          {{0, 0, 0, 0}, 0},      {{255, 0, 0, 255}, 0}};
+    const Case cases[] = {{{0, 0, 0, 255}, 255}, {{10, 10, 10, 255}, 255}, {{11, 0, 0, 255}, 0},
+                          {{0, 11, 0, 255}, 0},  {{0, 0, 11, 255}, 0},     {{0, 0, 0, 254}, 0},
+                          {{0, 0, 0, 0}, 0},     {{255, 0, 0, 255}, 0}};
     for (const Case& k : cases) {
-        EXPECT_EQ(KORVA_FloodFill::isBorderColor(k.c), k.border) << k.c.r << "," << k.c.g << "," << k.c.b << "," << k.c.a;
+        EXPECT_EQ(KORVA_FloodFill::isBorderColor(k.c), k.border)
+            << k.c.r << "," << k.c.g << "," << k.c.b << "," << k.c.a;
     }
     EXPECT_EQ(KORVA_FloodFill::compareUsingColor({1, 2, 3, 0}, {1, 2, 3, 255}), 255);
     EXPECT_EQ(KORVA_FloodFill::compareUsingColor({1, 2, 3, 0}, {1, 2, 4, 0}), 0);
@@ -302,7 +470,8 @@ TEST(FloodFillHelpers, BorderAndColourRules) {
     EXPECT_EQ(KORVA_FloodFill::compareUsingImage(1, 0, pixels, 2, 1, 4, read), 0);
     EXPECT_EQ(read.a, 254);
     for (const auto& outside : {std::pair<int, int>{-1, 0}, {2, 0}, {0, -1}, {0, 1}}) {
-        EXPECT_EQ(KORVA_FloodFill::compareUsingImage(outside.first, outside.second, pixels, 2, 1, 4, read), 255);
+        EXPECT_EQ(KORVA_FloodFill::compareUsingImage(outside.first, outside.second, pixels, 2, 1, 4, read),
+                  255);
     }
     const uint8_t rgb[] = {5, 5, 5};  // without alpha a dark pixel is a line
     EXPECT_EQ(KORVA_FloodFill::compareUsingImage(0, 0, rgb, 1, 1, 3, read), 255);
@@ -335,4 +504,176 @@ TEST(FloodFillHelpers, BlendTruncatesEachShare) {
 TEST(FloodFillHelpers, MaskKeyNamesTheAreaId) {
     EXPECT_EQ(KORVA_FloodFill::maskKey(1), "texmask_1");
     EXPECT_EQ(KORVA_FloodFill::maskKey(99), "texmask_99");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Touching
+
+namespace {
+/// Two boxes side by side on a white board, a one-pixel hole in the middle of the left one.
+Picture twoBoxes() {
+    Picture p(20, 10, kWhite);
+    p.box(2, 2, 8, 8, kInk);
+    p.box(10, 2, 16, 8, kInk);
+    p.box(4, 4, 6, 6, kInk);  // its inside, (5, 5), is a region of one pixel
+    return p;
+}
+const Color4B kOpaque{0, 0, 0, 255};
+}  // namespace
+
+TEST_F(FloodFillTouch, SecondTouchOfARegionReturnsItsCachedMask) {
+    Picture p = twoBoxes();
+    KORVA_FloodFill fill;
+    fill.setup(p.width, p.height, 4, p.rgba.data());
+    engine::Sprite* first = fill.startFilling(Vec2(12.5f, 5.5f), kOpaque, kClear);
+    ASSERT_NE(first, nullptr);
+    const std::vector<uint8_t> firstMask = fill.buildMaskPixels(kOpaque, kClear);
+    engine::Sprite* second = fill.startFilling(Vec2(14.5f, 3.5f), Color4B(9, 9, 9, 9), kOpaque);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second->getTexture(), first->getTexture());  // same texture: the colours of the first touch
+    EXPECT_EQ(second->getTag(), 1);
+    EXPECT_EQ(second->getPosition(), first->getPosition());
+    EXPECT_EQ(fill.getAreaCount(), 1);
+    EXPECT_EQ(fill.buildMaskPixels(kOpaque, kClear), firstMask);
+    engine::AutoreleasePool::shared().drain();
+}
+
+TEST_F(FloodFillTouch, PointsMapToRowsCountedFromTheTop) {
+    struct Case {
+        Vec2 point;
+        bool mask;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f}, false},   // y = 0 would be row `height`: outside
+        {{0.0f, 10.0f}, true},   // y = height is row 0
+        {{20.0f, 5.0f}, false},  // x = width is outside
+        {{19.9f, 5.0f}, true},  {{-0.1f, 5.0f}, false}, {{5.0f, 10.1f}, false},
+    };
+    for (const Case& c : cases) {
+        Picture p = twoBoxes();
+        KORVA_FloodFill fill;
+        fill.setup(p.width, p.height, 4, p.rgba.data());
+        EXPECT_EQ(fill.startFilling(c.point, kOpaque, kClear) != nullptr, c.mask)
+            << c.point.x << "," << c.point.y;
+    }
+    engine::AutoreleasePool::shared().drain();
+}
+
+TEST_F(FloodFillTouch, LinesAndOnePixelRegionsYieldNothingAndUseNoId) {
+    Picture p = twoBoxes();
+    KORVA_FloodFill fill;
+    fill.setup(p.width, p.height, 4, p.rgba.data());
+    EXPECT_EQ(fill.startFilling(Vec2(2.5f, 5.5f), kOpaque, kClear), nullptr);  // on a line
+    EXPECT_EQ(fill.startFilling(Vec2(5.5f, 4.5f), kOpaque, kClear), nullptr);  // the one-pixel region
+    EXPECT_EQ(fill.getAreaCount(), 0);
+    EXPECT_EQ(p.rgba[(5 * 20 + 5) * 4 + 0], 255);  // ...which has nevertheless turned red
+    EXPECT_EQ(fill.startFilling(Vec2(5.5f, 4.5f), kOpaque, kClear), nullptr);
+    engine::Sprite* next = fill.startFilling(Vec2(12.5f, 5.5f), kOpaque, kClear);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getTag(), 1);
+    EXPECT_EQ(fill.getArrPos()[5][5], 0);
+    engine::AutoreleasePool::shared().drain();
+}
+
+TEST_F(FloodFillTouch, BoardMaskReachesTheEdgesAndStaysInsideThePicture) {
+    Picture p = twoBoxes();
+    KORVA_FloodFill fill;
+    fill.setup(p.width, p.height, 4, p.rgba.data());
+    engine::Sprite* board = fill.startFilling(Vec2(1.0f, 1.0f), kClear, kOpaque);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(fill.getBoundingRect(), engine::Rect(0.0f, 0.0f, 20.0f, 10.0f));
+    EXPECT_EQ(board->getPosition(), Vec2(0.0f, 0.0f));
+    engine::Sprite* inner = fill.startFilling(Vec2(14.0f, 5.0f), kOpaque, kClear);
+    ASSERT_NE(inner, nullptr);
+    // The right box's inside is columns 11-15, rows 3-7 from the top: its corner is 10 - 3 - 5 = 2 up.
+    EXPECT_EQ(fill.getBoundingRect(), engine::Rect(11.0f, 3.0f, 5.0f, 5.0f));
+    EXPECT_EQ(inner->getPosition(), Vec2(11.0f, 2.0f));
+    EXPECT_EQ(fill.getMaskCorner(2), Vec2(11.0f, 2.0f));
+    engine::AutoreleasePool::shared().drain();
+}
+
+TEST_F(FloodFillTouch, MaskTextureHoldsTheRegionTopRowFirst) {
+    Picture p(8, 6, kWhite);
+    p.hline(0, 7, 2, kInk);
+    p.vline(3, 0, 2, kInk);  // top-left region: columns 0-2, rows 0-1
+    KORVA_FloodFill fill;
+    fill.setup(p.width, p.height, 4, p.rgba.data());
+    engine::Sprite* mask = fill.startFilling(Vec2(0.5f, 5.5f), kOpaque, kClear);
+    ASSERT_NE(mask, nullptr);
+    const std::vector<uint8_t> want = fill.buildMaskPixels(kOpaque, kClear);
+    ASSERT_EQ(want.size(), 3u * 2u * 4u);
+
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mask->getTexture()->getName(),
+                           0);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    std::vector<uint8_t> got(want.size());
+    glReadPixels(0, 0, 3, 2, GL_RGBA, GL_UNSIGNED_BYTE, got.data());  // texture row 0 is the image's top row
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    EXPECT_EQ(got, want);
+    engine::AutoreleasePool::shared().drain();
+}
+
+TEST_F(FloodFillTouch, MissingCachedMaskYieldsNothing) {
+    Picture p = twoBoxes();
+    KORVA_FloodFill fill;
+    fill.setup(p.width, p.height, 4, p.rgba.data());
+    ASSERT_NE(fill.startFilling(Vec2(12.5f, 5.5f), kOpaque, kClear), nullptr);
+    cache().removeTextureForKey(KORVA_FloodFill::maskKey(1));
+    EXPECT_EQ(fill.startFilling(Vec2(12.5f, 5.5f), kOpaque, kClear), nullptr);
+    EXPECT_EQ(fill.getAreaCount(), 1);
+    engine::AutoreleasePool::shared().drain();
+}
+
+TEST_F(FloodFillTouch, DestructionRemovesEveryMaskFromTheCache) {
+    Picture p = twoBoxes();
+    {
+        KORVA_FloodFill fill;
+        fill.setup(p.width, p.height, 4, p.rgba.data());
+        ASSERT_NE(fill.startFilling(Vec2(1.0f, 1.0f), kClear, kOpaque), nullptr);
+        ASSERT_NE(fill.startFilling(Vec2(12.5f, 5.5f), kOpaque, kClear), nullptr);
+        engine::AutoreleasePool::shared().drain();
+        EXPECT_NE(cache().getTextureForKey("texmask_1"), nullptr);
+        EXPECT_NE(cache().getTextureForKey("texmask_2"), nullptr);
+    }
+    EXPECT_EQ(cache().getTextureForKey("texmask_1"), nullptr);
+    EXPECT_EQ(cache().getTextureForKey("texmask_2"), nullptr);
+}
+
+TEST_F(FloodFillTouch, RegionsBeyondTheCornerTableGetNoMask) {
+    // 120 closed cells: ids 1 to 99 fit the corner table; later regions are refused untouched.
+    Picture p(121, 25, kWhite);
+    for (int i = 0; i <= 40; ++i) p.vline(i * 3, 0, 24, kInk);
+    for (int j = 0; j <= 3; ++j) p.hline(0, 120, j * 8, kInk);
+    KORVA_FloodFill fill;
+    fill.setup(p.width, p.height, 4, p.rgba.data());
+    int masks = 0;
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 40; ++i) {
+            engine::Sprite* s = fill.startFilling(Vec2(i * 3 + 1.5f, 25.0f - (j * 8 + 4)), kOpaque, kClear);
+            if (s != nullptr) {
+                EXPECT_EQ(s->getTag(), ++masks);
+            }
+        }
+    }
+    EXPECT_EQ(masks, 99);
+    EXPECT_EQ(fill.getAreaCount(), 99);
+    const int lastCellX = 39 * 3 + 1, lastCellRow = 2 * 8 + 4;
+    EXPECT_EQ(p.rgba[(lastCellRow * 121 + lastCellX) * 4 + 1], 255);  // still white: never filled
+    EXPECT_EQ(fill.getArrPos()[lastCellX][lastCellRow], 0);
+    // Known regions keep answering.
+    engine::Sprite* first = fill.startFilling(Vec2(1.5f, 21.0f), kOpaque, kClear);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getTag(), 1);
+    engine::AutoreleasePool::shared().drain();
+}
+
+TEST_F(FloodFillTouch, BeforeSetupYieldsNothing) {
+    KORVA_FloodFill fill;
+    EXPECT_EQ(fill.startFilling(Vec2(1.0f, 1.0f), kOpaque, kClear), nullptr);
+    EXPECT_EQ(fill.transferLookupTable(kOpaque, kClear), nullptr);
 }
