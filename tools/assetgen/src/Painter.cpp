@@ -10,7 +10,7 @@ namespace {
 /// Seeds keep this many line widths away from their own outline, so a later thin
 /// detail stroke rarely lands on one.
 constexpr double kSeedClearance = 2.5;
-constexpr int kSeedGrid = 28;
+constexpr int kSeedGrid = 40;
 
 /// A width given in device pixels, expressed in the current user space.
 double userWidth(cairo_t* cr, double devicePx) {
@@ -41,9 +41,25 @@ void Painter::outline() {
 void Painter::recordSeed() {
   double x0, y0, x1, y1;
   cairo_fill_extents(m_cr, &x0, &y0, &x1, &y1);
+  // Shapes running off the picture (ground, sky bands) are meant to meet its edge: no seed.
+  cairo_surface_t* target = cairo_get_target(m_cr);
+  const double w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+  for (const double cx : {x0, x1}) {
+    for (const double cy : {y0, y1}) {
+      double dx = cx, dy = cy;
+      cairo_user_to_device(m_cr, &dx, &dy);
+      if (dx < 0 || dy < 0 || dx > w || dy > h) return;
+    }
+  }
+  for (const double clearance : {kSeedClearance, 1.0}) {
+    if (findSeed(x0, y0, x1, y1, clearance)) return;
+  }
+}
+
+bool Painter::findSeed(double x0, double y0, double x1, double y1, double clearance) {
   const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
   cairo_save(m_cr);
-  cairo_set_line_width(m_cr, userWidth(m_cr, m_lineWidth * kSeedClearance * 2));
+  cairo_set_line_width(m_cr, userWidth(m_cr, m_lineWidth * clearance * 2));
   double best = std::numeric_limits<double>::max();
   double bx = 0, by = 0;
   for (int j = 0; j <= kSeedGrid; ++j) {
@@ -60,9 +76,10 @@ void Painter::recordSeed() {
     }
   }
   cairo_restore(m_cr);
-  if (best == std::numeric_limits<double>::max()) return;
+  if (best == std::numeric_limits<double>::max()) return false;
   cairo_user_to_device(m_cr, &bx, &by);
   m_seeds.push_back({static_cast<int>(std::lround(bx)), static_cast<int>(std::lround(by))});
+  return true;
 }
 
 void Painter::shape(Rgb fill) {

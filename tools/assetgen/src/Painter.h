@@ -80,6 +80,7 @@ class Painter final {
  private:
   void outline();
   void recordSeed();
+  bool findSeed(double x0, double y0, double x1, double y1, double clearance);
   void clearUnder();
 
   cairo_t* m_cr;
