@@ -47,6 +47,7 @@ bool Renderer::initGL() {
     m_colorAlphaTest = m_programs.getProgram(GLProgramCache::kPositionColorAlphaTest);
     glGenBuffers(1, &m_vertexBuffer);
     glGenBuffers(1, &m_indexBuffer);
+    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &m_maxVertexAttribs);
     GLint stencilBits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
     m_screen.hasStencil = stencilBits > 0;
@@ -450,9 +451,7 @@ void Renderer::restoreState() {
     glDepthMask(GL_FALSE);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
-    GLint attribs = 0;
-    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attribs);
-    for (GLint i = kVertexAttribsKept; i < attribs; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
+    for (GLint i = kVertexAttribsKept; i < m_maxVertexAttribs; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
     applyTarget(m_targetStack.back());
 }
 

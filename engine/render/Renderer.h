@@ -168,6 +168,7 @@ private:
     GLProgram* m_colorAlphaTest = nullptr;
     uint32_t m_vertexBuffer = 0;
     uint32_t m_indexBuffer = 0;
+    int m_maxVertexAttribs = 8;
 
     std::vector<Queue> m_queues;
     size_t m_queuesInUse = 1;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
 #include "platform/desktop/DesktopHost.h"
@@ -88,6 +89,12 @@ engine::RefPtr<engine::Image> TestStage::screenshot() {
 
 engine::Color4B TestStage::pixelAt(int x, int y) {
     const engine::RefPtr<engine::Image> image = screenshot();
+    if (!image) return engine::Color4B(0, 0, 0, 0);
+    return image->getPixel(x, image->getHeight() - 1 - y);
+}
+
+engine::Color4B TestStage::pixelAt(engine::RenderTexture* texture, int x, int y) {
+    const engine::Image* image = texture ? texture->readImage() : nullptr;
     if (!image) return engine::Color4B(0, 0, 0, 0);
     return image->getPixel(x, image->getHeight() - 1 - y);
 }

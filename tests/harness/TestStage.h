@@ -24,7 +24,7 @@
  *   dispatcher, as the host's mouse and keyboard do; tap() is Began then Ended.
  * - clock() is a SteppedClock installed as engine::Clock::current(); advance it by hand.
  * - screenshot() reads what the last frame drew (top row first); pixelAt reads one pixel of it.
- *   For a render texture, call its own newImage().
+ *   pixelAt(renderTexture, x, y) runs the queued drawing and reads one pixel of a render texture.
  * - reset() (run by StageTest before each test) runs an empty scene, resumes the loop, turns the
  *   dispatcher on, restores the clock to its start and drains the pool.
  * Main thread only; the SDL_VIDEODRIVER=offscreen set by ctest is also forced here.
@@ -42,6 +42,7 @@
 #include "engine/render/Image.h"
 
 namespace engine {
+class RenderTexture;
 class Scene;
 }
 namespace platform {
@@ -73,6 +74,8 @@ public:
 
     engine::RefPtr<engine::Image> screenshot();        ///< what the screen shows, top row first
     engine::Color4B pixelAt(int x, int y);             ///< (x, y) from the bottom-left, as points are
+    /// One pixel of `texture`, (x, y) from its bottom-left, straight alpha; transparent black on failure.
+    engine::Color4B pixelAt(engine::RenderTexture* texture, int x, int y);
     int width() const { return m_width; }
     int height() const { return m_height; }
 

@@ -61,6 +61,7 @@ TEST_F(RenderTextureTest, DrawingOverTwoFramesAccumulates) {
     EXPECT_EQ(at(image, 5, 5), kRed) << "the first frame's square is still there";
     EXPECT_EQ(at(image, 25, 35), kGreen);
     EXPECT_EQ(at(image, 50, 50), kClear) << "a new render texture starts transparent";
+    EXPECT_EQ(stage().pixelAt(rt, 25, 35), kGreen) << "the harness reads the same pixels";
     EXPECT_EQ(image->getPixel(5, kSide - 6), kRed) << "read back top row first";
 }
 
