@@ -2,10 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "AppDelegate.h"
+#include "BuildSettings.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "platform/desktop/CommandLineOptions.h"
-#include "platform/desktop/DemoApplication.h"
 #include "platform/desktop/DesktopHost.h"
 
 int main(int argc, char** argv) {
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
     if (!folder.empty()) engine::FileUtils::sharedInstance().addSearchPath(folder + "assets");
     const int frames =
         (host.isHeadless() && options.frames == 0) ? platform::CommandLineOptions::kDefaultHeadlessFrames : options.frames;
-    platform::DemoApplication app;
+    engine::FileUtils::sharedInstance().addSearchPath(build_settings::kAssetsDir);
+    AppDelegate app;
     const int code = host.run(app, frames, options.screenshotPath);
     host.close();
     return code;

@@ -1,0 +1,275 @@
+/** @file KORVA_Bridge.cpp Neutral answers, the dispatch of the device's late answers, file checks and
+ * the orientation swap.
+ */
+#include "KORVA_Bridge.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "KORVA_NotificationNames.h"
+#include "KORVA_NotifyResponse.h"
+#include "KORVA_SettingsKeys.h"
+#include "KORVA_String.h"
+#include "KORVA_UserDefault.h"
+#include "engine/action/DelayTime.h"
+#include "engine/action/RemoveSelf.h"
+#include "engine/action/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/event/NotificationCenter.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/stage/Stage.h"
+
+namespace {
+constexpr const char* kTag = "bridge";
+constexpr const char* kNeutralAppVersion = "1.0";
+constexpr const char* kNeutralBundleIdentifier = "vez.evedivozid";
+constexpr int kNeutralVideoStatus = -1;
+
+// Device answer types and codes
+constexpr int kTypeSocial = 3;
+constexpr int kCodeSocialLogin = 300;
+constexpr int kCodeSocialLogout = 301;
+constexpr int kCodeSocialUser = 302;
+constexpr int kCodeSocial303 = 303;
+constexpr int kCodeSocial304 = 304;
+constexpr int kTypeVideo = 5;
+constexpr int kCodeVideoInterrupted = 500;
+constexpr int kCodeVideoTouched = 501;
+constexpr int kTypePhotoPermission = 6;
+constexpr int kCodePhotoPermissionFirst = 600;
+constexpr int kCodePhotoPermissionLast = 603;
+constexpr int kTypeOnDemand = 7;
+constexpr int kStatusOnDemandReady = 0;
+constexpr int kStatusOnDemandFailed = 1;
+constexpr const char* kOnDemandLowSpace = "low_space";
+constexpr int kTypeScreen = 8;
+constexpr int kCodeImageOnMainViewClicked = 700;
+constexpr int kCodeOrientationChanged = 701;
+
+/// Device codes map onto response codes by a fixed offset (300 -> 3000, 600 -> 4000).
+constexpr int kSocialResponseOffset = enNotifySocialLoginDone - kCodeSocialLogin;
+constexpr int kPhotoResponseOffset = enNotifyPhotoPermissionGranted - kCodePhotoPermissionFirst;
+
+// The white cover hiding the redraw while the window turns
+constexpr int kOrientationCoverZOrder = 200;
+constexpr float kOrientationCoverSeconds = 1.0f;
+
+void post(const char* name, int response, engine::Ref* object = nullptr) {
+    engine::NotificationCenter::instance().postNotification(
+        name, KORVA_NotifyResponse::create(static_cast<enNotifyResponse>(response), object));
+}
+
+/// Names come from server lists too: they may name a file below the writable folder, never one
+/// outside it.
+bool staysInsideFolder(const std::string& name) {
+    if (name.front() == '/') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+}  // namespace
+
+KORVA_Bridge* KORVA_Bridge::sharedBridge() {
+    // TODO(android): the Android build creates a KORVA_BridgeANDROID here once that variant exists.
+    static KORVA_Bridge* const bridge = new KORVA_Bridge();  // lives until the process ends
+    return bridge;
+}
+
+// ---- neutral answers
+
+void KORVA_Bridge::openURL(const char* /*url*/) {}
+
+void KORVA_Bridge::openStore(const char* appId) {
+    openURL(appId);
+}
+
+bool KORVA_Bridge::isAppInstalled(const char* /*appId*/) {
+    return false;
+}
+
+void KORVA_Bridge::openSettings() {}
+
+bool KORVA_Bridge::requestReview() {
+    return false;
+}
+
+void KORVA_Bridge::openReviewsPage() {}
+
+void KORVA_Bridge::openFacebookUrlScheme(const char* /*appUrl*/, const char* webUrl) {
+    openURL(webUrl);
+}
+
+void KORVA_Bridge::takeScreenshot(unsigned char* /*rgba*/, long /*byteLength*/, int /*width*/, int /*height*/) {}
+
+int KORVA_Bridge::getVideoPlayerPlaybackStatus() {
+    return kNeutralVideoStatus;
+}
+
+void KORVA_Bridge::playVideo() {}
+
+int KORVA_Bridge::getConnectionStatus() {
+    return m_connectionStatus;
+}
+
+const char* KORVA_Bridge::getAppVersion() {
+    return kNeutralAppVersion;
+}
+
+const char* KORVA_Bridge::getBundleIdentifier() {
+    return kNeutralBundleIdentifier;
+}
+
+bool KORVA_Bridge::isPhotoLibraryPermissionStatusDetermined(bool /*askUser*/) {
+    return false;
+}
+
+bool KORVA_Bridge::hasPhotoLibraryPermission() {
+    return false;
+}
+
+bool KORVA_Bridge::existFile(const char* name) {
+    if (name == nullptr || name[0] == '\0') return false;
+    if (!staysInsideFolder(name)) {
+        ENGINE_LOG_WARN(kTag, "existFile: \"%s\" leaves the writable folder", name);
+        return false;
+    }
+    const std::string folder = engine::FileUtils::sharedInstance().getWritablePath();
+    if (folder.empty()) return false;
+    std::FILE* file = std::fopen((folder + name).c_str(), "rb");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+}
+
+bool KORVA_Bridge::existCacheFile(const char* name) {
+    return existFile(name);
+}
+
+bool KORVA_Bridge::existBundleFile(const char* name) {
+    if (name == nullptr || name[0] == '\0') return false;
+    const engine::FileUtils& files = engine::FileUtils::sharedInstance();
+    const std::string path = files.fullPathForFilename(name);
+    return !path.empty() && !files.getDataFromFile(path).empty();
+}
+
+void KORVA_Bridge::trackScreen(const char* /*screen*/) {}
+
+void KORVA_Bridge::trackEvent(const char* /*category*/, const char* /*action*/, const char* /*label*/,
+                              int /*value*/) {}
+
+void KORVA_Bridge::setFirebaseAutoTracking(bool /*enabled*/) {}
+
+void KORVA_Bridge::getPaperToy(int /*number*/) {}
+
+std::string KORVA_Bridge::getAppGroupPref(const char* /*key*/, const char* /*defaultValue*/) {
+    return std::string();
+}
+
+void KORVA_Bridge::setAppGroupPref(const char* /*key*/, const char* /*value*/) {}
+
+void KORVA_Bridge::changeDeviceOrientation() {
+    engine::Stage& stage = engine::Stage::instance();
+    const engine::Size frame = stage.getFrameSize();
+    if (engine::Scene* scene = stage.getRunningScene()) {
+        const engine::Size window = stage.getWinSize();
+        const float side = std::max(window.width, window.height);
+        engine::LayerColor* cover = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), side, side);
+        scene->addChild(cover, kOrientationCoverZOrder);
+        cover->runAction(
+            engine::Sequence::create(engine::DelayTime::create(kOrientationCoverSeconds), engine::RemoveSelf::create()));
+    }
+    stage.setFrameSize(static_cast<int>(frame.height), static_cast<int>(frame.width));
+    stage.setDesignResolutionSize(frame.height, frame.width);
+}
+
+// ---- selectors
+
+void KORVA_Bridge::Selector::call() const {
+    if (target != nullptr && method != nullptr) (target->*method)(nullptr);
+}
+
+void KORVA_Bridge::setSelectorVideoInterrupted(engine::Ref* target, SEL_Sender method) {
+    m_videoInterrupted = {target, method};
+}
+
+void KORVA_Bridge::setSelectorVideoTouched(engine::Ref* target, SEL_Sender method) {
+    m_videoTouched = {target, method};
+}
+
+void KORVA_Bridge::setSelectorImageOnMainViewClicked(engine::Ref* target, SEL_Sender method) {
+    m_imageOnMainViewClicked = {target, method};
+}
+
+void KORVA_Bridge::setSelectorOnOrientationChanged(engine::Ref* target, SEL_Sender method) {
+    m_orientationChanged = {target, method};
+}
+
+// ---- late answers
+
+void KORVA_Bridge::setResponse(int type, int code) {
+    switch (type) {
+        case kTypeSocial:
+            if (code == kCodeSocialLogin || code == kCodeSocial303 || code == kCodeSocial304) {
+                postSocial(code + kSocialResponseOffset);
+            } else if (code == kCodeSocialLogout) {
+                storeSocialUser("", "");
+                settings_keys::writeSetting(settings_keys::kNickname, "");
+                KORVA_UserDefault::sharedUserDefault()->flush();
+                postSocial(enNotifySocialLogoutDone);
+            } else if (code == kCodeSocialUser) {
+                std::string userId;
+                std::string userName;
+                if (!readSocialUser(userId, userName)) return;
+                storeSocialUser(userId, userName);
+                KORVA_UserDefault::sharedUserDefault()->flush();
+                postSocial(enNotifySocialUserStored);
+            }
+            break;
+        case kTypeVideo:
+            if (code == kCodeVideoInterrupted) m_videoInterrupted.call();
+            if (code == kCodeVideoTouched) m_videoTouched.call();
+            break;
+        case kTypePhotoPermission:
+            if (code >= kCodePhotoPermissionFirst && code <= kCodePhotoPermissionLast) {
+                post(notification_names::kResponseMessage, code + kPhotoResponseOffset);
+            }
+            break;
+        case kTypeScreen:
+            if (code == kCodeImageOnMainViewClicked) m_imageOnMainViewClicked.call();
+            if (code == kCodeOrientationChanged) m_orientationChanged.call();
+            break;
+        default:
+            break;
+    }
+}
+
+void KORVA_Bridge::setResponseDataOnDemand(int type, int status, const char* text) {
+    if (type != kTypeOnDemand) return;
+    const std::string name = text != nullptr ? text : "";
+    if (status == kStatusOnDemandReady) {
+        post(notification_names::kOnDemandResources, enNotifyOnDemandReady, KORVA_String::create(name));
+    } else if (status == kStatusOnDemandFailed) {
+        post(notification_names::kOnDemandResources,
+             name == kOnDemandLowSpace ? enNotifyOnDemandLowSpace : enNotifyOnDemandFailed);
+    }
+}
+
+bool KORVA_Bridge::readSocialUser(std::string& /*userId*/, std::string& /*userName*/) {
+    return false;
+}
+
+void KORVA_Bridge::postSocial(int response) {
+    post(notification_names::kFacebook, response);
+}
+
+void KORVA_Bridge::storeSocialUser(const std::string& userId, const std::string& userName) {
+    settings_keys::writeSetting(settings_keys::kFillUserId, userId);
+    settings_keys::writeSetting(settings_keys::kFillUserName, userName);
+}

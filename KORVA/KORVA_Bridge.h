@@ -1,0 +1,90 @@
+/** @file KORVA_Bridge.h The one way the game asks the device for services, and where the device's
+ * late answers come back in.
+ *
+ * This base class answers every request neutrally, without any device: a desktop build runs on it
+ * unchanged. A platform variant overrides the requests its device serves. sharedBridge() creates the
+ * platform's variant on first use; it lives until the process ends, because requests and the native
+ * callbacks reach it from every page. Main thread only: the device calls setResponse and
+ * setResponseDataOnDemand on the drawing thread, and they post and call selectors synchronously.
+ */
+#pragma once
+
+#include <string>
+#include <type_traits>
+
+#include "engine/base/Ref.h"
+
+class KORVA_Bridge : public engine::Ref {
+public:
+    /// A member of an engine object taking the sender; the bridge always passes a null sender.
+    using SEL_Sender = void (engine::Ref::*)(engine::Ref*);
+
+    static KORVA_Bridge* sharedBridge();
+
+    // Requests, in slot order. Each comment gives the neutral answer.
+    virtual void openURL(const char* url);                        ///< nothing
+    virtual void openStore(const char* appId);                    ///< openURL(appId)
+    virtual bool isAppInstalled(const char* appId);               ///< false
+    virtual void openSettings();                                  ///< nothing
+    virtual bool requestReview();                                 ///< false: the game shows its own pop-up
+    virtual void openReviewsPage();                               ///< nothing
+    virtual void openFacebookUrlScheme(const char* appUrl, const char* webUrl);  ///< openURL(webUrl)
+    /// Saves 32-bit RGBA pixels (top row first) to the photo gallery; nothing here.
+    virtual void takeScreenshot(unsigned char* rgba, long byteLength, int width, int height);
+    virtual int getVideoPlayerPlaybackStatus();                   ///< -1
+    virtual void playVideo();                                     ///< nothing
+    virtual int getConnectionStatus();                            ///< the connection-status field: 0, offline
+    virtual const char* getAppVersion();                          ///< "1.0"
+    virtual const char* getBundleIdentifier();                    ///< "vez.evedivozid"
+    virtual bool isPhotoLibraryPermissionStatusDetermined(bool askUser);  ///< false
+    virtual bool hasPhotoLibraryPermission();                     ///< false
+    virtual bool existFile(const char* name);       ///< readable in the writable folder; false for ""
+    virtual bool existCacheFile(const char* name);  ///< the same test as existFile
+    virtual bool existBundleFile(const char* name);  ///< resolves through the search paths and has data
+    virtual void trackScreen(const char* screen);    ///< usage tracking: nothing
+    virtual void trackEvent(const char* category, const char* action, const char* label, int value);  ///< nothing
+    virtual void setFirebaseAutoTracking(bool enabled);  ///< nothing
+    virtual void getPaperToy(int number);                ///< nothing
+    virtual std::string getAppGroupPref(const char* key, const char* defaultValue);  ///< ""
+    virtual void setAppGroupPref(const char* key, const char* value);  ///< nothing
+    /// Swaps the window between landscape and portrait behind a white cover held for 1.0 s.
+    virtual void changeDeviceOrientation();
+
+    // Selectors the device's answers call; a null target or method clears one
+    void setSelectorVideoInterrupted(engine::Ref* target, SEL_Sender method);
+    void setSelectorVideoTouched(engine::Ref* target, SEL_Sender method);
+    void setSelectorImageOnMainViewClicked(engine::Ref* target, SEL_Sender method);
+    void setSelectorOnOrientationChanged(engine::Ref* target, SEL_Sender method);
+    /// A member of any engine class as a SEL_Sender: setSelectorVideoTouched(page, selector(&Page::onTouched)).
+    template <typename Owner>
+    static SEL_Sender selector(void (Owner::*method)(engine::Ref*)) {
+        static_assert(std::is_base_of_v<engine::Ref, Owner>, "selectors are members of engine objects");
+        return static_cast<SEL_Sender>(method);
+    }
+
+    // The device's late answers
+    /// Social, video, photo-permission and screen answers; any other pair is ignored.
+    void setResponse(int type, int code);
+    /// On-demand resources (type 7 only): status 0 ready, status 1 failed ("low_space": no room).
+    void setResponseDataOnDemand(int type, int status, const char* text);
+
+protected:
+    KORVA_Bridge() = default;
+    /// Reads the social network's user id and name; false when the platform has none (here).
+    virtual bool readSocialUser(std::string& userId, std::string& userName);
+
+private:
+    struct Selector {
+        engine::Ref* target = nullptr;  // not retained: the caller clears it before going away
+        SEL_Sender method = nullptr;
+        void call() const;
+    };
+    void postSocial(int response);
+    void storeSocialUser(const std::string& userId, const std::string& userName);
+
+    int m_connectionStatus = 0;
+    Selector m_videoInterrupted;
+    Selector m_videoTouched;
+    Selector m_imageOnMainViewClicked;
+    Selector m_orientationChanged;
+};

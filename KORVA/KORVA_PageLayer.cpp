@@ -1,0 +1,310 @@
+/** @file KORVA_PageLayer.cpp Arriving, leaving, the curtain geometry and the back key. */
+#include "KORVA_PageLayer.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "BuildSettings.h"
+#include "KORVA_AudioEngine.h"
+#include "KORVA_Bridge.h"
+#include "KORVA_LocalizedString.h"
+#include "KORVA_Network.h"
+#include "KORVA_NotificationNames.h"
+#include "KORVA_SettingsKeys.h"
+#include "KORVA_UserDefault.h"
+#include "engine/action/CallFunc.h"
+#include "engine/action/EaseInOut.h"
+#include "engine/action/MoveTo.h"
+#include "engine/action/Sequence.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/event/NotificationCenter.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/stage/Stage.h"
+
+namespace {
+constexpr const char* kTag = "page";
+constexpr const char* kCurtainSound = "transition.mp3";
+/// Rate 1.0 makes the in-out easing a constant speed: the curtains move as one even sweep.
+constexpr float kCurtainEaseRate = 1.0f;
+constexpr const char* kMakerSitePath = "/?appid=%s&source=%s";
+constexpr const char* kMakerSiteSource = "main";
+constexpr float kNoticeSeconds = 4.0f;
+constexpr int kMessageBoxTag = 8416;
+// After a pop-up closes: a week until the next rating pop-up, four weeks once the app was rated.
+constexpr int kMinutesUntilVoteAgain = 10080;
+constexpr int kMinutesUntilVoteAgainWhenVoted = 40320;
+
+struct AspectRow {
+    float ratioBelow;  // the row applies to window shapes below this ratio
+    KORVA_PageLayer::CurtainAspect aspect;
+};
+constexpr AspectRow kAspectRows[] = {
+    {1.45f, {"_4_3", {1024.0f, 768.0f}}},
+    {1.69f, {"_16_10", {960.0f, 640.0f}}},
+    {1.92f, {"_16_9", {1136.0f, 640.0f}}},
+};
+constexpr KORVA_PageLayer::CurtainAspect kWidestAspect{"_18_9", {2048.0f, 976.0f}};
+
+KORVA_PageLayer::SceneBuilder& sceneBuilder() {
+    static KORVA_PageLayer::SceneBuilder builder;
+    return builder;
+}
+
+engine::Stage& stage() {
+    return engine::Stage::instance();
+}
+
+engine::TimedAction* curtainMove(const engine::Vec2& to) {
+    return engine::EaseInOut::create(engine::MoveTo::create(KORVA_PageLayer::kCurtainMoveSeconds, to),
+                                     kCurtainEaseRate);
+}
+}  // namespace
+
+void KORVA_PageLayer::setSceneBuilder(SceneBuilder builder) {
+    sceneBuilder() = std::move(builder);
+}
+
+KORVA_PageLayer::CurtainAspect KORVA_PageLayer::curtainAspectFor(const engine::Size& window) {
+    const float longer = std::max(window.width, window.height);
+    const float shorter = std::min(window.width, window.height);
+    if (shorter <= 0.0f) return kWidestAspect;
+    const float ratio = longer / shorter;
+    for (const AspectRow& row : kAspectRows) {
+        if (ratio < row.ratioBelow) return row.aspect;
+    }
+    return kWidestAspect;
+}
+
+// ---- building
+
+KORVA_PageLayer::~KORVA_PageLayer() {
+    engine::NotificationCenter::instance().removeAllObservers(this);
+}
+
+bool KORVA_PageLayer::init() {
+    if (!KORVA_Layer::init()) return false;
+    enablePageLayerAnimationOnEnter = true;
+    // The back key waits until the page has fully arrived.
+    setKeyBackButtonEnabled(false);
+    engine::NotificationCenter& center = engine::NotificationCenter::instance();
+    center.addObserver(this, &KORVA_PageLayer::onEnterBackground, notification_names::kEnterBackground);
+    center.addObserver(this, &KORVA_PageLayer::onEnterForeground, notification_names::kEnterForeground);
+    refreshPromotionCache();
+    if (countsAsGameAction) countGameAction();
+    return true;
+}
+
+void KORVA_PageLayer::refreshPromotionCache() {
+    // TODO(remote content): KORVA_AdvManager's startUpdateBanner() and checkStoreImagesAndSetUDEF()
+    // once the remote-content manager exists.
+}
+
+void KORVA_PageLayer::countGameAction() {
+    // TODO(pop-ups): KORVA_PopupManager::actionEvent() once the pop-up scheduler exists.
+}
+
+// ---- arriving
+
+void KORVA_PageLayer::onEnter() {
+    KORVA_Layer::onEnter();
+    stage().getEventDispatcher().setEnabled(false);
+    if (enablePageLayerAnimationOnEnter) openCurtains();
+}
+
+void KORVA_PageLayer::onEnterTransitionDidFinish() {
+    KORVA_Layer::onEnterTransitionDidFinish();
+    if (!enablePageLayerAnimationOnEnter && !manuallyManageKeyBackAndDispatcher) finishArrival();
+}
+
+void KORVA_PageLayer::openCurtains() {
+    if (!configTransitionScaleAndPosition()) {
+        ENGINE_LOG_WARN(kTag, "no curtain image: the page arrives without curtains");
+        endAnimationOnEnter();
+        return;
+    }
+    m_upperCurtain->setPosition(m_upperShown);
+    addChild(m_upperCurtain.get(), kUpperCurtainZOrder);
+    m_upperCurtain->runAction(
+        engine::Sequence::create(curtainMove(m_upperHiddenEnd), engine::CallFunc::create([this] { endAnimationOnEnter(); })));
+    if (m_lowerCurtain) {
+        m_lowerCurtain->setPosition(m_lowerShown);
+        addChild(m_lowerCurtain.get(), kLowerCurtainZOrder);
+        m_lowerCurtain->runAction(curtainMove(m_lowerHiddenEnd));
+    }
+}
+
+void KORVA_PageLayer::endAnimationOnEnter() {
+    if (!manuallyManageKeyBackAndDispatcher) finishArrival();
+    removeCurtains();
+}
+
+void KORVA_PageLayer::finishArrival() {
+    stage().getEventDispatcher().setEnabled(true);
+    setKeyBackButtonEnabled(true);
+    onAllEnterTransitionFinished();
+}
+
+// ---- leaving
+
+void KORVA_PageLayer::runScene(int sceneType, bool animateNext, TransitionTypes transition) {
+    nextSceneType = sceneType;
+    setKeyBackButtonEnabled(false);
+    stage().getEventDispatcher().setEnabled(false);
+    enablePageLayerAnimationOnEnter = animateNext;
+    if (transition == TransitionCurtain) {
+        closeCurtains();
+        return;
+    }
+    const engine::RefPtr<KORVA_PageLayer> keepAlive(this);  // replacing the scene releases this page
+    engine::Scene* next = buildPage(sceneType, false);
+    if (next == nullptr) {
+        restoreAfterFailedDeparture();
+        return;
+    }
+    // TODO(widgets): wrap `next` in the engine's flip, rotate-zoom or slide transition once scene
+    // transitions exist; until then the page is replaced at once.
+    stage().replaceScene(next);
+}
+
+void KORVA_PageLayer::closeCurtains() {
+    if (!configTransitionScaleAndPosition()) {
+        ENGINE_LOG_WARN(kTag, "no curtain image: the page leaves without curtains");
+        endAnimationOnExit();
+        return;
+    }
+    KORVA_AudioEngine::sharedInstance()->playEffect(kCurtainSound);
+    m_upperCurtain->setPosition(m_upperHiddenStart);
+    addChild(m_upperCurtain.get(), kUpperCurtainZOrder);
+    m_upperCurtain->runAction(engine::Sequence::create(
+        engine::MoveTo::create(kCurtainPrepareSeconds, m_upperHiddenStart), curtainMove(m_upperShown),
+        engine::CallFunc::create([this] { endAnimationOnExit(); })));
+    if (m_lowerCurtain) {
+        m_lowerCurtain->setPosition(m_lowerHiddenStart);
+        addChild(m_lowerCurtain.get(), kLowerCurtainZOrder);
+        m_lowerCurtain->runAction(engine::Sequence::create(
+            engine::MoveTo::create(kCurtainPrepareSeconds, m_lowerHiddenStart), curtainMove(m_lowerShown)));
+    }
+}
+
+void KORVA_PageLayer::endAnimationOnExit() {
+    const engine::RefPtr<KORVA_PageLayer> keepAlive(this);  // replacing the scene releases this page
+    engine::Scene* next = buildPage(nextSceneType, enablePageLayerAnimationOnEnter);
+    if (next == nullptr) {
+        restoreAfterFailedDeparture();
+        return;
+    }
+    stage().replaceScene(next);
+}
+
+engine::Scene* KORVA_PageLayer::buildPage(int sceneType, bool animateOnEnter) const {
+    const SceneBuilder& builder = sceneBuilder();
+    if (!builder) {
+        ENGINE_LOG_ERROR(kTag, "no scene builder installed");
+        return nullptr;
+    }
+    if (engine::Scene* scene = builder(sceneType, animateOnEnter)) return scene;
+    if (sceneType == SceneMainMenu) {
+        ENGINE_LOG_ERROR(kTag, "the main menu could not be built");
+        return nullptr;
+    }
+    // The player is never left behind closed curtains: a page that cannot be built gives the menu.
+    ENGINE_LOG_ERROR(kTag, "page %d could not be built: going to the main menu", sceneType);
+    return builder(SceneMainMenu, animateOnEnter);
+}
+
+void KORVA_PageLayer::restoreAfterFailedDeparture() {
+    // Not even the main menu could be built: stay on this page and let the player carry on.
+    removeCurtains();
+    stage().getEventDispatcher().setEnabled(true);
+    setKeyBackButtonEnabled(true);
+}
+
+// ---- curtains
+
+bool KORVA_PageLayer::configTransitionScaleAndPosition() {
+    removeCurtains();
+    const CurtainAspect aspect = curtainAspectFor(screenSize);
+    engine::Sprite* upper = engine::Sprite::create(std::string("trans_up") + aspect.suffix + ".png");
+    if (upper == nullptr || upper->getContentSize().width <= 0.0f) return false;
+    engine::Sprite* lower = engine::Sprite::create(std::string("trans_down") + aspect.suffix + ".png");
+
+    const float designW = aspect.designSize.width;
+    const float designH = aspect.designSize.height;
+    const float imageW = upper->getContentSize().width;
+    m_curtainScaleX = (screenSize.width / designW) * (designW / imageW);
+    m_curtainScaleY = (screenSize.height / designH) * (designW / imageW);
+    upper->setScale(m_curtainScaleX, m_curtainScaleY);
+    upper->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+    if (lower != nullptr) {
+        lower->setScale(m_curtainScaleX, m_curtainScaleY);
+        lower->setAnchorPoint(engine::Vec2(0.0f, 1.0f));
+    }
+
+    const float upperHeight = upper->getContentSize().height * m_curtainScaleY;
+    m_upperHiddenStart = m_upperHiddenEnd = engine::Vec2(0.0f, screenSize.height);
+    m_upperShown = engine::Vec2(0.0f, screenSize.height - upperHeight);
+    m_lowerHiddenStart = m_lowerHiddenEnd = engine::Vec2(0.0f, 0.0f);
+    m_lowerShown = engine::Vec2(0.0f, upperHeight);
+    m_upperCurtain = upper;
+    m_lowerCurtain = lower;
+    return true;
+}
+
+void KORVA_PageLayer::removeCurtains() {
+    if (m_upperCurtain) m_upperCurtain->removeFromParentAndCleanup(true);
+    if (m_lowerCurtain) m_lowerCurtain->removeFromParentAndCleanup(true);
+    m_upperCurtain.reset();
+    m_lowerCurtain.reset();
+}
+
+// ---- back key and hosted panels
+
+void KORVA_PageLayer::onKeyReleased(engine::KeyCode code) {
+    if (code == engine::KeyCode::Back) onBtnBackClick(nullptr);
+}
+
+void KORVA_PageLayer::onBtnBackClick(engine::Ref* /*sender*/) {
+    runScene(SceneMainMenu, true, TransitionCurtain);
+}
+
+void KORVA_PageLayer::showInfoLayer() {
+    // TODO(info panel): build the KORVA_InfoLayer and add it at kPanelZOrder with kInfoLayerTag.
+    ENGINE_LOG_WARN(kTag, "info panel not shown (no panel class yet)");
+}
+
+void KORVA_PageLayer::voteAppOnStore(engine::Ref* /*sender*/) {
+    if (!KORVA_Network::checkConnection()) {
+        showMessageBox(KORVA_LocalizedString("noconnessione", ""), kNoticeSeconds, "", false, false, kMessageBoxTag);
+        return;
+    }
+    settings_keys::writeSetting(settings_keys::kIsVoted, true);
+    KORVA_UserDefault::sharedUserDefault()->flush();
+    KORVA_Bridge::sharedBridge()->openReviewsPage();
+}
+
+void KORVA_PageLayer::closePopupVote(engine::Ref* /*sender*/) {
+    const bool voted = settings_keys::readSetting(settings_keys::kIsVoted);
+    const int32_t now = engine::Clock::minuteClock();
+    settings_keys::writeSetting(settings_keys::kTimeLastPopup, now);
+    settings_keys::writeSetting(settings_keys::kActionsGameLeftTotal, settings_keys::kActionsGameLeftTotal.defaultValue);
+    settings_keys::writeSetting(settings_keys::kActionsGameLeftSession,
+                                settings_keys::kActionsGameLeftSession.defaultValue);
+    settings_keys::writeSetting(settings_keys::kMinutesNextPopupVote,
+                                now + (voted ? kMinutesUntilVoteAgainWhenVoted : kMinutesUntilVoteAgain));
+    KORVA_UserDefault::sharedUserDefault()->flush();
+}
+
+std::string KORVA_PageLayer::makerSiteAddress(const char* bundleIdentifier) {
+    std::string site = build_settings::kMakerSite;
+    while (!site.empty() && site.back() == '/') site.pop_back();
+    char query[256];
+    std::snprintf(query, sizeof(query), kMakerSitePath, bundleIdentifier != nullptr ? bundleIdentifier : "",
+                  kMakerSiteSource);
+    return site + query;
+}
+
+void KORVA_PageLayer::openPelloryAppSite() {
+    KORVA_Bridge::sharedBridge()->openURL(makerSiteAddress(KORVA_Bridge::sharedBridge()->getBundleIdentifier()).c_str());
+}

@@ -1,0 +1,115 @@
+/** @file AppDelegate.cpp The launch, background and foreground steps, in their order. */
+#include "AppDelegate.h"
+
+#include <string>
+
+#include "GameManager.h"
+#include "KORVA_Bridge.h"
+#include "KORVA_NotificationNames.h"
+#include "KORVA_SettingsKeys.h"
+#include "KORVA_UserDefault.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/event/NotificationCenter.h"
+#include "engine/scene/Scene.h"
+#include "engine/stage/Stage.h"
+
+namespace keys = settings_keys;
+
+namespace {
+constexpr const char* kTag = "app";
+constexpr double kFrameInterval = 1.0 / 60.0;  // seconds
+// Minute-clock spans
+constexpr int32_t kOneDay = 1440;
+constexpr int32_t kThreeDays = 4320;
+/// A campaign id the install tracker writes when it knows none; it must not reach analytics.
+constexpr const char* kUnknownCampaign = "-1";
+
+void flush() {
+    KORVA_UserDefault::sharedUserDefault()->flush();
+}
+}  // namespace
+
+AppDelegate::~AppDelegate() {
+    engine::AudioEngine::shared().end();
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Stage& stage = engine::Stage::instance();
+    // The desktop host makes the surface (titled "cpp-test-3.15") before launching us.
+    if (!stage.hasSurface()) ENGINE_LOG_WARN(kTag, "launching without a drawing surface");
+    stage.setAnimationInterval(kFrameInterval);
+
+    const int32_t now = engine::Clock::minuteClock();
+    const bool firstRun = keys::readSetting(keys::kFirstRun);
+    updateVersionBookkeeping(now);
+    updateFirstRunBookkeeping(firstRun, now);
+    loadRemoteContent();
+    runFirstScene();
+    return true;
+}
+
+void AppDelegate::updateVersionBookkeeping(int32_t now) {
+    // Compared as opaque strings: a version is never parsed.
+    const std::string version = KORVA_Bridge::sharedBridge()->getAppVersion();
+    if (version == keys::readSetting(keys::kLastVersionInstalled)) return;
+    keys::writeSetting(keys::kLastVersionInstalled, version);
+    keys::writeSetting(keys::kTimeLastPopup, 0);
+    keys::writeSetting(keys::kIdNextPopup, 0);
+    keys::writeSetting(keys::kMinutesNextPopupVote, now + kOneDay);
+    keys::writeSetting(keys::kMinutesNextPopupPromo, now + kThreeDays);
+    keys::writeSetting(keys::kActionsGameLeftSession, keys::kActionsGameLeftSession.defaultValue);
+    keys::writeSetting(keys::kActionsGameLeftTotal, keys::kActionsGameLeftTotal.defaultValue);
+    // Every new version may ask for a rating again.
+    keys::writeSetting(keys::kIsVoted, false);
+    flush();
+}
+
+void AppDelegate::updateFirstRunBookkeeping(bool firstRun, int32_t now) {
+    if (firstRun) {
+        keys::writeSetting(keys::kFirstRun, false);
+        keys::writeSetting(keys::kInstallDate, now);
+        if (keys::readSetting(keys::kCampaignId) == kUnknownCampaign) keys::writeSetting(keys::kCampaignId, "");
+        flush();
+    }
+    // Installs made before the install date was kept have none yet.
+    if (keys::readSetting(keys::kInstallDate) == 0) {
+        keys::writeSetting(keys::kInstallDate, now);
+        flush();
+    }
+}
+
+void AppDelegate::loadRemoteContent() {
+    // TODO(remote content): KORVA_AdvManager::loadKORVA_Config() then loadKORVA_Adv() once the
+    // remote-content manager exists.
+}
+
+void AppDelegate::runFirstScene() {
+    // TODO(splash): the splash scene comes first once it exists; it then builds the menu itself.
+    engine::Scene* scene = GameManager::sharedInstance()->getScene(SceneMainMenu, false);
+    if (scene == nullptr) {
+        ENGINE_LOG_ERROR(kTag, "the main menu could not be built; showing an empty scene");
+        scene = engine::Scene::create();
+    }
+    engine::Stage::instance().runWithScene(scene);
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Stage::instance().pause();
+    engine::AudioEngine::shared().pauseAll();
+    engine::NotificationCenter::instance().postNotification(notification_names::kEnterBackground);
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    const int32_t now = engine::Clock::minuteClock();
+    // Wide arithmetic: a damaged stored time must not wrap around into "due".
+    const int64_t fetched = keys::readSetting(keys::kTimeRemoteConfig);
+    if (fetched + kOneDay <= now) loadRemoteContent();
+    engine::Stage::instance().resume();
+    engine::AudioEngine::shared().resumeAll();
+    // Each return starts a new session for the pop-up counter.
+    keys::writeSetting(keys::kActionsGameLeftSession, keys::kActionsGameLeftSession.defaultValue);
+    flush();
+    engine::NotificationCenter::instance().postNotification(notification_names::kEnterForeground);
+}

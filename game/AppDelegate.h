@@ -1,0 +1,35 @@
+/** @file AppDelegate.h The application as the host sees it: launch, background and foreground.
+ *
+ * The host creates one and calls it on the main thread. Launch keeps the first-run and version
+ * bookkeeping that the pop-ups rely on, starts the remote loads and runs the first scene; background
+ * and foreground pause and resume the loop and all sound, refresh a day-old remote configuration and
+ * tell the pages. It keeps no state: everything that must last is in the settings store. Destroying
+ * it shuts the audio engine down.
+ */
+#pragma once
+
+#include <cstdint>
+
+#include "engine/stage/Application.h"
+
+class AppDelegate : public engine::Application {
+public:
+    AppDelegate() = default;
+    ~AppDelegate() override;
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    bool applicationDidFinishLaunching() override;  ///< always true: nothing here stops a launch
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+protected:
+    /// Starts the remote configuration and then the promotion lists, without waiting for either.
+    virtual void loadRemoteContent();
+    /// The first thing the player sees.
+    virtual void runFirstScene();
+
+private:
+    void updateVersionBookkeeping(int32_t now);
+    void updateFirstRunBookkeeping(bool firstRun, int32_t now);
+};

@@ -1,0 +1,46 @@
+/** @file GameManager.cpp */
+#include "GameManager.h"
+
+#include "KORVA_PageLayer.h"
+#include "PaintPageLayer.h"
+#include "PaperToysScene.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "mainPageLayer.h"
+#include "puzzlePageLayer.h"
+
+GameManager* GameManager::sharedInstance() {
+    static GameManager* const instance = new GameManager();
+    return instance;
+}
+
+GameManager::GameManager() {
+    KORVA_PageLayer::setSceneBuilder(
+        [this](int sceneType, bool animateOnEnter) { return getScene(static_cast<SceneTypes>(sceneType), animateOnEnter); });
+}
+
+engine::Scene* GameManager::getScene(SceneTypes type, bool animateOnEnter) {
+    KORVA_PageLayer* page = createPage(type);
+    if (page == nullptr) {
+        ENGINE_LOG_WARN("game", "no page built for scene type %d", static_cast<int>(type));
+        return nullptr;
+    }
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(page);
+    page->setEnablePageLayerAnimationOnEnter(animateOnEnter);
+    return scene;
+}
+
+KORVA_PageLayer* GameManager::createPage(SceneTypes type) {
+    switch (type) {
+        case SceneMainMenu:
+            return mainPageLayer::create();
+        case ScenePuzzle:
+            return puzzlePageLayer::create();
+        case ScenePaint:
+            return PaintPageLayer::create();
+        case ScenePaperToys:
+            return PaperToysScene::create();
+    }
+    return nullptr;
+}

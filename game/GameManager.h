@@ -1,0 +1,36 @@
+/** @file GameManager.h Builds the page for a scene type and carries the chosen picture number from the
+ * main menu to the puzzle and colouring pages.
+ *
+ * One instance per process (sharedInstance(), created on first use, never destroyed): the number must
+ * outlive every page. Creating it installs it as the page base's scene builder. Main thread only.
+ */
+#pragma once
+
+#include "SceneTypes.h"
+
+namespace engine {
+class Scene;
+}
+class KORVA_PageLayer;
+
+class GameManager {
+public:
+    static GameManager* sharedInstance();
+    virtual ~GameManager() = default;
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
+
+    /// A new, autoreleased scene holding the built page of `type`; nullptr for an unknown type or a page
+    /// that failed to build. The page opens curtains on arrival exactly when `animateOnEnter` is true.
+    engine::Scene* getScene(SceneTypes type, bool animateOnEnter);
+    SceneTypes getMainScene() const { return SceneMainMenu; }
+
+    virtual int getKey() const { return key; }  ///< the picture number chosen on the main menu
+    virtual void setKey(int value) { key = value; }
+
+private:
+    GameManager();
+    static KORVA_PageLayer* createPage(SceneTypes type);
+
+    int key = 0;
+};

@@ -1,0 +1,16 @@
+/** @file PaperToysScene.h The paper-toys page.
+ *
+ * For now it shows only its background, so the way between pages can be seen and tested; the page
+ * itself is still to be built. Main thread only.
+ */
+#pragma once
+
+#include "KORVA_PageLayer.h"
+
+class PaperToysScene : public KORVA_PageLayer {
+public:
+    static PaperToysScene* create();  ///< nullptr when its background cannot be loaded; autoreleased
+
+protected:
+    bool init() override;
+};

@@ -1,0 +1,38 @@
+/** @file mainPageLayer.cpp */
+#include "mainPageLayer.h"
+
+#include <algorithm>
+
+#include "engine/scene/Sprite.h"
+
+namespace {
+constexpr const char* kBackground = "bg_main.jpg";
+constexpr int kBackgroundZOrder = -1;
+}  // namespace
+
+mainPageLayer* mainPageLayer::create() {
+    auto* page = new mainPageLayer();
+    if (!page->init()) {
+        page->release();
+        return nullptr;
+    }
+    page->autorelease();
+    return page;
+}
+
+mainPageLayer::mainPageLayer() {
+    // Opening the menu is not playing: only the game pages count towards the pop-ups.
+    countsAsGameAction = false;
+}
+
+bool mainPageLayer::init() {
+    if (!KORVA_PageLayer::init()) return false;
+    engine::Sprite* background = engine::Sprite::create(kBackground);
+    if (background == nullptr) return false;
+    // Cover the whole window whatever its shape; the overflow of one axis is cut off evenly.
+    const engine::Size picture = background->getContentSize();
+    background->setScale(std::max(screenSize.width / picture.width, screenSize.height / picture.height));
+    background->setPosition(screenMiddle);
+    addChild(background, kBackgroundZOrder);
+    return true;
+}
