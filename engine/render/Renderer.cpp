@@ -209,10 +209,13 @@ size_t Renderer::getQueuedCommandCount() const {
 // ---- execution
 
 void Renderer::beginFrame() {
-    m_lastDrawCalls = m_drawCalls;
-    m_lastVertices = m_vertexCount;
     m_drawCalls = 0;
     m_vertexCount = 0;
+}
+
+void Renderer::endFrame() {
+    m_lastDrawCalls = m_drawCalls;
+    m_lastVertices = m_vertexCount;
 }
 
 void Renderer::render() {

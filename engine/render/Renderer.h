@@ -87,8 +87,9 @@ public:
     /// Reads `width`×`height` pixels at (x, y) of a framebuffer (0: the screen) into `out`, top row first.
     bool readPixels(uint32_t framebuffer, int x, int y, int width, int height, bool unpremultiply, Image& out);
 
-    // Counters of the previous frame (and of the running one), reset by beginFrame()
+    // Counters: the running frame's since beginFrame(), and the last finished frame's (endFrame())
     void beginFrame();
+    void endFrame();
     unsigned getDrawCallsLastFrame() const { return m_lastDrawCalls; }
     size_t getVerticesLastFrame() const { return m_lastVertices; }
     unsigned getDrawCalls() const { return m_drawCalls; }

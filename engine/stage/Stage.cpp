@@ -101,6 +101,7 @@ void Stage::drawFrame(float dt) {
         m_scheduler.update(dt);
         m_actionManager.update(dt);
         renderNow();
+        m_renderer.endFrame();
         ++m_frameCount;
     }
     AutoreleasePool::shared().drain();

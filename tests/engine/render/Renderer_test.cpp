@@ -42,7 +42,7 @@ protected:
             scene->addChild(node);
         }
         stage().runScene(scene);
-        stage().step(2);  // the counters report the previous frame
+        stage().step();
         return renderer().getDrawCallsLastFrame();
     }
 };
@@ -74,7 +74,7 @@ TEST_F(RendererTest, DifferentBlendFunctionsAreNotMerged) {
         scene->addChild(sprite);
     }
     stage().runScene(scene);
-    stage().step(2);
+    stage().step();
     EXPECT_EQ(renderer().getDrawCallsLastFrame(), 3u);
 }
 
@@ -108,7 +108,7 @@ TEST_F(RendererTest, TexturedTrianglesBatchWithQuadsOfTheSameTexture) {
     triangle->setPosition(100.0f, 100.0f);
     scene->addChild(triangle);
     stage().runScene(scene);
-    stage().step(2);
+    stage().step();
     EXPECT_EQ(renderer().getDrawCallsLastFrame(), 1u) << "the triangles and the sprite share one draw call";
     EXPECT_EQ(stage().pixelAt(105, 105), kGreen);
     EXPECT_EQ(stage().pixelAt(135, 135), kBlack);
