@@ -29,7 +29,9 @@ void Stage::replaceScene(Scene* scene) {
         old->cleanup();
     }
     m_runningScene = scene;
-    scene->onEnter();
+    // A transition enters its incoming scene when it starts; at its end that scene only hears that
+    // the transition is over.
+    if (!scene->isRunning()) scene->onEnter();
     scene->onEnterTransitionDidFinish();
     if (old) old->release();
 }
