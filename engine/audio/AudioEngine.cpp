@@ -8,6 +8,7 @@
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/stage/Stage.h"
 
 namespace engine {
@@ -18,6 +19,12 @@ const char* const kUpdateKey = "AudioEngine::update";
 
 float clampVolume(float volume) {
     return std::clamp(volume, 0.0f, 1.0f);
+}
+
+/// Pages name sounds as assets ("transition.mp3"); the backends open files by path.
+std::string resolve(const std::string& file) {
+    const std::string full = FileUtils::sharedInstance().fullPathForFilename(file);
+    return full.empty() ? file : full;
 }
 }  // namespace
 
@@ -56,7 +63,8 @@ int AudioEngine::nextId() {
     return m_lastId;
 }
 
-int AudioEngine::start(const std::string& file, VoiceKind kind, bool loop, float volume) {
+int AudioEngine::start(const std::string& name, VoiceKind kind, bool loop, float volume) {
+    const std::string file = resolve(name);
     if (file.empty()) {
         ENGINE_LOG_WARN(kTag, "play: empty file name");
         return kInvalidId;
@@ -179,14 +187,15 @@ void AudioEngine::setFinishCallback(int id, FinishCallback callback) {
     if (Voice* voice = find(id)) voice->callback = std::move(callback);
 }
 
-bool AudioEngine::preload(const std::string& file) {
-    if (file.empty()) return false;
+bool AudioEngine::preload(const std::string& name) {
+    if (name.empty()) return false;
     ensureBackend();
-    return m_backend->preload(file);
+    return m_backend->preload(resolve(name));
 }
 
-void AudioEngine::uncache(const std::string& file) {
+void AudioEngine::uncache(const std::string& name) {
     if (!m_backend) return;
+    const std::string file = resolve(name);
     std::vector<int> ids;
     for (const auto& [id, voice] : m_voices) {
         if (voice.file == file) ids.push_back(id);
