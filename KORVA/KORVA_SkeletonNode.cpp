@@ -23,26 +23,34 @@ float sideOf(float ax, float ay, float bx, float by, const engine::Vec2& p) {
 
 }  // namespace
 
-KORVA_SkeletonNode* KORVA_SkeletonNode::create(const std::string& skeletonFile, const std::string& atlasFile) {
+KORVA_SkeletonNode* KORVA_SkeletonNode::create(const std::string& skeletonFile,
+                                               const std::string& atlasFile) {
     return create(skeletonFile, atlasFile, false);
 }
 
-KORVA_SkeletonNode* KORVA_SkeletonNode::create(const std::string& skeletonFile, const std::string& atlasFile, bool disableDispatcher) {
-    return build(engine::SkeletonAnimationNode::createWithJsonFile(skeletonFile, atlasFile), disableDispatcher);
+KORVA_SkeletonNode* KORVA_SkeletonNode::create(const std::string& skeletonFile, const std::string& atlasFile,
+                                               bool disableDispatcher) {
+    return build(engine::SkeletonAnimationNode::createWithJsonFile(skeletonFile, atlasFile),
+                 disableDispatcher);
 }
 
-KORVA_SkeletonNode* KORVA_SkeletonNode::createWithBinary(const std::string& skeletonFile, const std::string& atlasFile) {
+KORVA_SkeletonNode* KORVA_SkeletonNode::createWithBinary(const std::string& skeletonFile,
+                                                         const std::string& atlasFile) {
     return createWithBinary(skeletonFile, atlasFile, false);
 }
 
-KORVA_SkeletonNode* KORVA_SkeletonNode::createWithBinary(const std::string& skeletonFile, const std::string& atlasFile,
+KORVA_SkeletonNode* KORVA_SkeletonNode::createWithBinary(const std::string& skeletonFile,
+                                                         const std::string& atlasFile,
                                                          bool disableDispatcher) {
-    return build(engine::SkeletonAnimationNode::createWithBinaryFile(skeletonFile, atlasFile), disableDispatcher);
+    return build(engine::SkeletonAnimationNode::createWithBinaryFile(skeletonFile, atlasFile),
+                 disableDispatcher);
 }
 
-KORVA_SkeletonNode* KORVA_SkeletonNode::build(engine::SkeletonAnimationNode* skeleton, bool disableDispatcher) {
+KORVA_SkeletonNode* KORVA_SkeletonNode::build(engine::SkeletonAnimationNode* skeleton,
+                                              bool disableDispatcher) {
     auto* node = new KORVA_SkeletonNode();
-    if (node->initWithSkeleton(skeleton, disableDispatcher)) return static_cast<KORVA_SkeletonNode*>(node->autorelease());
+    if (node->initWithSkeleton(skeleton, disableDispatcher))
+        return static_cast<KORVA_SkeletonNode*>(node->autorelease());
     node->release();
     return nullptr;
 }
@@ -57,7 +65,8 @@ KORVA_SkeletonNode::KORVA_SkeletonNode() {
 }
 
 KORVA_SkeletonNode::~KORVA_SkeletonNode() {
-    if (m_touchListener->isRegistered()) engine::Stage::instance().getEventDispatcher().removeListener(m_touchListener);
+    if (m_touchListener->isRegistered())
+        engine::Stage::instance().getEventDispatcher().removeListener(m_touchListener);
     m_touchListener->release();
 }
 
@@ -76,7 +85,8 @@ bool KORVA_SkeletonNode::initWithSkeleton(engine::SkeletonAnimationNode* skeleto
 void KORVA_SkeletonNode::onEnter() {
     if (!m_dispatcherDisabled && !m_touchListener->isRegistered()) {
         m_touchListener->setSwallowTouches(m_notPassThrough);
-        engine::Stage::instance().getEventDispatcher().addListenerWithSceneGraphPriority(m_touchListener, this);
+        engine::Stage::instance().getEventDispatcher().addListenerWithSceneGraphPriority(m_touchListener,
+                                                                                         this);
     }
     engine::Node::onEnter();
 }
@@ -86,9 +96,15 @@ void KORVA_SkeletonNode::setNotPassThrough(bool notPassThrough) {
     m_touchListener->setSwallowTouches(notPassThrough);
 }
 
-void KORVA_SkeletonNode::setSelectorPressed(engine::Ref* target, SelectorMethod method) { m_pressed = {target, method}; }
-void KORVA_SkeletonNode::setSelectorReleased(engine::Ref* target, SelectorMethod method) { m_released = {target, method}; }
-void KORVA_SkeletonNode::setSelectorCancelled(engine::Ref* target, SelectorMethod method) { m_cancelled = {target, method}; }
+void KORVA_SkeletonNode::setSelectorPressed(engine::Ref* target, SelectorMethod method) {
+    m_pressed = {target, method};
+}
+void KORVA_SkeletonNode::setSelectorReleased(engine::Ref* target, SelectorMethod method) {
+    m_released = {target, method};
+}
+void KORVA_SkeletonNode::setSelectorCancelled(engine::Ref* target, SelectorMethod method) {
+    m_cancelled = {target, method};
+}
 
 bool KORVA_SkeletonNode::skeletonContainsTouch(engine::Touch* touch) {
     if (!touch || !isVisible()) return false;
@@ -109,7 +125,8 @@ bool KORVA_SkeletonNode::slotContainsPoint(const engine::Slot* slot, const engin
     if (count < 3) return false;
     if (count > kMaxOutlinePoints) {
         // Larger than the scratch buffer: the game's skeletons never are, so such a slot is not a target.
-        ENGINE_LOG_WARN("spine", "slot %s: outline of %d points is not hit-tested", slot->data->name.c_str(), count);
+        ENGINE_LOG_WARN("spine", "slot %s: outline of %d points is not hit-tested", slot->data->name.c_str(),
+                        count);
         return false;
     }
     std::vector<float> world;

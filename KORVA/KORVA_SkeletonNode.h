@@ -29,10 +29,13 @@ public:
     /// From a JSON skeleton and its atlas at scale 1. Autoreleased; nullptr when either cannot be loaded.
     static KORVA_SkeletonNode* create(const std::string& skeletonFile, const std::string& atlasFile);
     /// The same; with `disableDispatcher` no touch listener is ever registered.
-    static KORVA_SkeletonNode* create(const std::string& skeletonFile, const std::string& atlasFile, bool disableDispatcher);
+    static KORVA_SkeletonNode* create(const std::string& skeletonFile, const std::string& atlasFile,
+                                      bool disableDispatcher);
     /// From a binary skeleton and its atlas. Autoreleased; nullptr when either cannot be loaded.
-    static KORVA_SkeletonNode* createWithBinary(const std::string& skeletonFile, const std::string& atlasFile);
-    static KORVA_SkeletonNode* createWithBinary(const std::string& skeletonFile, const std::string& atlasFile, bool disableDispatcher);
+    static KORVA_SkeletonNode* createWithBinary(const std::string& skeletonFile,
+                                                const std::string& atlasFile);
+    static KORVA_SkeletonNode* createWithBinary(const std::string& skeletonFile, const std::string& atlasFile,
+                                                bool disableDispatcher);
 
     engine::SkeletonAnimationNode* getSkeleton() const { return m_skeleton; }
 
@@ -91,7 +94,7 @@ private:
 
     float m_vertices[kMaxOutlinePoints * 2] = {};
     bool m_dispatcherDisabled = false;
-    engine::SkeletonAnimationNode* m_skeleton = nullptr;  ///< a child: retained by the hierarchy
+    engine::SkeletonAnimationNode* m_skeleton = nullptr;       ///< a child: retained by the hierarchy
     engine::OneByOneTouchListener* m_touchListener = nullptr;  ///< retained from construction to destruction
     Selector m_pressed, m_released, m_cancelled;
     bool m_isPressed = false;

@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
     engine::Scene* scene = engine::Scene::create();
     std::vector<engine::SkeletonAnimationNode*> balloons;
     for (int i = 0; i < kBalloons; ++i) {
-        auto* node = engine::SkeletonAnimationNode::createWithJsonFile(assets + "/balloon.json", assets + "/balloon.atlas");
+        auto* node = engine::SkeletonAnimationNode::createWithJsonFile(assets + "/balloon.json",
+                                                                       assets + "/balloon.atlas");
         if (!node) {
             ENGINE_LOG_ERROR("spine", "no balloon skeleton in %s", assets.c_str());
             return 1;
@@ -101,8 +102,10 @@ int main(int argc, char** argv) {
         // The celebration's own animations when present, so the numbers are the game's.
         const engine::SkeletonData& data = node->getSkeleton().getData();
         const std::string variant = "set " + std::to_string(1 + i % 3);
-        if (data.findAnimation("move up 1")) node->setAnimation(0, "move up 1", true);
-        else if (!data.animations.empty()) node->setAnimation(0, data.animations.front().name, true);
+        if (data.findAnimation("move up 1"))
+            node->setAnimation(0, "move up 1", true);
+        else if (!data.animations.empty())
+            node->setAnimation(0, data.animations.front().name, true);
         if (data.findAnimation(variant)) node->setAnimation(1, variant, false);
         scene->addChild(node);
         balloons.push_back(node);
@@ -129,10 +132,10 @@ int main(int argc, char** argv) {
 
     const double frameMs = median(frame) * 1e3;
     const double animateMs = median(animate) * 1e3;
-    std::printf("balloons %d  slots drawn in %u page/blend runs  draw calls %u  (goal <= runs: %s)\n", kBalloons, runs,
-                drawCalls, drawCalls <= runs ? "met" : "MISSED");
-    std::printf("frame CPU %.3f ms  animate-only CPU %.3f ms  ratio %.2f  (%.1f%% of a 60 Hz frame)\n", frameMs,
-                animateMs, frameMs / animateMs, frameMs / (kFrameDt * 1e3) * 100.0);
+    std::printf("balloons %d  slots drawn in %u page/blend runs  draw calls %u  (goal <= runs: %s)\n",
+                kBalloons, runs, drawCalls, drawCalls <= runs ? "met" : "MISSED");
+    std::printf("frame CPU %.3f ms  animate-only CPU %.3f ms  ratio %.2f  (%.1f%% of a 60 Hz frame)\n",
+                frameMs, animateMs, frameMs / animateMs, frameMs / (kFrameDt * 1e3) * 100.0);
     host.close();
     return 0;
 }

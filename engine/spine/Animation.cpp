@@ -24,7 +24,10 @@ bool locate(const std::vector<Keyframe>& frames, float time, size_t& index, floa
     size_t lo = 0, hi = frames.size();
     while (hi - lo > 1) {
         const size_t mid = (lo + hi) / 2;
-        if (frames[mid].time <= time) lo = mid; else hi = mid;
+        if (frames[mid].time <= time)
+            lo = mid;
+        else
+            hi = mid;
     }
     index = lo;
     percent = 0.0f;
@@ -36,7 +39,9 @@ bool locate(const std::vector<Keyframe>& frames, float time, size_t& index, floa
     return true;
 }
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 /// Value `v` of the key pair around the located time.
 float value(const std::vector<Keyframe>& frames, size_t i, float percent, int v) {
@@ -59,23 +64,23 @@ void applyBone(const Timeline& tl, Bone& bone, float time) {
     float p = 0.0f;
     const bool keyed = locate(tl.frames, time, i, p);
     switch (tl.type) {
-    case TimelineType::Rotate:
-        bone.rotation = setup.rotation + (keyed ? angle(tl.frames, i, p) : 0.0f);
-        break;
-    case TimelineType::Translate:
-        bone.x = setup.x + (keyed ? value(tl.frames, i, p, 0) : 0.0f);
-        bone.y = setup.y + (keyed ? value(tl.frames, i, p, 1) : 0.0f);
-        break;
-    case TimelineType::Scale:
-        bone.scaleX = setup.scaleX * (keyed ? value(tl.frames, i, p, 0) : 1.0f);
-        bone.scaleY = setup.scaleY * (keyed ? value(tl.frames, i, p, 1) : 1.0f);
-        break;
-    case TimelineType::Shear:
-        bone.shearX = setup.shearX + (keyed ? value(tl.frames, i, p, 0) : 0.0f);
-        bone.shearY = setup.shearY + (keyed ? value(tl.frames, i, p, 1) : 0.0f);
-        break;
-    default:
-        break;
+        case TimelineType::Rotate:
+            bone.rotation = setup.rotation + (keyed ? angle(tl.frames, i, p) : 0.0f);
+            break;
+        case TimelineType::Translate:
+            bone.x = setup.x + (keyed ? value(tl.frames, i, p, 0) : 0.0f);
+            bone.y = setup.y + (keyed ? value(tl.frames, i, p, 1) : 0.0f);
+            break;
+        case TimelineType::Scale:
+            bone.scaleX = setup.scaleX * (keyed ? value(tl.frames, i, p, 0) : 1.0f);
+            bone.scaleY = setup.scaleY * (keyed ? value(tl.frames, i, p, 1) : 1.0f);
+            break;
+        case TimelineType::Shear:
+            bone.shearX = setup.shearX + (keyed ? value(tl.frames, i, p, 0) : 0.0f);
+            bone.shearY = setup.shearY + (keyed ? value(tl.frames, i, p, 1) : 0.0f);
+            break;
+        default:
+            break;
     }
 }
 
@@ -124,17 +129,20 @@ void applyDrawOrder(const Timeline& tl, Skeleton& skeleton, float time) {
 
 float Curve::apply(float percent) const {
     switch (type) {
-    case CurveType::Linear:
-        return percent;
-    case CurveType::Stepped:
-        return 0.0f;
-    case CurveType::Bezier:
-        break;
+        case CurveType::Linear:
+            return percent;
+        case CurveType::Stepped:
+            return 0.0f;
+        case CurveType::Bezier:
+            break;
     }
     float lo = 0.0f, hi = 1.0f, t = percent;
     for (int k = 0; k < kBezierSteps; ++k) {
         t = (lo + hi) * 0.5f;
-        if (bezierAt(cx1, cx2, t) < percent) lo = t; else hi = t;
+        if (bezierAt(cx1, cx2, t) < percent)
+            lo = t;
+        else
+            hi = t;
     }
     return bezierAt(cy1, cy2, t);
 }
@@ -145,7 +153,8 @@ void Animation::finish() {
         if (!tl.frames.empty()) duration = std::fmax(duration, tl.frames.back().time);
     }
     std::stable_sort(timelines.begin(), timelines.end(), [](const Timeline& a, const Timeline& b) {
-        return std::tie(a.type, a.target, a.skin, a.attachment) < std::tie(b.type, b.target, b.skin, b.attachment);
+        return std::tie(a.type, a.target, a.skin, a.attachment) <
+               std::tie(b.type, b.target, b.skin, b.attachment);
     });
 }
 
@@ -153,37 +162,38 @@ void Animation::apply(Skeleton& skeleton, float time, bool loop) const {
     if (loop && duration > 0.0f) time = std::fmod(time, duration);
     for (const Timeline& tl : timelines) {
         switch (tl.type) {
-        case TimelineType::Rotate:
-        case TimelineType::Translate:
-        case TimelineType::Scale:
-        case TimelineType::Shear:
-            applyBone(tl, skeleton.getBones()[static_cast<size_t>(tl.target)], time);
-            break;
-        case TimelineType::Attachment: {
-            size_t i = 0;
-            float p = 0.0f;
-            const Slot& slot = skeleton.getSlots()[static_cast<size_t>(tl.target)];
-            showAttachment(skeleton, tl.target, locate(tl.frames, time, i, p) ? tl.frames[i].name : slot.data->attachment);
-            break;
-        }
-        case TimelineType::Color: {
-            size_t i = 0;
-            float p = 0.0f;
-            Slot& slot = skeleton.getSlots()[static_cast<size_t>(tl.target)];
-            if (!locate(tl.frames, time, i, p)) {
-                slot.color = slot.data->color;
+            case TimelineType::Rotate:
+            case TimelineType::Translate:
+            case TimelineType::Scale:
+            case TimelineType::Shear:
+                applyBone(tl, skeleton.getBones()[static_cast<size_t>(tl.target)], time);
+                break;
+            case TimelineType::Attachment: {
+                size_t i = 0;
+                float p = 0.0f;
+                const Slot& slot = skeleton.getSlots()[static_cast<size_t>(tl.target)];
+                showAttachment(skeleton, tl.target,
+                               locate(tl.frames, time, i, p) ? tl.frames[i].name : slot.data->attachment);
                 break;
             }
-            slot.color = Color4F(value(tl.frames, i, p, 0), value(tl.frames, i, p, 1), value(tl.frames, i, p, 2),
-                                 value(tl.frames, i, p, 3));
-            break;
-        }
-        case TimelineType::Deform:
-            applyDeform(tl, skeleton, time);
-            break;
-        case TimelineType::DrawOrder:
-            applyDrawOrder(tl, skeleton, time);
-            break;
+            case TimelineType::Color: {
+                size_t i = 0;
+                float p = 0.0f;
+                Slot& slot = skeleton.getSlots()[static_cast<size_t>(tl.target)];
+                if (!locate(tl.frames, time, i, p)) {
+                    slot.color = slot.data->color;
+                    break;
+                }
+                slot.color = Color4F(value(tl.frames, i, p, 0), value(tl.frames, i, p, 1),
+                                     value(tl.frames, i, p, 2), value(tl.frames, i, p, 3));
+                break;
+            }
+            case TimelineType::Deform:
+                applyDeform(tl, skeleton, time);
+                break;
+            case TimelineType::DrawOrder:
+                applyDrawOrder(tl, skeleton, time);
+                break;
         }
     }
 }

@@ -28,28 +28,30 @@ struct Curve {
 
 struct Keyframe {
     float time = 0.0f;
-    float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};  ///< rotate: angle; translate/scale/shear: x, y; colour: r, g, b, a
+    /// rotate: angle; translate, scale and shear: x, y; colour: r, g, b, a
+    float values[4] = {};
     std::string name;            ///< attachment key: the attachment shown; empty for none
     std::vector<float> deform;   ///< deform key: full-length vertex offsets; empty means the setup vertices
     std::vector<int> drawOrder;  ///< draw-order key: slot indices back to front; empty means setup order
     Curve curve;
 
     bool operator==(const Keyframe& o) const {
-        return time == o.time && values[0] == o.values[0] && values[1] == o.values[1] && values[2] == o.values[2] &&
-               values[3] == o.values[3] && name == o.name && deform == o.deform && drawOrder == o.drawOrder &&
-               curve == o.curve;
+        return time == o.time && values[0] == o.values[0] && values[1] == o.values[1] &&
+               values[2] == o.values[2] && values[3] == o.values[3] && name == o.name && deform == o.deform &&
+               drawOrder == o.drawOrder && curve == o.curve;
     }
 };
 
 struct Timeline {
     TimelineType type = TimelineType::Rotate;
-    int target = 0;          ///< bone index (bone timelines) or slot index (the others; unused for draw order)
-    int skin = 0;            ///< deform: index of the skin that holds the attachment
-    std::string attachment;  ///< deform: the attachment's name in that skin
+    int target = 0;  ///< bone index (bone timelines) or slot index (the others; unused for draw order)
+    int skin = 0;    ///< deform: index of the skin that holds the attachment
+    std::string attachment;        ///< deform: the attachment's name in that skin
     std::vector<Keyframe> frames;  ///< ascending time
 
     bool operator==(const Timeline& o) const {
-        return type == o.type && target == o.target && skin == o.skin && attachment == o.attachment && frames == o.frames;
+        return type == o.type && target == o.target && skin == o.skin && attachment == o.attachment &&
+               frames == o.frames;
     }
 };
 
@@ -64,7 +66,9 @@ struct Animation {
     /// Poses the skeleton at `time` seconds (wrapped into the duration when looping).
     void apply(Skeleton& skeleton, float time, bool loop) const;
 
-    bool operator==(const Animation& o) const { return name == o.name && duration == o.duration && timelines == o.timelines; }
+    bool operator==(const Animation& o) const {
+        return name == o.name && duration == o.duration && timelines == o.timelines;
+    }
 };
 
 }  // namespace engine

@@ -97,9 +97,12 @@ void AnimationState::advanceTrack(Track& t, float dt) {
         const double time = e.m_trackTime + kTimeEpsilon;
         if (time >= 0.0) {
             int loops;
-            if (duration <= 0.0) loops = 1;
-            else if (!e.m_loop) loops = time >= duration ? 1 : 0;
-            else loops = static_cast<int>(std::fmin(std::floor(time / duration), 1e9));
+            if (duration <= 0.0)
+                loops = 1;
+            else if (!e.m_loop)
+                loops = time >= duration ? 1 : 0;
+            else
+                loops = static_cast<int>(std::fmin(std::floor(time / duration), 1e9));
             if (loops - e.m_loopsReported > kMaxCompletionsPerStep) e.m_loopsReported = loops - 1;
             while (e.m_loopsReported < loops) m_events.push_back({&e, ++e.m_loopsReported});
         }
@@ -138,8 +141,10 @@ void AnimationState::apply(Skeleton& skeleton) const {
         // Snap a time within the tolerance of a key to it, so "at the end" poses the last key.
         const double duration = e.getAnimation().duration;
         double time = std::fmax(0.0, e.m_trackTime);
-        if (e.m_loop && duration > 0.0) time = std::fmod(time + kTimeEpsilon, duration);
-        else if (std::fabs(time - duration) < kTimeEpsilon) time = duration;
+        if (e.m_loop && duration > 0.0)
+            time = std::fmod(time + kTimeEpsilon, duration);
+        else if (std::fabs(time - duration) < kTimeEpsilon)
+            time = duration;
         e.getAnimation().apply(skeleton, static_cast<float>(time), false);
     }
 }

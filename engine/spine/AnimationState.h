@@ -22,7 +22,8 @@ class SkeletonData;
 class AnimationState final {
 public:
     explicit AnimationState(const SkeletonData& data) : m_data(data) {}
-    ~AnimationState() = default;  ///< drops every entry without calling listeners: their owners may be going too
+    ~AnimationState() =
+        default;  ///< drops every entry without calling listeners: their owners may be going too
     AnimationState(const AnimationState&) = delete;
     AnimationState& operator=(const AnimationState&) = delete;
 

@@ -52,12 +52,16 @@ bool toInts(const std::vector<std::string>& values, size_t n, long lo, long hi, 
 }
 
 bool toFilter(const std::string& s, AtlasFilter& out) {
-    static const struct { const char* name; AtlasFilter filter; } kFilters[] = {
-        {"Nearest", AtlasFilter::Nearest}, {"Linear", AtlasFilter::Linear}, {"MipMap", AtlasFilter::MipMap},
-        {"MipMapNearestNearest", AtlasFilter::MipMapNearestNearest},
-        {"MipMapLinearNearest", AtlasFilter::MipMapLinearNearest},
-        {"MipMapNearestLinear", AtlasFilter::MipMapNearestLinear},
-        {"MipMapLinearLinear", AtlasFilter::MipMapLinearLinear}};
+    static const struct {
+        const char* name;
+        AtlasFilter filter;
+    } kFilters[] = {{"Nearest", AtlasFilter::Nearest},
+                    {"Linear", AtlasFilter::Linear},
+                    {"MipMap", AtlasFilter::MipMap},
+                    {"MipMapNearestNearest", AtlasFilter::MipMapNearestNearest},
+                    {"MipMapLinearNearest", AtlasFilter::MipMapLinearNearest},
+                    {"MipMapNearestLinear", AtlasFilter::MipMapNearestLinear},
+                    {"MipMapLinearLinear", AtlasFilter::MipMapLinearLinear}};
     for (const auto& f : kFilters) {
         if (s == f.name) {
             out = f.filter;
@@ -76,7 +80,8 @@ bool applyPageValue(AtlasPage& page, const std::string& key, const std::vector<s
     } else if (key == "format") {
         page.format = values.empty() ? "" : values[0];
     } else if (key == "filter") {
-        if (values.size() < 2 || !toFilter(values[0], page.minFilter) || !toFilter(values[1], page.magFilter)) return false;
+        if (values.size() < 2 || !toFilter(values[0], page.minFilter) || !toFilter(values[1], page.magFilter))
+            return false;
     } else if (key == "repeat") {
         const std::string r = values.empty() ? "" : values[0];
         page.wrapU = r.find('x') != std::string::npos ? AtlasWrap::Repeat : AtlasWrap::ClampToEdge;

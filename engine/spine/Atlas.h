@@ -12,7 +12,15 @@
 
 namespace engine {
 
-enum class AtlasFilter { Nearest, Linear, MipMap, MipMapNearestNearest, MipMapLinearNearest, MipMapNearestLinear, MipMapLinearLinear };
+enum class AtlasFilter {
+    Nearest,
+    Linear,
+    MipMap,
+    MipMapNearestNearest,
+    MipMapLinearNearest,
+    MipMapNearestLinear,
+    MipMapLinearLinear
+};
 enum class AtlasWrap { ClampToEdge, Repeat };
 
 struct AtlasPage {
@@ -30,16 +38,16 @@ struct AtlasPage {
 /// One packed image. Pixel values are in page pixels with y down, as the page image is stored.
 struct AtlasRegion {
     std::string name;
-    int page = 0;          ///< index into Atlas::pages()
-    int x = 0, y = 0;      ///< top-left corner of the packed rectangle on the page
-    int width = 0;         ///< size of the image before rotation (the rectangle on the page is swapped when rotated)
+    int page = 0;      ///< index into Atlas::pages()
+    int x = 0, y = 0;  ///< top-left corner of the packed rectangle on the page
+    int width = 0;  ///< size of the image before rotation (the rectangle on the page is swapped when rotated)
     int height = 0;
-    int offsetX = 0;       ///< whitespace stripped on the left ...
-    int offsetY = 0;       ///< ... and at the bottom of the original image
-    int originalWidth = 0; ///< the image's size before whitespace was stripped
+    int offsetX = 0;        ///< whitespace stripped on the left ...
+    int offsetY = 0;        ///< ... and at the bottom of the original image
+    int originalWidth = 0;  ///< the image's size before whitespace was stripped
     int originalHeight = 0;
-    int degrees = 0;       ///< 0 or 90: stored on the page turned 90° counter-clockwise
-    int index = -1;        ///< frame number of an image sequence; -1 for a single image
+    int degrees = 0;                     ///< 0 or 90: stored on the page turned 90° counter-clockwise
+    int index = -1;                      ///< frame number of an image sequence; -1 for a single image
     float u = 0, v = 0, u2 = 0, v2 = 0;  ///< page texture coordinates of the packed rectangle (v down)
 
     bool rotated() const { return degrees == 90; }

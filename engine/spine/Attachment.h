@@ -32,7 +32,7 @@ struct Attachment {
     float width = 0.0f, height = 0.0f;
 
     // Mesh and bounding box.
-    std::vector<int> bones;       ///< empty when unweighted
+    std::vector<int> bones;  ///< empty when unweighted
     std::vector<float> vertices;
     int worldVerticesLength = 0;  ///< floats of world vertices: 2 × vertex count
 
@@ -47,14 +47,16 @@ struct Attachment {
     bool isWeighted() const { return !bones.empty(); }
     int vertexCount() const { return worldVerticesLength / 2; }
     /// Floats a deform key of this attachment holds: one offset pair per vertex or per weight.
-    int deformLength() const { return isWeighted() ? static_cast<int>(vertices.size() / 3 * 2) : static_cast<int>(vertices.size()); }
+    int deformLength() const {
+        return isWeighted() ? static_cast<int>(vertices.size() / 3 * 2) : static_cast<int>(vertices.size());
+    }
 
     bool operator==(const Attachment& o) const {
-        return type == o.type && name == o.name && path == o.path && color == o.color && x == o.x && y == o.y &&
-               rotation == o.rotation && scaleX == o.scaleX && scaleY == o.scaleY && width == o.width &&
-               height == o.height && bones == o.bones && vertices == o.vertices &&
-               worldVerticesLength == o.worldVerticesLength && regionUVs == o.regionUVs && triangles == o.triangles &&
-               hullLength == o.hullLength;
+        return type == o.type && name == o.name && path == o.path && color == o.color && x == o.x &&
+               y == o.y && rotation == o.rotation && scaleX == o.scaleX && scaleY == o.scaleY &&
+               width == o.width && height == o.height && bones == o.bones && vertices == o.vertices &&
+               worldVerticesLength == o.worldVerticesLength && regionUVs == o.regionUVs &&
+               triangles == o.triangles && hullLength == o.hullLength;
     }
 };
 

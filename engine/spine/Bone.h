@@ -19,7 +19,9 @@ struct Bone {
     /// Rebuilds the world transform from the local pose and the parent's world transform (parent first).
     /// `skeletonScaleX/Y` are the skeleton's flip/scale, needed by bones that ignore the parent's scale.
     void updateWorldTransform(float skeletonX, float skeletonY, float skeletonScaleX, float skeletonScaleY);
-    Vec2 localToWorld(const Vec2& local) const { return {a * local.x + b * local.y + worldX, c * local.x + d * local.y + worldY}; }
+    Vec2 localToWorld(const Vec2& local) const {
+        return {a * local.x + b * local.y + worldX, c * local.x + d * local.y + worldY};
+    }
     float getWorldRotationX() const;  ///< degrees, counter-clockwise
 };
 

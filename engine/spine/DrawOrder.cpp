@@ -3,7 +3,8 @@
 
 namespace engine {
 
-bool drawOrderFromOffsets(int slotCount, const std::vector<std::pair<int, int>>& offsets, std::vector<int>& order) {
+bool drawOrderFromOffsets(int slotCount, const std::vector<std::pair<int, int>>& offsets,
+                          std::vector<int>& order) {
     order.assign(static_cast<size_t>(slotCount), -1);
     std::vector<bool> moved(static_cast<size_t>(slotCount), false);
     int previous = -1;
@@ -23,17 +24,20 @@ bool drawOrderFromOffsets(int slotCount, const std::vector<std::pair<int, int>>&
         order[next] = slot;
     }
     bool identity = true;
-    for (int place = 0; place < slotCount && identity; ++place) identity = order[static_cast<size_t>(place)] == place;
+    for (int place = 0; place < slotCount && identity; ++place)
+        identity = order[static_cast<size_t>(place)] == place;
     if (identity) order.clear();
     return true;
 }
 
 std::vector<std::pair<int, int>> drawOrderToOffsets(const std::vector<int>& order) {
     std::vector<int> placeOf(order.size(), 0);
-    for (size_t place = 0; place < order.size(); ++place) placeOf[static_cast<size_t>(order[place])] = static_cast<int>(place);
+    for (size_t place = 0; place < order.size(); ++place)
+        placeOf[static_cast<size_t>(order[place])] = static_cast<int>(place);
     std::vector<std::pair<int, int>> offsets;
     for (size_t slot = 0; slot < order.size(); ++slot) {
-        if (placeOf[slot] != static_cast<int>(slot)) offsets.emplace_back(static_cast<int>(slot), placeOf[slot] - static_cast<int>(slot));
+        if (placeOf[slot] != static_cast<int>(slot))
+            offsets.emplace_back(static_cast<int>(slot), placeOf[slot] - static_cast<int>(slot));
     }
     return offsets;
 }

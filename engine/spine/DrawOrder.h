@@ -11,9 +11,10 @@
 
 namespace engine {
 
-/// Builds the full order (slot indices back to front; empty when it is the setup order). Returns false when the offsets are out of
-/// range, not ascending, or put two slots in one place.
-bool drawOrderFromOffsets(int slotCount, const std::vector<std::pair<int, int>>& offsets, std::vector<int>& order);
+/// Builds the full order (slot indices back to front; empty when it is the setup order). Returns false when
+/// the offsets are out of range, not ascending, or put two slots in one place.
+bool drawOrderFromOffsets(int slotCount, const std::vector<std::pair<int, int>>& offsets,
+                          std::vector<int>& order);
 /// The offsets that give back `order`; every slot that is not in its setup place is listed.
 std::vector<std::pair<int, int>> drawOrderToOffsets(const std::vector<int>& order);
 

@@ -30,14 +30,16 @@ void regionWorldVertices(const Attachment& att, const Bone& bone, std::vector<fl
     const Vec2 corners[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
     out.resize(8);
     for (int i = 0; i < 4; ++i) {
-        const Vec2 local(corners[i].x * cs - corners[i].y * sn + att.x, corners[i].x * sn + corners[i].y * cs + att.y);
+        const Vec2 local(corners[i].x * cs - corners[i].y * sn + att.x,
+                         corners[i].x * sn + corners[i].y * cs + att.y);
         const Vec2 world = bone.localToWorld(local);
         out[static_cast<size_t>(i * 2)] = world.x;
         out[static_cast<size_t>(i * 2 + 1)] = world.y;
     }
 }
 
-void vertexWorldVertices(const Attachment& att, const Slot& slot, const std::vector<Bone>& bones, std::vector<float>& out) {
+void vertexWorldVertices(const Attachment& att, const Slot& slot, const std::vector<Bone>& bones,
+                         std::vector<float>& out) {
     const std::vector<float>& deform = slot.deform;
     const bool deformed = static_cast<int>(deform.size()) == att.deformLength();
     out.resize(static_cast<size_t>(att.worldVerticesLength));
@@ -101,7 +103,9 @@ void Skeleton::setSlotsToSetupPose() {
         Slot& slot = m_slots[i];
         m_drawOrder[i] = static_cast<int>(i);
         slot.color = slot.data->color;
-        slot.attachment = slot.data->attachment.empty() ? nullptr : getAttachment(static_cast<int>(i), slot.data->attachment);
+        slot.attachment = slot.data->attachment.empty()
+                              ? nullptr
+                              : getAttachment(static_cast<int>(i), slot.data->attachment);
         slot.deform.clear();
     }
 }
@@ -157,18 +161,18 @@ int Skeleton::computeWorldVertices(const Slot& slot, std::vector<float>& out) co
         return 0;
     }
     switch (att->type) {
-    case AttachmentType::Region:
-        regionWorldVertices(*att, *slot.bone, out);
-        break;
-    case AttachmentType::Mesh:
-    case AttachmentType::BoundingBox:
-        vertexWorldVertices(*att, slot, m_bones, out);
-        break;
-    case AttachmentType::Point: {
-        const Vec2 p = slot.bone->localToWorld(Vec2(att->x, att->y));
-        out.assign({p.x, p.y});
-        break;
-    }
+        case AttachmentType::Region:
+            regionWorldVertices(*att, *slot.bone, out);
+            break;
+        case AttachmentType::Mesh:
+        case AttachmentType::BoundingBox:
+            vertexWorldVertices(*att, slot, m_bones, out);
+            break;
+        case AttachmentType::Point: {
+            const Vec2 p = slot.bone->localToWorld(Vec2(att->x, att->y));
+            out.assign({p.x, p.y});
+            break;
+        }
     }
     return static_cast<int>(out.size() / 2);
 }
@@ -179,7 +183,8 @@ Rect Skeleton::getBounds() const {
     std::vector<float> vertices;
     for (const int index : m_drawOrder) {
         const Slot& slot = m_slots[static_cast<size_t>(index)];
-        if (!slot.attachment || (slot.attachment->type != AttachmentType::Region && slot.attachment->type != AttachmentType::Mesh))
+        if (!slot.attachment || (slot.attachment->type != AttachmentType::Region &&
+                                 slot.attachment->type != AttachmentType::Mesh))
             continue;
         computeWorldVertices(slot, vertices);
         for (size_t i = 0; i + 1 < vertices.size(); i += 2) {

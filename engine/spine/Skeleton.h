@@ -30,7 +30,7 @@ public:
     std::vector<int>& getDrawOrder() { return m_drawOrder; }
     const std::vector<int>& getDrawOrder() const { return m_drawOrder; }
 
-    void setToSetupPose();       ///< bones and slots
+    void setToSetupPose();  ///< bones and slots
     void setBonesToSetupPose();
     void setSlotsToSetupPose();  ///< colours, setup attachments, deforms cleared, setup draw order
     void updateWorldTransform();
@@ -44,8 +44,14 @@ public:
     /// Shows an attachment in a slot (empty name: none). Returns false when slot or attachment is unknown.
     bool setAttachment(const std::string& slotName, const std::string& attachmentName);
 
-    void setPosition(float x, float y) { m_x = x; m_y = y; }  ///< the root's offset in skeleton space
-    void setScale(float x, float y) { m_scaleX = x; m_scaleY = y; }  ///< negative values flip
+    void setPosition(float x, float y) {
+        m_x = x;
+        m_y = y;
+    }  ///< the root's offset in skeleton space
+    void setScale(float x, float y) {
+        m_scaleX = x;
+        m_scaleY = y;
+    }  ///< negative values flip
 
     /// World vertices of a slot's attachment into `out` (resized): region 4 corners counter-clockwise
     /// from bottom-left, mesh and bounding box in stored order, point 1. Returns the number of points.

@@ -28,10 +28,14 @@ constexpr float kCorners[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
 /// Every page texture holds premultiplied pixels, so each blend mode is written for that.
 BlendFunc blendFor(BlendMode mode) {
     switch (mode) {
-    case BlendMode::Additive: return {BlendFunc::kOne, BlendFunc::kOne};
-    case BlendMode::Multiply: return {BlendFunc::kDstColor, BlendFunc::kOneMinusSrcAlpha};
-    case BlendMode::Screen: return {BlendFunc::kOne, kOneMinusSrcColor};
-    case BlendMode::Normal: break;
+        case BlendMode::Additive:
+            return {BlendFunc::kOne, BlendFunc::kOne};
+        case BlendMode::Multiply:
+            return {BlendFunc::kDstColor, BlendFunc::kOneMinusSrcAlpha};
+        case BlendMode::Screen:
+            return {BlendFunc::kOne, kOneMinusSrcColor};
+        case BlendMode::Normal:
+            break;
     }
     return BlendFunc::alphaPremultiplied();
 }
@@ -58,20 +62,26 @@ void pageUV(const AtlasRegion& r, float fx, float fy, float& u, float& v) {
     }
 }
 
-uint8_t toByte(float f) { return static_cast<uint8_t>(std::lround(std::fmin(1.0f, std::fmax(0.0f, f)) * 255.0f)); }
+uint8_t toByte(float f) {
+    return static_cast<uint8_t>(std::lround(std::fmin(1.0f, std::fmax(0.0f, f)) * 255.0f));
+}
 
 }  // namespace
 
-SkeletonAnimationNode* SkeletonAnimationNode::createWithJsonFile(const std::string& skeletonFile, const std::string& atlasFile) {
+SkeletonAnimationNode* SkeletonAnimationNode::createWithJsonFile(const std::string& skeletonFile,
+                                                                 const std::string& atlasFile) {
     auto* node = new SkeletonAnimationNode();
-    if (node->initWithData(SkeletonJson::readFile(resolve(skeletonFile)), atlasFile)) return static_cast<SkeletonAnimationNode*>(node->autorelease());
+    if (node->initWithData(SkeletonJson::readFile(resolve(skeletonFile)), atlasFile))
+        return static_cast<SkeletonAnimationNode*>(node->autorelease());
     node->release();
     return nullptr;
 }
 
-SkeletonAnimationNode* SkeletonAnimationNode::createWithBinaryFile(const std::string& skeletonFile, const std::string& atlasFile) {
+SkeletonAnimationNode* SkeletonAnimationNode::createWithBinaryFile(const std::string& skeletonFile,
+                                                                   const std::string& atlasFile) {
     auto* node = new SkeletonAnimationNode();
-    if (node->initWithData(SkeletonBinary::readFile(resolve(skeletonFile)), atlasFile)) return static_cast<SkeletonAnimationNode*>(node->autorelease());
+    if (node->initWithData(SkeletonBinary::readFile(resolve(skeletonFile)), atlasFile))
+        return static_cast<SkeletonAnimationNode*>(node->autorelease());
     node->release();
     return nullptr;
 }
@@ -98,7 +108,9 @@ bool SkeletonAnimationNode::loadPages(const std::string& atlasPath) {
         if (page.premultipliedAlpha) {
             // Already premultiplied on disk: upload the pixels as they are, not multiplied twice.
             RefPtr<Image> image(Image::createWithImageFile(path));
-            if (image) texture = Texture2D::createWithData(image->getData(), image->getWidth(), image->getHeight(), true);
+            if (image)
+                texture =
+                    Texture2D::createWithData(image->getData(), image->getWidth(), image->getHeight(), true);
         } else {
             texture = cache.addImage(path);
         }
@@ -166,7 +178,9 @@ void SkeletonAnimationNode::draw(Renderer& renderer, const AffineTransform& tran
     for (const int index : m_skeleton->getDrawOrder()) {
         const Slot& slot = m_skeleton->getSlots()[static_cast<size_t>(index)];
         const Attachment* att = slot.attachment;
-        if (!att || !att->region || (att->type != AttachmentType::Region && att->type != AttachmentType::Mesh)) continue;
+        if (!att || !att->region ||
+            (att->type != AttachmentType::Region && att->type != AttachmentType::Mesh))
+            continue;
         const AtlasRegion& region = *att->region;
         const float a = slot.color.a * att->color.a * opacity;
         if (a <= 0.0f) continue;
@@ -190,14 +204,16 @@ void SkeletonAnimationNode::draw(Renderer& renderer, const AffineTransform& tran
             } else {
                 // Mesh coordinates span the original image; the packed part lost its stripped margins.
                 const float px = att->regionUVs[static_cast<size_t>(i * 2)] * ow - region.offsetX;
-                const float py = att->regionUVs[static_cast<size_t>(i * 2 + 1)] * oh - (oh - ph - region.offsetY);
+                const float py =
+                    att->regionUVs[static_cast<size_t>(i * 2 + 1)] * oh - (oh - ph - region.offsetY);
                 pageUV(region, px / pw, py / ph, v.u, v.v);
             }
         }
         const Texture2D* texture = m_pages[static_cast<size_t>(region.page)].get();
         const bool isRegion = att->type == AttachmentType::Region;
         renderer.addTriangles(texture, blendFor(slot.data->blendMode), m_vertices.data(), m_vertices.size(),
-                              isRegion ? kQuadIndices : att->triangles.data(), isRegion ? 6 : att->triangles.size(), transform);
+                              isRegion ? kQuadIndices : att->triangles.data(),
+                              isRegion ? 6 : att->triangles.size(), transform);
     }
 }
 

@@ -25,19 +25,25 @@ class Texture2D;
 
 class SkeletonAnimationNode : public Node {
 public:
-    /// From a JSON skeleton and its atlas. Autoreleased; nullptr (logged) when a file is missing or malformed.
-    static SkeletonAnimationNode* createWithJsonFile(const std::string& skeletonFile, const std::string& atlasFile);
+    /// From a JSON skeleton and its atlas. Autoreleased; nullptr (logged) when a file is missing or
+    /// malformed.
+    static SkeletonAnimationNode* createWithJsonFile(const std::string& skeletonFile,
+                                                     const std::string& atlasFile);
     /// From a binary skeleton and its atlas. Autoreleased; nullptr (logged) as above.
-    static SkeletonAnimationNode* createWithBinaryFile(const std::string& skeletonFile, const std::string& atlasFile);
+    static SkeletonAnimationNode* createWithBinaryFile(const std::string& skeletonFile,
+                                                       const std::string& atlasFile);
 
     // Animation (see AnimationState for the track rules)
-    TrackEntry* setAnimation(int track, const std::string& name, bool loop);  ///< nullptr if no such animation
+    TrackEntry* setAnimation(int track, const std::string& name,
+                             bool loop);  ///< nullptr if no such animation
     TrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay = 0.0f);
     TrackEntry* getCurrent(int track) const { return m_state->getCurrent(track); }
     void clearTracks() { m_state->clearTracks(); }
     void setTimeScale(float scale) { m_state->setTimeScale(scale); }
     float getTimeScale() const { return m_state->getTimeScale(); }
-    void setCompleteListener(TrackCompleteListener listener) { m_state->setCompleteListener(std::move(listener)); }
+    void setCompleteListener(TrackCompleteListener listener) {
+        m_state->setCompleteListener(std::move(listener));
+    }
     void setEndListener(TrackEndListener listener) { m_state->setEndListener(std::move(listener)); }
     /// Listener for one entry (as returned by setAnimation/addAnimation); nullptr entry does nothing.
     void setTrackCompleteListener(TrackEntry* entry, TrackCompleteListener listener);

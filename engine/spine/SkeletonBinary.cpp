@@ -18,8 +18,9 @@ namespace {
 constexpr const char* kTag = "spine";
 
 // Type bytes of the binary layout.
-constexpr uint8_t kAttachmentRegion = 0, kAttachmentBoundingBox = 1, kAttachmentMesh = 2, kAttachmentLinkedMesh = 3,
-                  kAttachmentPath = 4, kAttachmentPoint = 5, kAttachmentClipping = 6;
+constexpr uint8_t kAttachmentRegion = 0, kAttachmentBoundingBox = 1, kAttachmentMesh = 2,
+                  kAttachmentLinkedMesh = 3, kAttachmentPath = 4, kAttachmentPoint = 5,
+                  kAttachmentClipping = 6;
 constexpr uint8_t kSlotAttachment = 0, kSlotColor = 1, kSlotTwoColor = 2;
 constexpr uint8_t kBoneRotate = 0, kBoneTranslate = 1, kBoneScale = 2, kBoneShear = 3;
 constexpr uint8_t kCurveLinear = 0, kCurveStepped = 1, kCurveBezier = 2;
@@ -32,10 +33,16 @@ public:
 
     bool failed() const { return m_failed; }
     size_t remaining() const { return m_size - m_pos; }
-    bool fail() { m_failed = true; return false; }
+    bool fail() {
+        m_failed = true;
+        return false;
+    }
 
     uint8_t byte() {
-        if (m_pos >= m_size) { fail(); return 0; }
+        if (m_pos >= m_size) {
+            fail();
+            return 0;
+        }
         return m_bytes[m_pos++];
     }
     bool boolean() { return byte() != 0; }
@@ -57,7 +64,10 @@ public:
             const uint8_t b = byte();
             v |= static_cast<uint32_t>(b & 0x7f) << shift;
             if (!(b & 0x80)) break;
-            if (shift == 28) { fail(); break; }
+            if (shift == 28) {
+                fail();
+                break;
+            }
         }
         if (optimizePositive) return static_cast<int32_t>(v);
         return static_cast<int32_t>((v >> 1) ^ (0u - (v & 1)));
@@ -65,13 +75,19 @@ public:
     /// A count whose items take at least `bytesEach` bytes: a larger one cannot fit what is left.
     int count(size_t bytesEach = 1) {
         const int32_t n = varint(true);
-        if (n < 0 || static_cast<size_t>(n) > remaining() / std::max<size_t>(bytesEach, 1)) { fail(); return 0; }
+        if (n < 0 || static_cast<size_t>(n) > remaining() / std::max<size_t>(bytesEach, 1)) {
+            fail();
+            return 0;
+        }
         return n;
     }
     /// Index below `limit`, or `limit`/-1 for failure.
     int index(int limit) {
         const int32_t i = varint(true);
-        if (i < 0 || i >= limit) { fail(); return 0; }
+        if (i < 0 || i >= limit) {
+            fail();
+            return 0;
+        }
         return i;
     }
     /// Null strings come back empty with `isNull` set.
@@ -80,14 +96,18 @@ public:
         if (isNull) *isNull = n == 0;
         if (n <= 1) return std::string();
         const size_t length = static_cast<size_t>(n - 1);
-        if (n < 0 || length > remaining()) { fail(); return std::string(); }
+        if (n < 0 || length > remaining()) {
+            fail();
+            return std::string();
+        }
         std::string s(reinterpret_cast<const char*>(m_bytes + m_pos), length);
         m_pos += length;
         return s;
     }
     Color4F color() {
         const uint32_t c = static_cast<uint32_t>(int32());
-        return Color4F(((c >> 24) & 0xff) / 255.0f, ((c >> 16) & 0xff) / 255.0f, ((c >> 8) & 0xff) / 255.0f, (c & 0xff) / 255.0f);
+        return Color4F(((c >> 24) & 0xff) / 255.0f, ((c >> 16) & 0xff) / 255.0f, ((c >> 8) & 0xff) / 255.0f,
+                       (c & 0xff) / 255.0f);
     }
     bool floats(size_t n, std::vector<float>& out) {
         if (n > remaining() / 4) return fail();
@@ -127,7 +147,8 @@ private:
     bool readBones();
     bool readSlots();
     bool readSkin(bool isDefault);
-    bool readAttachment(const std::string& key, int slot, const std::string& skinName, Attachment& out, bool& keep);
+    bool readAttachment(const std::string& key, int slot, const std::string& skinName, Attachment& out,
+                        bool& keep);
     bool readVertices(int vertexCount, Attachment& out);
     bool readEvents();
     bool readAnimation();
@@ -181,12 +202,15 @@ std::unique_ptr<SkeletonData> BinaryReader::read() {
     }
     for (const LinkedMesh& link : m_linked) {
         const int parentSkin = m_data->findSkin(link.parentSkin);
-        const Attachment* parent = parentSkin < 0 ? nullptr : m_data->skins[static_cast<size_t>(parentSkin)].find(link.slot, link.parent);
+        const Attachment* parent =
+            parentSkin < 0 ? nullptr
+                           : m_data->skins[static_cast<size_t>(parentSkin)].find(link.slot, link.parent);
         if (!parent || parent->type != AttachmentType::Mesh || parent->regionUVs.empty()) {
             fail("linked mesh without a parent mesh");
             return nullptr;
         }
-        Attachment& mesh = m_data->skins[static_cast<size_t>(m_data->findSkin(link.skin))].attachments[link.slot][link.key];
+        Attachment& mesh =
+            m_data->skins[static_cast<size_t>(m_data->findSkin(link.skin))].attachments[link.slot][link.key];
         mesh.bones = parent->bones;
         mesh.vertices = parent->vertices;
         mesh.worldVerticesLength = parent->worldVerticesLength;
@@ -219,7 +243,8 @@ bool BinaryReader::readBones() {
         bone.shearY = m_in.float32();
         bone.length = m_in.float32();
         const int mode = m_in.varint(true);
-        if (mode < 0 || mode > static_cast<int>(TransformMode::NoScaleOrReflection)) return fail("bad transform mode");
+        if (mode < 0 || mode > static_cast<int>(TransformMode::NoScaleOrReflection))
+            return fail("bad transform mode");
         bone.transformMode = static_cast<TransformMode>(mode);
         m_in.boolean();  // skin required: skins that add bones are not supported, every bone is always on
         if (m_nonessential) m_in.int32();
@@ -293,7 +318,8 @@ bool BinaryReader::readVertices(int vertexCount, Attachment& out) {
     return ok();
 }
 
-bool BinaryReader::readAttachment(const std::string& key, int slot, const std::string& skinName, Attachment& out, bool& keep) {
+bool BinaryReader::readAttachment(const std::string& key, int slot, const std::string& skinName,
+                                  Attachment& out, bool& keep) {
     std::string name;
     bool nameNull = false;
     stringRef(name, &nameNull);
@@ -303,98 +329,98 @@ bool BinaryReader::readAttachment(const std::string& key, int slot, const std::s
     std::string path;
     bool pathNull = false;
     switch (type) {
-    case kAttachmentRegion:
-        out.type = AttachmentType::Region;
-        stringRef(path, &pathNull);
-        out.path = pathNull ? name : path;
-        out.rotation = m_in.float32();
-        out.x = m_in.float32();
-        out.y = m_in.float32();
-        out.scaleX = m_in.float32();
-        out.scaleY = m_in.float32();
-        out.width = m_in.float32();
-        out.height = m_in.float32();
-        out.color = m_in.color();
-        return ok();
-    case kAttachmentBoundingBox: {
-        out.type = AttachmentType::BoundingBox;
-        out.path = name;
-        if (!readVertices(m_in.count(8), out)) return fail("bad bounding box");
-        if (m_nonessential) m_in.int32();
-        return ok();
-    }
-    case kAttachmentMesh: {
-        out.type = AttachmentType::Mesh;
-        stringRef(path, &pathNull);
-        out.path = pathNull ? name : path;
-        out.color = m_in.color();
-        const int vertexCount = m_in.count(8);
-        if (!m_in.floats(static_cast<size_t>(vertexCount) * 2, out.regionUVs)) return fail("bad mesh");
-        const int triangles = m_in.count(2);
-        for (int t = 0; t < triangles && ok(); ++t) {
-            const int i = static_cast<uint16_t>((m_in.byte() << 8) | m_in.byte());
-            if (i >= vertexCount) return fail("mesh triangle out of range");
-            out.triangles.push_back(static_cast<uint16_t>(i));
+        case kAttachmentRegion:
+            out.type = AttachmentType::Region;
+            stringRef(path, &pathNull);
+            out.path = pathNull ? name : path;
+            out.rotation = m_in.float32();
+            out.x = m_in.float32();
+            out.y = m_in.float32();
+            out.scaleX = m_in.float32();
+            out.scaleY = m_in.float32();
+            out.width = m_in.float32();
+            out.height = m_in.float32();
+            out.color = m_in.color();
+            return ok();
+        case kAttachmentBoundingBox: {
+            out.type = AttachmentType::BoundingBox;
+            out.path = name;
+            if (!readVertices(m_in.count(8), out)) return fail("bad bounding box");
+            if (m_nonessential) m_in.int32();
+            return ok();
         }
-        if (triangles % 3 != 0) return fail("mesh triangles not in threes");
-        if (!readVertices(vertexCount, out)) return fail("bad mesh vertices");
-        const int hull = m_in.varint(true);
-        out.hullLength = hull >= 0 && hull <= vertexCount ? hull * 2 : 0;
-        if (m_nonessential) {
-            const int edges = m_in.count(2);
-            for (int e = 0; e < edges * 2 && ok(); ++e) m_in.byte();
-            m_in.float32();  // width and height: editor-only
-            m_in.float32();
+        case kAttachmentMesh: {
+            out.type = AttachmentType::Mesh;
+            stringRef(path, &pathNull);
+            out.path = pathNull ? name : path;
+            out.color = m_in.color();
+            const int vertexCount = m_in.count(8);
+            if (!m_in.floats(static_cast<size_t>(vertexCount) * 2, out.regionUVs)) return fail("bad mesh");
+            const int triangles = m_in.count(2);
+            for (int t = 0; t < triangles && ok(); ++t) {
+                const int i = static_cast<uint16_t>((m_in.byte() << 8) | m_in.byte());
+                if (i >= vertexCount) return fail("mesh triangle out of range");
+                out.triangles.push_back(static_cast<uint16_t>(i));
+            }
+            if (triangles % 3 != 0) return fail("mesh triangles not in threes");
+            if (!readVertices(vertexCount, out)) return fail("bad mesh vertices");
+            const int hull = m_in.varint(true);
+            out.hullLength = hull >= 0 && hull <= vertexCount ? hull * 2 : 0;
+            if (m_nonessential) {
+                const int edges = m_in.count(2);
+                for (int e = 0; e < edges * 2 && ok(); ++e) m_in.byte();
+                m_in.float32();  // width and height: editor-only
+                m_in.float32();
+            }
+            return ok();
         }
-        return ok();
-    }
-    case kAttachmentLinkedMesh: {
-        out.type = AttachmentType::Mesh;
-        stringRef(path, &pathNull);
-        out.path = pathNull ? name : path;
-        out.color = m_in.color();
-        std::string parentSkin, parent;
-        bool skinNull = false;
-        stringRef(parentSkin, &skinNull);
-        stringRef(parent);
-        m_in.boolean();  // inherit deform
-        if (m_nonessential) {
-            m_in.float32();
-            m_in.float32();
+        case kAttachmentLinkedMesh: {
+            out.type = AttachmentType::Mesh;
+            stringRef(path, &pathNull);
+            out.path = pathNull ? name : path;
+            out.color = m_in.color();
+            std::string parentSkin, parent;
+            bool skinNull = false;
+            stringRef(parentSkin, &skinNull);
+            stringRef(parent);
+            m_in.boolean();  // inherit deform
+            if (m_nonessential) {
+                m_in.float32();
+                m_in.float32();
+            }
+            m_linked.push_back({skinName, slot, key, parent, skinNull ? "default" : parentSkin});
+            return ok();
         }
-        m_linked.push_back({skinName, slot, key, parent, skinNull ? "default" : parentSkin});
-        return ok();
-    }
-    case kAttachmentPath: {
-        keep = false;
-        m_in.boolean();
-        m_in.boolean();
-        const int vertexCount = m_in.count(8);
-        Attachment ignored;
-        readVertices(vertexCount, ignored);
-        std::vector<float> lengths;
-        m_in.floats(static_cast<size_t>(vertexCount / 3), lengths);
-        if (m_nonessential) m_in.int32();
-        return ok();
-    }
-    case kAttachmentPoint:
-        out.type = AttachmentType::Point;
-        out.path = name;
-        out.rotation = m_in.float32();
-        out.x = m_in.float32();
-        out.y = m_in.float32();
-        if (m_nonessential) m_in.int32();
-        return ok();
-    case kAttachmentClipping: {
-        keep = false;
-        m_in.varint(true);
-        Attachment ignored;
-        readVertices(m_in.count(8), ignored);
-        if (m_nonessential) m_in.int32();
-        return ok();
-    }
-    default:
-        return fail("unknown attachment type");
+        case kAttachmentPath: {
+            keep = false;
+            m_in.boolean();
+            m_in.boolean();
+            const int vertexCount = m_in.count(8);
+            Attachment ignored;
+            readVertices(vertexCount, ignored);
+            std::vector<float> lengths;
+            m_in.floats(static_cast<size_t>(vertexCount / 3), lengths);
+            if (m_nonessential) m_in.int32();
+            return ok();
+        }
+        case kAttachmentPoint:
+            out.type = AttachmentType::Point;
+            out.path = name;
+            out.rotation = m_in.float32();
+            out.x = m_in.float32();
+            out.y = m_in.float32();
+            if (m_nonessential) m_in.int32();
+            return ok();
+        case kAttachmentClipping: {
+            keep = false;
+            m_in.varint(true);
+            Attachment ignored;
+            readVertices(m_in.count(8), ignored);
+            if (m_nonessential) m_in.int32();
+            return ok();
+        }
+        default:
+            return fail("unknown attachment type");
     }
 }
 
@@ -485,7 +511,8 @@ bool BinaryReader::readAnimation() {
         for (int t = 0; t < timelines && ok(); ++t) {
             const uint8_t type = m_in.byte();
             if (type > kBoneShear) return fail("unknown bone timeline");
-            static const TimelineType kTypes[] = {TimelineType::Rotate, TimelineType::Translate, TimelineType::Scale, TimelineType::Shear};
+            static const TimelineType kTypes[] = {TimelineType::Rotate, TimelineType::Translate,
+                                                  TimelineType::Scale, TimelineType::Shear};
             Timeline tl;
             tl.type = kTypes[type];
             tl.target = bone;
@@ -520,7 +547,8 @@ bool BinaryReader::readAnimation() {
                 tl.skin = skin;
                 tl.target = slot;
                 stringRef(tl.attachment);
-                const Attachment* att = ok() ? m_data->skins[static_cast<size_t>(skin)].find(slot, tl.attachment) : nullptr;
+                const Attachment* att =
+                    ok() ? m_data->skins[static_cast<size_t>(skin)].find(slot, tl.attachment) : nullptr;
                 if (!att || att->type == AttachmentType::Region || att->type == AttachmentType::Point)
                     return fail("deform of an attachment without vertices");
                 const int length = att->deformLength();
@@ -532,12 +560,15 @@ bool BinaryReader::readAnimation() {
                     int end = m_in.varint(true);
                     if (end != 0) {
                         const int start = m_in.varint(true);
-                        if (start < 0 || end < 0 || start > length || end > length - start) return fail("deform key out of range");
+                        if (start < 0 || end < 0 || start > length || end > length - start)
+                            return fail("deform key out of range");
                         end += start;
-                        if (static_cast<size_t>(length) > m_keyBudget) return fail("keys too large for the file");
+                        if (static_cast<size_t>(length) > m_keyBudget)
+                            return fail("keys too large for the file");
                         m_keyBudget -= static_cast<size_t>(length);
                         key.deform.assign(static_cast<size_t>(length), 0.0f);
-                        if (static_cast<size_t>(end - start) > m_in.remaining() / 4) return fail("truncated deform key");
+                        if (static_cast<size_t>(end - start) > m_in.remaining() / 4)
+                            return fail("truncated deform key");
                         for (int v = start; v < end; ++v) key.deform[static_cast<size_t>(v)] = m_in.float32();
                     }
                     if (f < frames - 1 && !readCurve(key.curve)) return false;
@@ -561,9 +592,11 @@ bool BinaryReader::readAnimation() {
                 const int slot = m_in.index(slotCount);
                 list.emplace_back(slot, m_in.varint(true));
             }
-            if (offsets > 0 && static_cast<size_t>(slotCount) > m_keyBudget) return fail("keys too large for the file");
+            if (offsets > 0 && static_cast<size_t>(slotCount) > m_keyBudget)
+                return fail("keys too large for the file");
             if (offsets > 0) m_keyBudget -= static_cast<size_t>(slotCount);
-            if (offsets > 0 && !drawOrderFromOffsets(slotCount, list, key.drawOrder)) return fail("bad draw order key");
+            if (offsets > 0 && !drawOrderFromOffsets(slotCount, list, key.drawOrder))
+                return fail("bad draw order key");
             tl.frames.push_back(std::move(key));
         }
         anim.timelines.push_back(std::move(tl));
@@ -606,8 +639,9 @@ public:
         int32(static_cast<int32_t>(bits));
     }
     void varint(int32_t value, bool optimizePositive) {
-        uint32_t v = optimizePositive ? static_cast<uint32_t>(value)
-                                      : (static_cast<uint32_t>(value) << 1) ^ static_cast<uint32_t>(value >> 31);
+        uint32_t v = optimizePositive
+                         ? static_cast<uint32_t>(value)
+                         : (static_cast<uint32_t>(value) << 1) ^ static_cast<uint32_t>(value >> 31);
         while (v >= 0x80) {
             byte(static_cast<uint8_t>((v & 0x7f) | 0x80));
             v >>= 7;
@@ -619,8 +653,11 @@ public:
         bytes.insert(bytes.end(), s.begin(), s.end());
     }
     void color(const Color4F& c) {
-        auto channel = [](float f) { return static_cast<uint32_t>(std::lround(std::fmin(1.0f, std::fmax(0.0f, f)) * 255.0f)); };
-        int32(static_cast<int32_t>(channel(c.r) << 24 | channel(c.g) << 16 | channel(c.b) << 8 | channel(c.a)));
+        auto channel = [](float f) {
+            return static_cast<uint32_t>(std::lround(std::fmin(1.0f, std::fmax(0.0f, f)) * 255.0f));
+        };
+        int32(
+            static_cast<int32_t>(channel(c.r) << 24 | channel(c.g) << 16 | channel(c.b) << 8 | channel(c.a)));
     }
 };
 
@@ -687,35 +724,35 @@ void BinaryWriter::attachment(const std::string& key, const Attachment& a) {
     stringRef(key);
     stringRef(std::string(), true);
     switch (a.type) {
-    case AttachmentType::Region:
-        m_out.byte(kAttachmentRegion);
-        stringRef(a.path, a.path == key);
-        for (float f : {a.rotation, a.x, a.y, a.scaleX, a.scaleY, a.width, a.height}) m_out.float32(f);
-        m_out.color(a.color);
-        break;
-    case AttachmentType::BoundingBox:
-        m_out.byte(kAttachmentBoundingBox);
-        m_out.varint(a.vertexCount(), true);
-        vertices(a);
-        break;
-    case AttachmentType::Mesh:
-        m_out.byte(kAttachmentMesh);
-        stringRef(a.path, a.path == key);
-        m_out.color(a.color);
-        m_out.varint(a.vertexCount(), true);
-        for (float f : a.regionUVs) m_out.float32(f);
-        m_out.varint(static_cast<int32_t>(a.triangles.size()), true);
-        for (uint16_t t : a.triangles) {
-            m_out.byte(static_cast<uint8_t>(t >> 8));
-            m_out.byte(static_cast<uint8_t>(t & 0xff));
-        }
-        vertices(a);
-        m_out.varint(a.hullLength / 2, true);
-        break;
-    case AttachmentType::Point:
-        m_out.byte(kAttachmentPoint);
-        for (float f : {a.rotation, a.x, a.y}) m_out.float32(f);
-        break;
+        case AttachmentType::Region:
+            m_out.byte(kAttachmentRegion);
+            stringRef(a.path, a.path == key);
+            for (float f : {a.rotation, a.x, a.y, a.scaleX, a.scaleY, a.width, a.height}) m_out.float32(f);
+            m_out.color(a.color);
+            break;
+        case AttachmentType::BoundingBox:
+            m_out.byte(kAttachmentBoundingBox);
+            m_out.varint(a.vertexCount(), true);
+            vertices(a);
+            break;
+        case AttachmentType::Mesh:
+            m_out.byte(kAttachmentMesh);
+            stringRef(a.path, a.path == key);
+            m_out.color(a.color);
+            m_out.varint(a.vertexCount(), true);
+            for (float f : a.regionUVs) m_out.float32(f);
+            m_out.varint(static_cast<int32_t>(a.triangles.size()), true);
+            for (uint16_t t : a.triangles) {
+                m_out.byte(static_cast<uint8_t>(t >> 8));
+                m_out.byte(static_cast<uint8_t>(t & 0xff));
+            }
+            vertices(a);
+            m_out.varint(a.hullLength / 2, true);
+            break;
+        case AttachmentType::Point:
+            m_out.byte(kAttachmentPoint);
+            for (float f : {a.rotation, a.x, a.y}) m_out.float32(f);
+            break;
     }
 }
 
@@ -743,7 +780,9 @@ std::map<int, std::vector<const Timeline*>> timelinesBy(const Animation& anim, P
 
 void BinaryWriter::animation(const Animation& anim) {
     m_out.string(anim.name);
-    const auto slots = timelinesBy(anim, [](const Timeline& t) { return t.type == TimelineType::Attachment || t.type == TimelineType::Color; });
+    const auto slots = timelinesBy(anim, [](const Timeline& t) {
+        return t.type == TimelineType::Attachment || t.type == TimelineType::Color;
+    });
     m_out.varint(static_cast<int32_t>(slots.size()), true);
     for (const auto& entry : slots) {
         m_out.varint(entry.first, true);
@@ -764,15 +803,16 @@ void BinaryWriter::animation(const Animation& anim) {
         }
     }
     const auto bones = timelinesBy(anim, [](const Timeline& t) {
-        return t.type == TimelineType::Rotate || t.type == TimelineType::Translate || t.type == TimelineType::Scale ||
-               t.type == TimelineType::Shear;
+        return t.type == TimelineType::Rotate || t.type == TimelineType::Translate ||
+               t.type == TimelineType::Scale || t.type == TimelineType::Shear;
     });
     m_out.varint(static_cast<int32_t>(bones.size()), true);
     for (const auto& entry : bones) {
         m_out.varint(entry.first, true);
         m_out.varint(static_cast<int32_t>(entry.second.size()), true);
         for (const Timeline* tl : entry.second) {
-            m_out.byte(static_cast<uint8_t>(static_cast<int>(tl->type) - static_cast<int>(TimelineType::Rotate)));
+            m_out.byte(
+                static_cast<uint8_t>(static_cast<int>(tl->type) - static_cast<int>(TimelineType::Rotate)));
             m_out.varint(static_cast<int32_t>(tl->frames.size()), true);
             for (size_t f = 0; f < tl->frames.size(); ++f) {
                 const Keyframe& key = tl->frames[f];
@@ -839,7 +879,8 @@ std::vector<uint8_t> BinaryWriter::write() {
         if (i == 0) m_out.varint(static_cast<int32_t>(m_data.bones.size()), true);
         m_out.string(b.name);
         if (i > 0) m_out.varint(b.parent, true);
-        for (float f : {b.rotation, b.x, b.y, b.scaleX, b.scaleY, b.shearX, b.shearY, b.length}) m_out.float32(f);
+        for (float f : {b.rotation, b.x, b.y, b.scaleX, b.scaleY, b.shearX, b.shearY, b.length})
+            m_out.float32(f);
         m_out.varint(static_cast<int32_t>(b.transformMode), true);
         m_out.boolean(false);
     }
@@ -854,7 +895,10 @@ std::vector<uint8_t> BinaryWriter::write() {
     }
     for (int kind = 0; kind < 3; ++kind) m_out.varint(0, true);
     const Skin* def = m_data.defaultSkin();
-    if (def) skin(*def, true); else m_out.varint(0, true);
+    if (def)
+        skin(*def, true);
+    else
+        m_out.varint(0, true);
     m_out.varint(static_cast<int32_t>(m_data.skins.size()) - (def ? 1 : 0), true);
     for (const Skin& s : m_data.skins) {
         if (&s != def) skin(s, false);
@@ -890,10 +934,13 @@ std::unique_ptr<SkeletonData> SkeletonBinary::readFile(const std::string& path) 
         ENGINE_LOG_WARN(kTag, "cannot read skeleton %s", path.c_str());
         return nullptr;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
     return read(bytes.data(), bytes.size());
 }
 
-std::vector<uint8_t> SkeletonBinary::write(const SkeletonData& data) { return BinaryWriter(data).write(); }
+std::vector<uint8_t> SkeletonBinary::write(const SkeletonData& data) {
+    return BinaryWriter(data).write();
+}
 
 }  // namespace engine

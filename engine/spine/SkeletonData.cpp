@@ -26,9 +26,15 @@ const Attachment* Skin::find(int slot, const std::string& name) const {
     return it == bySlot->second.end() ? nullptr : &it->second;
 }
 
-int SkeletonData::findBone(const std::string& name) const { return indexByName(bones, name); }
-int SkeletonData::findSlot(const std::string& name) const { return indexByName(slots, name); }
-int SkeletonData::findSkin(const std::string& name) const { return indexByName(skins, name); }
+int SkeletonData::findBone(const std::string& name) const {
+    return indexByName(bones, name);
+}
+int SkeletonData::findSlot(const std::string& name) const {
+    return indexByName(slots, name);
+}
+int SkeletonData::findSkin(const std::string& name) const {
+    return indexByName(skins, name);
+}
 
 const Animation* SkeletonData::findAnimation(const std::string& name) const {
     const int i = indexByName(animations, name);
@@ -44,7 +50,8 @@ bool SkeletonData::bindAtlas(const Atlas& atlas) {
         for (auto& bySlot : skin.attachments) {
             for (auto& entry : bySlot.second) {
                 Attachment& attachment = entry.second;
-                if (attachment.type != AttachmentType::Region && attachment.type != AttachmentType::Mesh) continue;
+                if (attachment.type != AttachmentType::Region && attachment.type != AttachmentType::Mesh)
+                    continue;
                 attachment.region = atlas.findRegion(attachment.path);
                 if (!attachment.region) {
                     ENGINE_LOG_WARN(kTag, "atlas has no region \"%s\"", attachment.path.c_str());

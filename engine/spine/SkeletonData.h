@@ -44,13 +44,15 @@ struct SlotData {
     BlendMode blendMode = BlendMode::Normal;
 
     bool operator==(const SlotData& o) const {
-        return name == o.name && bone == o.bone && color == o.color && attachment == o.attachment && blendMode == o.blendMode;
+        return name == o.name && bone == o.bone && color == o.color && attachment == o.attachment &&
+               blendMode == o.blendMode;
     }
 };
 
 struct Skin {
     std::string name;
-    std::map<int, std::map<std::string, Attachment>> attachments;  ///< by slot index, then attachment name (sparse)
+    std::map<int, std::map<std::string, Attachment>>
+        attachments;  ///< by slot index, then attachment name (sparse)
 
     const Attachment* find(int slot, const std::string& name) const;
     bool operator==(const Skin& o) const { return name == o.name && attachments == o.attachments; }
@@ -61,9 +63,9 @@ public:
     std::string hash;
     std::string version;
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;  ///< setup-pose bounds as exported
-    std::vector<BoneData> bones;  ///< parents before children
-    std::vector<SlotData> slots;  ///< setup draw order, back to front
-    std::vector<Skin> skins;      ///< the one named "default" first when present
+    std::vector<BoneData> bones;                            ///< parents before children
+    std::vector<SlotData> slots;                            ///< setup draw order, back to front
+    std::vector<Skin> skins;                                ///< the one named "default" first when present
     std::vector<Animation> animations;
 
     int findBone(const std::string& name) const;  ///< index; -1 if none

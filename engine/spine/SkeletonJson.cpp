@@ -114,15 +114,16 @@ std::unique_ptr<SkeletonData> JsonReader::read(const Json::Value& root) {
     m_data->y = num(skeleton, "y", 0.0f);
     m_data->width = num(skeleton, "width", 0.0f);
     m_data->height = num(skeleton, "height", 0.0f);
-    if (!readBones(member(root, "bones")) || !readSlots(member(root, "slots")) || !readSkins(member(root, "skins")) ||
-        !resolveLinkedMeshes())
+    if (!readBones(member(root, "bones")) || !readSlots(member(root, "slots")) ||
+        !readSkins(member(root, "skins")) || !resolveLinkedMeshes())
         return nullptr;
     const Json::Value& animations = member(root, "animations");
     if (!animations.isNull() && !animations.isObject()) {
         fail("animations is not an object");
         return nullptr;
     }
-    for (const std::string& name : animations.isObject() ? animations.getMemberNames() : std::vector<std::string>()) {
+    for (const std::string& name :
+         animations.isObject() ? animations.getMemberNames() : std::vector<std::string>()) {
         if (!readAnimation(name, animations[name])) return nullptr;
     }
     return std::move(m_data);
@@ -133,7 +134,8 @@ TransformMode transformModeOf(const Json::Value& bone, bool& ok) {
     const std::string mode = str(bone, "transform");
     if (mode.empty()) {
         // Exports before 3.5 wrote two flags instead of a mode.
-        const bool rotation = !member(bone, "inheritRotation").isBool() || member(bone, "inheritRotation").asBool();
+        const bool rotation =
+            !member(bone, "inheritRotation").isBool() || member(bone, "inheritRotation").asBool();
         const bool scale = !member(bone, "inheritScale").isBool() || member(bone, "inheritScale").asBool();
         if (!rotation && !scale) return TransformMode::OnlyTranslation;
         if (!rotation) return TransformMode::NoRotationOrReflection;
@@ -188,14 +190,20 @@ bool JsonReader::readSlots(const Json::Value& slots) {
         slot.bone = m_data->findBone(str(s, "bone"));
         if (slot.bone < 0) return fail("slot " + slot.name + " has an unknown bone");
         const std::string color = str(s, "color");
-        if (!color.empty() && !parseColor(color, slot.color)) return fail("slot " + slot.name + " has a bad colour");
+        if (!color.empty() && !parseColor(color, slot.color))
+            return fail("slot " + slot.name + " has a bad colour");
         slot.attachment = str(s, "attachment");
         const std::string blend = str(s, "blend", "normal");
-        if (blend == "normal") slot.blendMode = BlendMode::Normal;
-        else if (blend == "additive") slot.blendMode = BlendMode::Additive;
-        else if (blend == "multiply") slot.blendMode = BlendMode::Multiply;
-        else if (blend == "screen") slot.blendMode = BlendMode::Screen;
-        else return fail("slot " + slot.name + " has an unknown blend mode");
+        if (blend == "normal")
+            slot.blendMode = BlendMode::Normal;
+        else if (blend == "additive")
+            slot.blendMode = BlendMode::Additive;
+        else if (blend == "multiply")
+            slot.blendMode = BlendMode::Multiply;
+        else if (blend == "screen")
+            slot.blendMode = BlendMode::Screen;
+        else
+            return fail("slot " + slot.name + " has an unknown blend mode");
         m_data->slots.push_back(slot);
     }
     return true;
@@ -215,7 +223,8 @@ bool JsonReader::readSkins(const Json::Value& skins) {
     }
     // The default skin is the fallback of every other; keep it where lookups expect it.
     const int def = m_data->findSkin("default");
-    if (def > 0) std::rotate(m_data->skins.begin(), m_data->skins.begin() + def, m_data->skins.begin() + def + 1);
+    if (def > 0)
+        std::rotate(m_data->skins.begin(), m_data->skins.begin() + def, m_data->skins.begin() + def + 1);
     return true;
 }
 
@@ -224,10 +233,12 @@ bool JsonReader::readSkin(const std::string& name, const Json::Value& bySlot) {
     if (!bySlot.isNull() && !bySlot.isObject()) return fail("skin " + name + " is not an object");
     Skin skin;
     skin.name = name;
-    for (const std::string& slotName : bySlot.isObject() ? bySlot.getMemberNames() : std::vector<std::string>()) {
+    for (const std::string& slotName :
+         bySlot.isObject() ? bySlot.getMemberNames() : std::vector<std::string>()) {
         const int slot = m_data->findSlot(slotName);
         const Json::Value& byName = bySlot[slotName];
-        if (slot < 0 || !byName.isObject()) return fail("skin " + name + " names an unknown slot " + slotName);
+        if (slot < 0 || !byName.isObject())
+            return fail("skin " + name + " names an unknown slot " + slotName);
         for (const std::string& key : byName.getMemberNames()) {
             const Json::Value& map = byName[key];
             const std::string type = str(map, "type", "region");
@@ -236,7 +247,8 @@ bool JsonReader::readSkin(const std::string& name, const Json::Value& bySlot) {
                 m_linked.push_back({name, slot, key, str(map, "parent"), str(map, "skin", "default")});
             }
             Attachment attachment;
-            if (!readAttachment(key, map, attachment)) return fail("skin " + name + ": bad attachment " + key);
+            if (!readAttachment(key, map, attachment))
+                return fail("skin " + name + ": bad attachment " + key);
             skin.attachments[slot][key] = std::move(attachment);
         }
     }
@@ -307,13 +319,15 @@ bool JsonReader::readVertices(const Json::Value& map, int worldLength, Attachmen
     for (int v = 0; v < worldLength / 2; ++v) {
         if (i >= raw.size()) return false;
         const float countF = raw[i++];
-        if (countF < 0.0f || countF > static_cast<float>(boneCount) || countF != std::floor(countF)) return false;
+        if (countF < 0.0f || countF > static_cast<float>(boneCount) || countF != std::floor(countF))
+            return false;
         const int count = static_cast<int>(countF);
         if (raw.size() - i < static_cast<size_t>(count) * 4) return false;
         out.bones.push_back(count);
         for (int k = 0; k < count; ++k) {
             const float bone = raw[i];
-            if (bone < 0.0f || bone >= static_cast<float>(boneCount) || bone != std::floor(bone)) return false;
+            if (bone < 0.0f || bone >= static_cast<float>(boneCount) || bone != std::floor(bone))
+                return false;
             out.bones.push_back(static_cast<int>(bone));
             out.vertices.insert(out.vertices.end(), {raw[i + 1], raw[i + 2], raw[i + 3]});
             i += 4;
@@ -326,7 +340,8 @@ bool JsonReader::resolveLinkedMeshes() {
     for (const LinkedMesh& link : m_linked) {
         const int parentSkin = m_data->findSkin(link.parentSkin);
         if (parentSkin < 0) return fail("linked mesh " + link.key + " names an unknown skin");
-        const Attachment* parent = m_data->skins[static_cast<size_t>(parentSkin)].find(link.slot, link.parent);
+        const Attachment* parent =
+            m_data->skins[static_cast<size_t>(parentSkin)].find(link.slot, link.parent);
         if (!parent || parent->type != AttachmentType::Mesh || parent->regionUVs.empty())
             return fail("linked mesh " + link.key + " has no parent mesh");
         Skin& skin = m_data->skins[static_cast<size_t>(m_data->findSkin(link.skin))];
@@ -356,7 +371,8 @@ bool JsonReader::readCurve(const Json::Value& key, Curve& curve) {
         return true;
     }
     if (!c.isNumeric()) return false;
-    curve = {CurveType::Bezier, c.asFloat(), num(key, "c2", 0.0f), num(key, "c3", 1.0f), num(key, "c4", 1.0f)};
+    curve = {CurveType::Bezier, c.asFloat(), num(key, "c2", 0.0f), num(key, "c3", 1.0f),
+             num(key, "c4", 1.0f)};
     return true;
 }
 
@@ -370,33 +386,33 @@ bool JsonReader::readFrames(const Json::Value& frames, TimelineType type, Timeli
         if (!(key.time >= 0.0f) || (!out.frames.empty() && key.time < out.frames.back().time)) return false;
         if (!readCurve(f, key.curve)) return false;
         switch (type) {
-        case TimelineType::Rotate:
-            key.values[0] = num(f, "angle", num(f, "value", 0.0f));
-            break;
-        case TimelineType::Translate:
-        case TimelineType::Shear:
-            key.values[0] = num(f, "x", 0.0f);
-            key.values[1] = num(f, "y", 0.0f);
-            break;
-        case TimelineType::Scale:
-            key.values[0] = num(f, "x", 1.0f);
-            key.values[1] = num(f, "y", 1.0f);
-            break;
-        case TimelineType::Color: {
-            Color4F c;
-            if (!parseColor(str(f, "color", "ffffffff"), c)) return false;
-            key.values[0] = c.r;
-            key.values[1] = c.g;
-            key.values[2] = c.b;
-            key.values[3] = c.a;
-            break;
-        }
-        case TimelineType::Attachment:
-            key.name = str(f, "name");
-            key.curve = Curve();
-            break;
-        default:
-            break;
+            case TimelineType::Rotate:
+                key.values[0] = num(f, "angle", num(f, "value", 0.0f));
+                break;
+            case TimelineType::Translate:
+            case TimelineType::Shear:
+                key.values[0] = num(f, "x", 0.0f);
+                key.values[1] = num(f, "y", 0.0f);
+                break;
+            case TimelineType::Scale:
+                key.values[0] = num(f, "x", 1.0f);
+                key.values[1] = num(f, "y", 1.0f);
+                break;
+            case TimelineType::Color: {
+                Color4F c;
+                if (!parseColor(str(f, "color", "ffffffff"), c)) return false;
+                key.values[0] = c.r;
+                key.values[1] = c.g;
+                key.values[2] = c.b;
+                key.values[3] = c.a;
+                break;
+            }
+            case TimelineType::Attachment:
+                key.name = str(f, "name");
+                key.curve = Curve();
+                break;
+            default:
+                break;
         }
         out.frames.push_back(std::move(key));
     }
@@ -406,15 +422,21 @@ bool JsonReader::readFrames(const Json::Value& frames, TimelineType type, Timeli
 bool JsonReader::readBoneTimelines(const Json::Value& bones, Animation& anim) {
     if (bones.isNull()) return true;
     if (!bones.isObject()) return false;
-    static const struct { const char* name; TimelineType type; } kTypes[] = {
-        {"rotate", TimelineType::Rotate}, {"translate", TimelineType::Translate},
-        {"scale", TimelineType::Scale}, {"shear", TimelineType::Shear}};
+    static const struct {
+        const char* name;
+        TimelineType type;
+    } kTypes[] = {{"rotate", TimelineType::Rotate},
+                  {"translate", TimelineType::Translate},
+                  {"scale", TimelineType::Scale},
+                  {"shear", TimelineType::Shear}};
     for (const std::string& boneName : bones.getMemberNames()) {
         const int bone = m_data->findBone(boneName);
         const Json::Value& map = bones[boneName];
-        if (bone < 0 || !map.isObject()) return fail("animation " + anim.name + " names an unknown bone " + boneName);
+        if (bone < 0 || !map.isObject())
+            return fail("animation " + anim.name + " names an unknown bone " + boneName);
         for (const std::string& kind : map.getMemberNames()) {
-            const auto* t = std::find_if(std::begin(kTypes), std::end(kTypes), [&](const auto& e) { return kind == e.name; });
+            const auto* t = std::find_if(std::begin(kTypes), std::end(kTypes),
+                                         [&](const auto& e) { return kind == e.name; });
             if (t == std::end(kTypes)) return fail("unknown bone timeline " + kind);
             Timeline tl;
             tl.target = bone;
@@ -431,7 +453,8 @@ bool JsonReader::readSlotTimelines(const Json::Value& slots, Animation& anim) {
     for (const std::string& slotName : slots.getMemberNames()) {
         const int slot = m_data->findSlot(slotName);
         const Json::Value& map = slots[slotName];
-        if (slot < 0 || !map.isObject()) return fail("animation " + anim.name + " names an unknown slot " + slotName);
+        if (slot < 0 || !map.isObject())
+            return fail("animation " + anim.name + " names an unknown slot " + slotName);
         for (const std::string& kind : map.getMemberNames()) {
             Timeline tl;
             tl.target = slot;
@@ -465,20 +488,24 @@ bool JsonReader::readDeformTimelines(const Json::Value& deform, Animation& anim)
                 tl.target = slot;
                 tl.attachment = attName;
                 const Json::Value& frames = byName[attName];
-                if (!readFrames(frames, TimelineType::Deform, tl)) return fail("bad deform timeline for " + attName);
+                if (!readFrames(frames, TimelineType::Deform, tl))
+                    return fail("bad deform timeline for " + attName);
                 const size_t length = static_cast<size_t>(att->deformLength());
                 for (size_t k = 0; k < tl.frames.size(); ++k) {
                     std::vector<float> offsets;
-                    const Json::Value& vertices = member(frames[static_cast<Json::ArrayIndex>(k)], "vertices");
+                    const Json::Value& vertices =
+                        member(frames[static_cast<Json::ArrayIndex>(k)], "vertices");
                     if (vertices.isNull()) continue;
                     const float start = num(frames[static_cast<Json::ArrayIndex>(k)], "offset", 0.0f);
                     if (!floats(vertices, offsets) || start < 0.0f || start != std::floor(start) ||
-                        static_cast<size_t>(start) > length || offsets.size() > length - static_cast<size_t>(start))
+                        static_cast<size_t>(start) > length ||
+                        offsets.size() > length - static_cast<size_t>(start))
                         return fail("deform key out of range for " + attName);
                     if (length > m_keyBudget) return fail("keys too large for the file");
                     m_keyBudget -= length;
                     tl.frames[k].deform.assign(length, 0.0f);
-                    std::copy(offsets.begin(), offsets.end(), tl.frames[k].deform.begin() + static_cast<long>(start));
+                    std::copy(offsets.begin(), offsets.end(),
+                              tl.frames[k].deform.begin() + static_cast<long>(start));
                 }
                 anim.timelines.push_back(std::move(tl));
             }
@@ -509,7 +536,8 @@ bool JsonReader::readDrawOrderTimeline(const Json::Value& frames, Animation& ani
             std::sort(list.begin(), list.end());
             if (m_data->slots.size() > m_keyBudget) return false;
             m_keyBudget -= m_data->slots.size();
-            if (!drawOrderFromOffsets(static_cast<int>(m_data->slots.size()), list, key.drawOrder)) return false;
+            if (!drawOrderFromOffsets(static_cast<int>(m_data->slots.size()), list, key.drawOrder))
+                return false;
         }
         tl.frames.push_back(std::move(key));
     }

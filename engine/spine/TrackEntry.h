@@ -19,13 +19,16 @@ using TrackEndListener = std::function<void(TrackEntry& entry)>;
 
 class TrackEntry final {
 public:
-    TrackEntry(int trackIndex, const Animation& animation, bool loop) : m_trackIndex(trackIndex), m_animation(&animation), m_loop(loop) {}
+    TrackEntry(int trackIndex, const Animation& animation, bool loop)
+        : m_trackIndex(trackIndex), m_animation(&animation), m_loop(loop) {}
 
     int getTrackIndex() const { return m_trackIndex; }
     const Animation& getAnimation() const { return *m_animation; }
     bool getLoop() const { return m_loop; }
     void setLoop(bool loop) { m_loop = loop; }
-    float getTrackTime() const { return static_cast<float>(m_trackTime); }  ///< seconds since it started (scaled)
+    float getTrackTime() const {
+        return static_cast<float>(m_trackTime);
+    }  ///< seconds since it started (scaled)
     void setTrackTime(float seconds) { m_trackTime = seconds; }
     float getTimeScale() const { return m_timeScale; }
     void setTimeScale(float scale) { m_timeScale = scale; }

@@ -19,11 +19,13 @@ using engine::Vec2;
 
 namespace {
 
-std::string fixture(const std::string& name) { return std::string(MOONFABLE_TEST_FIXTURES) + "/spine/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(MOONFABLE_TEST_FIXTURES) + "/spine/" + name;
+}
 
 const Vec2 kOrigin(240.0f, 160.0f);
-const Vec2 kOnBar(270.0f, 160.0f);     // the bar region, 30 along the arm
-const Vec2 kBetween(190.0f, 160.0f);   // inside the bounds, on no slot
+const Vec2 kOnBar(270.0f, 160.0f);    // the bar region, 30 along the arm
+const Vec2 kBetween(190.0f, 160.0f);  // inside the bounds, on no slot
 const Vec2 kOutside(440.0f, 300.0f);
 
 class Recorder : public engine::Ref {
@@ -42,21 +44,29 @@ protected:
         stage().runScene(m_scene);
         // Below everything: hears whatever the skeleton lets through.
         m_below = engine::OneByOneTouchListener::create();
-        m_below->onTouchBegan = [this](engine::Touch*) { ++m_belowHeard; return true; };
+        m_below->onTouchBegan = [this](engine::Touch*) {
+            ++m_belowHeard;
+            return true;
+        };
         engine::Stage::instance().getEventDispatcher().addListenerWithFixedPriority(m_below.get(), 1);
     }
     void TearDown() override { engine::Stage::instance().getEventDispatcher().removeListener(m_below.get()); }
     KORVA_SkeletonNode* add(KORVA_SkeletonNode* node) {
         if (!node) return nullptr;
         node->setPosition(kOrigin);
-        node->setSelectorPressed(&m_recorder, static_cast<KORVA_SkeletonNode::SelectorMethod>(&Recorder::pressed));
-        node->setSelectorReleased(&m_recorder, static_cast<KORVA_SkeletonNode::SelectorMethod>(&Recorder::released));
-        node->setSelectorCancelled(&m_recorder, static_cast<KORVA_SkeletonNode::SelectorMethod>(&Recorder::cancelled));
+        node->setSelectorPressed(&m_recorder,
+                                 static_cast<KORVA_SkeletonNode::SelectorMethod>(&Recorder::pressed));
+        node->setSelectorReleased(&m_recorder,
+                                  static_cast<KORVA_SkeletonNode::SelectorMethod>(&Recorder::released));
+        node->setSelectorCancelled(&m_recorder,
+                                   static_cast<KORVA_SkeletonNode::SelectorMethod>(&Recorder::cancelled));
         m_scene->addChild(node);
         stage().step(1);
         return node;
     }
-    KORVA_SkeletonNode* addPixel() { return add(KORVA_SkeletonNode::create(fixture("pixel.json"), fixture("pixel.atlas"))); }
+    KORVA_SkeletonNode* addPixel() {
+        return add(KORVA_SkeletonNode::create(fixture("pixel.json"), fixture("pixel.atlas")));
+    }
     void press(const Vec2& at, int id = 1) { stage().touch(id, at, TouchPhase::Began); }
     void lift(const Vec2& at, int id = 1) { stage().touch(id, at, TouchPhase::Ended); }
 
@@ -73,7 +83,8 @@ TEST_F(SkeletonNodeTouchTest, EveryFactoryLoadsAndMissingFilesGiveNull) {
     ASSERT_NE(data, nullptr);
     const auto bytes = engine::SkeletonBinary::write(*data);
     const std::string skel = ::testing::TempDir() + "korva_pixel.skel";
-    std::ofstream(skel, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(skel, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     EXPECT_NE(KORVA_SkeletonNode::create(fixture("pixel.json"), fixture("pixel.atlas")), nullptr);
     EXPECT_NE(KORVA_SkeletonNode::create(fixture("pixel.json"), fixture("pixel.atlas"), true), nullptr);
     EXPECT_NE(KORVA_SkeletonNode::createWithBinary(skel, fixture("pixel.atlas")), nullptr);
@@ -168,14 +179,19 @@ TEST_F(SkeletonNodeTouchTest, SlotOutlinesUseTheWindingNumber) {
     KORVA_SkeletonNode* node = add(KORVA_SkeletonNode::create(fixture("rig.json"), fixture("rig.atlas")));
     ASSERT_NE(node, nullptr);
     engine::SkeletonAnimationNode* skeleton = node->getSkeleton();
-    struct Case { const char* slot; Vec2 point; bool inside; };
-    const Case kCases[] = {
-        {"hit", {2, 2}, true},     {"hit", {8, 8}, false},   {"hit", {-1, 1}, false},  // bounding-box triangle
-        {"body", {0, 0}, true},    {"body", {9, 0}, false},                              // region corners
-        {"sheet", {15, 0}, true},  {"sheet", {0, 9}, false},                             // mesh hull
-        {"tip", {10, 0}, false},                                                         // a point is never hit
+    struct Case {
+        const char* slot;
+        Vec2 point;
+        bool inside;
     };
-    for (const Case& c : kCases) EXPECT_EQ(node->slotContainsPoint(skeleton->findSlot(c.slot), c.point), c.inside) << c.slot;
+    const Case kCases[] = {
+        {"hit", {2, 2}, true},    {"hit", {8, 8}, false},   {"hit", {-1, 1}, false},  // bounding-box triangle
+        {"body", {0, 0}, true},   {"body", {9, 0}, false},                            // region corners
+        {"sheet", {15, 0}, true}, {"sheet", {0, 9}, false},                           // mesh hull
+        {"tip", {10, 0}, false},                                                      // a point is never hit
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(node->slotContainsPoint(skeleton->findSlot(c.slot), c.point), c.inside) << c.slot;
     EXPECT_FALSE(node->slotContainsPoint(nullptr, {0, 0}));
 }
 

@@ -5,7 +5,8 @@
  *   clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -I. tests/fuzz/spine_fuzz.cpp \
  *     engine/spine/Atlas.cpp engine/spine/SkeletonJson.cpp engine/spine/SkeletonBinary.cpp \
  *     engine/spine/SkeletonData.cpp engine/spine/Animation.cpp engine/spine/DrawOrder.cpp \
- *     engine/spine/Skeleton.cpp engine/spine/Bone.cpp engine/base/Log.cpp $(pkg-config --cflags --libs jsoncpp) -o spine_fuzz
+ *     engine/spine/Skeleton.cpp engine/spine/Bone.cpp engine/base/Log.cpp $(pkg-config --cflags --libs
+ * jsoncpp) -o spine_fuzz
  *   ./spine_fuzz -max_total_time=120 tests/fixtures/spine
  * A successful load is also posed through every animation, so the readers' checks are what stand
  * between bad data and the evaluator.
@@ -29,7 +30,8 @@ void exercise(const engine::SkeletonData& data) {
         for (float t : {0.0f, animation.duration * 0.5f, animation.duration}) {
             animation.apply(skeleton, t, false);
             skeleton.updateWorldTransform();
-            for (const engine::Slot& slot : skeleton.getSlots()) skeleton.computeWorldVertices(slot, vertices);
+            for (const engine::Slot& slot : skeleton.getSlots())
+                skeleton.computeWorldVertices(slot, vertices);
             skeleton.getBounds();
         }
     }
@@ -44,19 +46,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const uint8_t* input = bytes + 1;
     const size_t length = size - 1;
     switch (bytes[0] % 3) {
-    case 0: {
-        const auto data = engine::SkeletonJson::read(std::string(reinterpret_cast<const char*>(input), length));
-        if (data) exercise(*data);
-        break;
-    }
-    case 1: {
-        const auto data = engine::SkeletonBinary::read(input, length);
-        if (data) exercise(*data);
-        break;
-    }
-    default:
-        engine::Atlas::parse(std::string(reinterpret_cast<const char*>(input), length));
-        break;
+        case 0: {
+            const auto data =
+                engine::SkeletonJson::read(std::string(reinterpret_cast<const char*>(input), length));
+            if (data) exercise(*data);
+            break;
+        }
+        case 1: {
+            const auto data = engine::SkeletonBinary::read(input, length);
+            if (data) exercise(*data);
+            break;
+        }
+        default:
+            engine::Atlas::parse(std::string(reinterpret_cast<const char*>(input), length));
+            break;
     }
     return 0;
 }

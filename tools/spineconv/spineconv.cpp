@@ -2,7 +2,6 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
-
 #include "engine/spine/SkeletonBinary.h"
 #include "engine/spine/SkeletonJson.h"
 

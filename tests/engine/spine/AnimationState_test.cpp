@@ -23,11 +23,12 @@ protected:
         ASSERT_NE(m_data, nullptr);
         m_state = std::make_unique<AnimationState>(*m_data);
         m_state->setCompleteListener([this](TrackEntry& e, int loops) {
-            m_log.push_back("complete " + std::to_string(e.getTrackIndex()) + " " + e.getAnimation().name + " " +
-                            std::to_string(loops) + " @" + std::to_string(m_frame));
+            m_log.push_back("complete " + std::to_string(e.getTrackIndex()) + " " + e.getAnimation().name +
+                            " " + std::to_string(loops) + " @" + std::to_string(m_frame));
         });
         m_state->setEndListener([this](TrackEntry& e) {
-            m_log.push_back("end " + std::to_string(e.getTrackIndex()) + " " + e.getAnimation().name + " @" + std::to_string(m_frame));
+            m_log.push_back("end " + std::to_string(e.getTrackIndex()) + " " + e.getAnimation().name + " @" +
+                            std::to_string(m_frame));
         });
     }
     void step(int frames) {
@@ -45,13 +46,14 @@ protected:
 }  // namespace
 
 TEST_F(StateTest, EachTrackReportsCompletionAtItsAnimationsEnd) {
-    ASSERT_NE(m_state->setAnimation(0, "turn", false), nullptr);   // 1 s
-    ASSERT_NE(m_state->setAnimation(2, "tint", true), nullptr);    // 2 s, looping
+    ASSERT_NE(m_state->setAnimation(0, "turn", false), nullptr);  // 1 s
+    ASSERT_NE(m_state->setAnimation(2, "tint", true), nullptr);   // 2 s, looping
     step(59);
     EXPECT_TRUE(m_log.empty());
     step(1);
     step(180);
-    EXPECT_EQ(m_log, (std::vector<std::string>{"complete 0 turn 1 @60", "complete 2 tint 1 @120", "complete 2 tint 2 @240"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"complete 0 turn 1 @60", "complete 2 tint 1 @120",
+                                               "complete 2 tint 2 @240"}));
 }
 
 TEST_F(StateTest, TimeScalesStretchTheTimeToCompletion) {
@@ -73,7 +75,8 @@ TEST_F(StateTest, QueuedAnimationsFollowAndReplacedOnesEnd) {
     EXPECT_EQ(m_state->getCurrent(0), next);
     step(120);
     EXPECT_EQ(nextCompletions, 1);
-    EXPECT_EQ(m_log, (std::vector<std::string>{"complete 0 turn 1 @60", "end 0 turn @60", "complete 0 tint 1 @180"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"complete 0 turn 1 @60", "end 0 turn @60",
+                                               "complete 0 tint 1 @180"}));
     m_log.clear();
     m_state->setAnimation(0, "wobble", true);
     EXPECT_TRUE(m_log.empty());  // delivered by the next update, not inside the call

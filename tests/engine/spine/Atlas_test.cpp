@@ -56,13 +56,13 @@ TEST(Atlas, RefusesMalformedText) {
     const char* kCases[] = {
         "",
         "\n\n",
-        "size: 4,4\n",                                  // a value before any page
-        "p.png\nsize: 4\n",                             // one number where two belong
+        "size: 4,4\n",       // a value before any page
+        "p.png\nsize: 4\n",  // one number where two belong
         "p.png\nsize: a,b\n",
-        "p.png\nsize: 4,4\nr\nxy: 0,0\nsize: -1,2\n",   // negative size
+        "p.png\nsize: 4,4\nr\nxy: 0,0\nsize: -1,2\n",  // negative size
         "p.png\nsize: 4,4\nr\nrotate: 45\n",
         "p.png\nfilter: Blurry,Linear\n",
-        "p.png\nr\nxy: 0,0\nsize: 2,2\n",               // no page size: no texture coordinates
+        "p.png\nr\nxy: 0,0\nsize: 2,2\n",  // no page size: no texture coordinates
         "p.png\nsize: 99999999999,4\n",
     };
     for (const char* text : kCases) EXPECT_EQ(Atlas::parse(text), nullptr) << text;

@@ -17,7 +17,9 @@ using namespace engine;
 
 namespace {
 
-std::string asset(const std::string& name) { return std::string(MOONFABLE_ASSETS_DIR) + "/" + name; }
+std::string asset(const std::string& name) {
+    return std::string(MOONFABLE_ASSETS_DIR) + "/" + name;
+}
 
 struct Named {
     const char* animation;
@@ -30,13 +32,15 @@ protected:
     /// duration ends (a 1/60 s clock), and only then.
     void expectCompletionOnTime(const std::string& skeleton, const std::string& atlas, const Named& named) {
         SCOPED_TRACE(named.animation);
-        SkeletonAnimationNode* node = SkeletonAnimationNode::createWithJsonFile(asset(skeleton), asset(atlas));
+        SkeletonAnimationNode* node =
+            SkeletonAnimationNode::createWithJsonFile(asset(skeleton), asset(atlas));
         ASSERT_NE(node, nullptr);
         Scene* scene = Scene::create();
         scene->addChild(node);
         stage().runScene(scene);
         std::vector<int> completedTracks;
-        node->setCompleteListener([&](TrackEntry& entry, int) { completedTracks.push_back(entry.getTrackIndex()); });
+        node->setCompleteListener(
+            [&](TrackEntry& entry, int) { completedTracks.push_back(entry.getTrackIndex()); });
         TrackEntry* entry = node->setAnimation(named.track, named.animation, false);
         ASSERT_NE(entry, nullptr);
         const float duration = entry->getAnimation().duration;
@@ -58,7 +62,8 @@ TEST_F(GeneratedSkeletonTest, BalloonPlaysEachAnimationAndCompletesOnItsTrack) {
                                  {"move up 1", 0},   {"move up 2", 0},   {"explosion 1", 2},
                                  {"explosion 2", 2}, {"explosion 3", 2}, {"deflate", 2}};
     for (const Named& named : kAnimations) expectCompletionOnTime("balloon.json", "balloon.atlas", named);
-    SkeletonAnimationNode* node = SkeletonAnimationNode::createWithJsonFile(asset("balloon.json"), asset("balloon.atlas"));
+    SkeletonAnimationNode* node =
+        SkeletonAnimationNode::createWithJsonFile(asset("balloon.json"), asset("balloon.atlas"));
     ASSERT_NE(node, nullptr);
     EXPECT_NE(node->findBone("root"), nullptr);
     EXPECT_GT(node->getSkeletonBounds().size.width, 0.0f);
@@ -73,7 +78,8 @@ TEST_F(GeneratedSkeletonTest, BalloonAsBinaryLoadsAlikeAndDrawsTheSamePixels) {
     ASSERT_NE(json, nullptr);
     const std::vector<uint8_t> bytes = SkeletonBinary::write(*json);
     const std::string skel = ::testing::TempDir() + "balloon.skel";
-    std::ofstream(skel, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(skel, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const auto binary = SkeletonBinary::readFile(skel);
     ASSERT_NE(binary, nullptr);
     EXPECT_TRUE(*binary == *json);
@@ -90,7 +96,8 @@ TEST_F(GeneratedSkeletonTest, BalloonAsBinaryLoadsAlikeAndDrawsTheSamePixels) {
         stage().step(10);
         return stage().screenshot();
     };
-    const RefPtr<Image> a = frame(SkeletonAnimationNode::createWithJsonFile(asset("balloon.json"), asset("balloon.atlas")));
+    const RefPtr<Image> a =
+        frame(SkeletonAnimationNode::createWithJsonFile(asset("balloon.json"), asset("balloon.atlas")));
     const RefPtr<Image> b = frame(SkeletonAnimationNode::createWithBinaryFile(skel, asset("balloon.atlas")));
     ASSERT_TRUE(a && b);
     EXPECT_TRUE(std::equal(a->getData(), a->getData() + a->getDataLen(), b->getData()));

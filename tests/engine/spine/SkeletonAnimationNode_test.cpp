@@ -25,7 +25,8 @@ class SkeletonNodeTest : public moonfable::test::StageTest {
 protected:
     /// Puts a node from the pixel fixture at the screen's middle, in a fresh scene.
     SkeletonAnimationNode* show(const std::string& atlas = "pixel.atlas") {
-        return show(SkeletonAnimationNode::createWithJsonFile(spineFixture("pixel.json"), spineFixture(atlas)));
+        return show(
+            SkeletonAnimationNode::createWithJsonFile(spineFixture("pixel.json"), spineFixture(atlas)));
     }
     SkeletonAnimationNode* show(SkeletonAnimationNode* node) {
         if (!node) return nullptr;
@@ -38,10 +39,11 @@ protected:
     ::testing::AssertionResult near(int x, int y, const Color4B& want) {
         const Color4B got = stage().pixelAt(x, y);
         const auto close = [](int a, int b) { return std::abs(a - b) <= 2; };
-        if (close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g)
-                                             << "," << int(got.b) << " not " << int(want.r) << "," << int(want.g) << ","
-                                             << int(want.b);
+        if (close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g) << ","
+               << int(got.b) << " not " << int(want.r) << "," << int(want.g) << "," << int(want.b);
     }
 };
 
@@ -96,7 +98,7 @@ TEST_F(SkeletonNodeTest, AColourTimelineTintsTheSlot) {
 TEST_F(SkeletonNodeTest, SlotBlendModesCombineWithWhatIsBelow) {
     ASSERT_NE(show(), nullptr);
     stage().step(1, 0.0f);
-    EXPECT_TRUE(near(250, 30, Color4B(128, 128, 128, 255)));  // the grey backdrop
+    EXPECT_TRUE(near(250, 30, Color4B(128, 128, 128, 255)));   // the grey backdrop
     EXPECT_TRUE(near(265, 100, Color4B(255, 128, 128, 255)));  // additive: half red added
     EXPECT_TRUE(near(275, 100, Color4B(128, 255, 128, 255)));
     EXPECT_TRUE(near(265, 70, Color4B(128, 0, 0, 255)));      // multiply
@@ -106,7 +108,8 @@ TEST_F(SkeletonNodeTest, SlotBlendModesCombineWithWhatIsBelow) {
 }
 
 TEST_F(SkeletonNodeTest, FadingAParentFadesTheSkeleton) {
-    SkeletonAnimationNode* node = SkeletonAnimationNode::createWithJsonFile(spineFixture("pixel.json"), spineFixture("pixel.atlas"));
+    SkeletonAnimationNode* node =
+        SkeletonAnimationNode::createWithJsonFile(spineFixture("pixel.json"), spineFixture("pixel.atlas"));
     ASSERT_NE(node, nullptr);
     Node* holder = Node::create();
     holder->setCascadeOpacityEnabled(true);
@@ -125,7 +128,8 @@ TEST_F(SkeletonNodeTest, JsonAndBinaryFormsLoadAlikeAndDrawTheSamePixels) {
     ASSERT_NE(json, nullptr);
     const std::vector<uint8_t> bytes = SkeletonBinary::write(*json);
     const std::string skel = ::testing::TempDir() + "pixel.skel";
-    std::ofstream(skel, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(skel, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const auto binary = SkeletonBinary::readFile(skel);
     ASSERT_NE(binary, nullptr);
     EXPECT_TRUE(*binary == *json);
@@ -140,7 +144,8 @@ TEST_F(SkeletonNodeTest, JsonAndBinaryFormsLoadAlikeAndDrawTheSamePixels) {
         return stage().screenshot();
     };
     const RefPtr<Image> a = frame(show());
-    const RefPtr<Image> b = frame(show(SkeletonAnimationNode::createWithBinaryFile(skel, spineFixture("pixel.atlas"))));
+    const RefPtr<Image> b =
+        frame(show(SkeletonAnimationNode::createWithBinaryFile(skel, spineFixture("pixel.atlas"))));
     ASSERT_TRUE(a && b);
     ASSERT_EQ(a->getDataLen(), b->getDataLen());
     EXPECT_TRUE(std::equal(a->getData(), a->getData() + a->getDataLen(), b->getData()));
@@ -156,14 +161,16 @@ TEST_F(SkeletonNodeTest, ARegionStoredRotatedOnItsPageDrawsUpright) {
     const RefPtr<Image> rotated = frame("pixel_rotated.atlas");
     ASSERT_TRUE(upright && rotated);
     EXPECT_TRUE(near(265, 160, kRed));
-    EXPECT_TRUE(std::equal(upright->getData(), upright->getData() + upright->getDataLen(), rotated->getData()));
+    EXPECT_TRUE(
+        std::equal(upright->getData(), upright->getData() + upright->getDataLen(), rotated->getData()));
 }
 
 TEST_F(SkeletonNodeTest, MissingOrMalformedFilesGiveNoNode) {
     const std::string json = spineFixture("pixel.json"), atlas = spineFixture("pixel.atlas");
     EXPECT_EQ(SkeletonAnimationNode::createWithJsonFile(spineFixture("missing.json"), atlas), nullptr);
     EXPECT_EQ(SkeletonAnimationNode::createWithJsonFile(json, spineFixture("missing.atlas")), nullptr);
-    EXPECT_EQ(SkeletonAnimationNode::createWithJsonFile(json, spineFixture("rig.atlas")), nullptr);  // no "bar" region
+    EXPECT_EQ(SkeletonAnimationNode::createWithJsonFile(json, spineFixture("rig.atlas")),
+              nullptr);                                                            // no "bar" region
     EXPECT_EQ(SkeletonAnimationNode::createWithBinaryFile(json, atlas), nullptr);  // JSON is not binary
     const std::string noPage = ::testing::TempDir() + "nopage.atlas";
     std::ofstream(noPage) << readText(atlas).replace(readText(atlas).find("pixel.png"), 9, "gone.png");

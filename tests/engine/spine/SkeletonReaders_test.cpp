@@ -9,7 +9,9 @@ using namespace engine;
 
 namespace {
 
-std::unique_ptr<SkeletonData> loadRig() { return SkeletonJson::readFile(spineFixture("rig.json")); }
+std::unique_ptr<SkeletonData> loadRig() {
+    return SkeletonJson::readFile(spineFixture("rig.json"));
+}
 
 }  // namespace
 
@@ -67,12 +69,16 @@ TEST(SkeletonJson, RefusesMalformedSkeletons) {
         "{" + kBones + R"(,"slots":[{"name":"s","bone":"ghost"}]})",
         "{" + kBones + R"(,"slots":[{"name":"s","bone":"root","color":"zz"}]})",
         "{" + kBones + R"(,"slots":[{"name":"s","bone":"root","blend":"burn"}]})",
-        "{" + kBones + R"(,"slots":[{"name":"s","bone":"root"}],"skins":{"default":{"s":{"m":{"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1,9],"vertices":[0,0,1,0,1,1]}}}}})",
-        "{" + kBones + R"(,"slots":[{"name":"s","bone":"root"}],"skins":{"default":{"s":{"m":{"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1,2],"vertices":[1,7,0,0,1]}}}}})",
-        "{" + kBones + R"(,"slots":[{"name":"s","bone":"root"}],"skins":{"default":{"s":{"m":{"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1,2],"vertices":[0,0,1,0,1,1]}}}},"animations":{"a":{"deform":{"default":{"s":{"m":[{"time":0,"offset":4,"vertices":[1,2,3]}]}}}}}})",
+        "{" + kBones +
+            R"(,"slots":[{"name":"s","bone":"root"}],"skins":{"default":{"s":{"m":{"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1,9],"vertices":[0,0,1,0,1,1]}}}}})",
+        "{" + kBones +
+            R"(,"slots":[{"name":"s","bone":"root"}],"skins":{"default":{"s":{"m":{"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1,2],"vertices":[1,7,0,0,1]}}}}})",
+        "{" + kBones +
+            R"(,"slots":[{"name":"s","bone":"root"}],"skins":{"default":{"s":{"m":{"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1,2],"vertices":[0,0,1,0,1,1]}}}},"animations":{"a":{"deform":{"default":{"s":{"m":[{"time":0,"offset":4,"vertices":[1,2,3]}]}}}}}})",
         "{" + kBones + R"(,"animations":{"a":{"bones":{"root":{"rotate":[{"time":1},{"time":0.5}]}}}}})",
         "{" + kBones + R"(,"animations":{"a":{"bones":{"root":{"spin":[{"time":1}]}}}}})",
-        "{" + kBones + R"(,"slots":[{"name":"s","bone":"root"}],"animations":{"a":{"drawOrder":[{"offsets":[{"slot":"s","offset":5}]}]}}})",
+        "{" + kBones +
+            R"(,"slots":[{"name":"s","bone":"root"}],"animations":{"a":{"drawOrder":[{"offsets":[{"slot":"s","offset":5}]}]}}})",
     };
     for (const std::string& text : kCases) EXPECT_EQ(SkeletonJson::read(text), nullptr) << text;
     const std::string full = readText(spineFixture("rig.json"));
@@ -95,7 +101,8 @@ TEST(SkeletonBinary, EveryTruncationAndCorruptionIsRefusedWithoutACrash) {
     const auto data = loadRig();
     ASSERT_NE(data, nullptr);
     const std::vector<uint8_t> bytes = SkeletonBinary::write(*data);
-    for (size_t cut = 0; cut < bytes.size(); ++cut) EXPECT_EQ(SkeletonBinary::read(bytes.data(), cut), nullptr) << cut;
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+        EXPECT_EQ(SkeletonBinary::read(bytes.data(), cut), nullptr) << cut;
     // Flipped bytes may still form a valid file; what matters is that none of them crashes.
     for (size_t i = 0; i < bytes.size(); ++i) {
         std::vector<uint8_t> broken = bytes;

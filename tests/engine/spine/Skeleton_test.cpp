@@ -37,8 +37,13 @@ protected:
 
 TEST_F(RigTest, RotateKeysTurnTheBoneAndItsChildren) {
     // At 0.5 the shear timeline also turns the arm's x axis by 5°.
-    struct Case { float time; float degrees; float shear; };
-    for (const Case c : {Case{0.0f, 0.0f, 0.0f}, Case{0.5f, 45.0f, 5.0f}, Case{1.0f, 90.0f, 0.0f}, Case{3.0f, 90.0f, 0.0f}}) {
+    struct Case {
+        float time;
+        float degrees;
+        float shear;
+    };
+    for (const Case c : {Case{0.0f, 0.0f, 0.0f}, Case{0.5f, 45.0f, 5.0f}, Case{1.0f, 90.0f, 0.0f},
+                         Case{3.0f, 90.0f, 0.0f}}) {
         pose("turn", c.time);
         const Bone& arm = *m_skeleton->findBone("arm");
         const Bone& hand = *m_skeleton->findBone("hand");
@@ -62,7 +67,7 @@ TEST_F(RigTest, CurvesShapeTheMotionBetweenKeys) {
     EXPECT_NEAR(m_skeleton->findBone("arm")->scaleX, 1.5f, 1e-3);
     pose("turn", 0.25f);
     EXPECT_LT(m_skeleton->findBone("arm")->scaleX, 1.25f);  // eases in
-    pose("turn", 0.1f);  // before the shear's first key: setup shear
+    pose("turn", 0.1f);                                     // before the shear's first key: setup shear
     EXPECT_FLOAT_EQ(m_skeleton->findBone("arm")->shearX, 0.0f);
     pose("turn", 0.5f);
     EXPECT_NEAR(m_skeleton->findBone("arm")->shearX, 5.0f, 1e-3);

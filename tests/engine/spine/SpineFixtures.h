@@ -5,7 +5,9 @@
 #include <sstream>
 #include <string>
 
-inline std::string spineFixture(const std::string& name) { return std::string(MOONFABLE_TEST_FIXTURES) + "/spine/" + name; }
+inline std::string spineFixture(const std::string& name) {
+    return std::string(MOONFABLE_TEST_FIXTURES) + "/spine/" + name;
+}
 
 inline std::string readText(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
