@@ -4,7 +4,9 @@
  * Prints the median main-thread CPU time of a whole frame (animation update, posing, scene walk,
  * batching, draw calls, glFinish) beside its peer, the CPU time of only advancing and posing the
  * same 50 skeletons, and the draw calls of one frame beside the goal: one per run of slots that
- * share an atlas page and blend mode, in drawing order. Headless: SDL's offscreen driver.
+ * share an atlas page and blend mode, in drawing order. Also the CPU time of creating one balloon
+ * node from the JSON export beside creating it from the same skeleton in the binary form.
+ * Headless: SDL's offscreen driver.
  */
 #include <GLES2/gl2.h>
 #include <unistd.h>
@@ -17,10 +19,13 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/spine/Atlas.h"
 #include "engine/spine/SkeletonAnimationNode.h"
+#include "engine/spine/SkeletonBinary.h"
+#include "engine/spine/SkeletonJson.h"
 #include "engine/stage/Stage.h"
 #include "platform/desktop/DesktopHost.h"
 
@@ -32,6 +37,7 @@ constexpr int kHeight = 768;
 constexpr int kWarmupFrames = 20;
 constexpr int kMeasuredFrames = 300;
 constexpr float kFrameDt = 1.0f / 60.0f;
+constexpr int kCreations = 50;
 /// The balloon is 577 units wide; this keeps fifty of them on one screen.
 constexpr float kBalloonScale = 0.3f;
 
@@ -72,6 +78,34 @@ unsigned batchRuns(const std::vector<engine::SkeletonAnimationNode*>& balloons) 
         }
     }
     return runs;
+}
+
+/// Median CPU time of creating (and dropping) one node with `make`.
+template <typename Make>
+double creationMs(Make make) {
+    std::vector<double> times;
+    for (int i = 0; i < kCreations; ++i) {
+        const double start = threadSeconds();
+        engine::RefPtr<engine::SkeletonAnimationNode> node(make());
+        if (!node) return -1.0;
+        times.push_back(threadSeconds() - start);
+    }
+    return median(times) * 1e3;
+}
+
+void measureCreation(const std::string& assets) {
+    const std::string json = assets + "/balloon.json";
+    const std::string atlas = assets + "/balloon.atlas";
+    const auto data = engine::SkeletonJson::readFile(json);
+    if (!data) return;
+    const std::string skel = "/tmp/skeleton_bench_balloon.skel";
+    engine::FileUtils::writeDataToFile(engine::SkeletonBinary::write(*data), skel);
+    const double fromJson =
+        creationMs([&] { return engine::SkeletonAnimationNode::createWithJsonFile(json, atlas); });
+    const double fromBinary =
+        creationMs([&] { return engine::SkeletonAnimationNode::createWithBinaryFile(skel, atlas); });
+    std::printf("create one balloon: JSON %.3f ms  binary %.3f ms  ratio %.2f\n", fromJson, fromBinary,
+                fromJson / fromBinary);
 }
 
 }  // namespace
@@ -136,6 +170,7 @@ int main(int argc, char** argv) {
                 kBalloons, runs, drawCalls, drawCalls <= runs ? "met" : "MISSED");
     std::printf("frame CPU %.3f ms  animate-only CPU %.3f ms  ratio %.2f  (%.1f%% of a 60 Hz frame)\n",
                 frameMs, animateMs, frameMs / animateMs, frameMs / (kFrameDt * 1e3) * 100.0);
+    measureCreation(assets);
     host.close();
     return 0;
 }
