@@ -173,7 +173,8 @@ KORVA_FloodFill::~KORVA_FloodFill() {
 }
 
 void KORVA_FloodFill::setup(int32_t width, int32_t height, int32_t bytesPerPixel, uint8_t* data) {
-    if (data == nullptr || width <= 0 || height <= 0 || bytesPerPixel < 3) {
+    if (data == nullptr || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        bytesPerPixel < 3) {
         ENGINE_LOG_WARN(kLogTag, "refusing a %dx%d picture of %d bytes per pixel%s", width, height,
                         bytesPerPixel, data == nullptr ? " without pixels" : "");
         return;
@@ -289,12 +290,16 @@ int32_t KORVA_FloodFill::fillSpans(const Pixels& pixels, int32_t x0, int32_t row
     int32_t count = xr - xl + 1;
 
     m_stack.clear();
-    m_stack.push_back({xl, xr, row0, 1});
-    m_stack.push_back({xl, xr, row0, -1});
+    auto push = [this](int32_t from, int32_t to, int32_t row, int32_t dy) {
+        m_stack.push_back({static_cast<uint16_t>(from), static_cast<uint16_t>(to), static_cast<uint16_t>(row),
+                           static_cast<int16_t>(dy)});
+    };
+    push(xl, xr, row0, 1);
+    push(xl, xr, row0, -1);
     while (!m_stack.empty()) {
         const Span span = m_stack.back();
         m_stack.pop_back();
-        const int32_t row = span.row + span.dy;
+        const int32_t row = static_cast<int32_t>(span.row) + span.dy;
         if (row < 0 || row >= height) continue;
         int32_t* ids = m_areaTable.row(row);
 
@@ -305,11 +310,11 @@ int32_t KORVA_FloodFill::fillSpans(const Pixels& pixels, int32_t x0, int32_t row
             int32_t runStart;
             const int32_t runEnd = fillRun(x, row, ids, runStart);
             count += runEnd - runStart + 1;
-            m_stack.push_back({runStart, runEnd, row, span.dy});
+            push(runStart, runEnd, row, span.dy);
             // Back towards the span's row only where the run overhangs it: the rest of that row is
             // filled, and the pixel just past each end of the span is a wall or already filled.
-            if (runStart < span.xl - 1) m_stack.push_back({runStart, span.xl - 2, row, -span.dy});
-            if (runEnd > span.xr + 1) m_stack.push_back({span.xr + 2, runEnd, row, -span.dy});
+            if (runStart < span.xl - 1) push(runStart, span.xl - 2, row, -span.dy);
+            if (runEnd > span.xr + 1) push(span.xr + 2, runEnd, row, -span.dy);
             x = runEnd + 2;
         }
     }

@@ -58,6 +58,8 @@ public:
         int32_t m_rows = 0;
     };
 
+    /// Longest side of a picture the fill takes (no texture is larger, and spans store 16-bit places).
+    static constexpr int32_t kMaxSide = 65535;
     /// Size of the corner table: ids 1 … kMaxAreas − 1 fit, index 0 is never used. A picture with
     /// more regions gets no mask for the regions touched after the table is full.
     static constexpr int32_t kMaxAreas = 100;
@@ -74,7 +76,8 @@ public:
     KORVA_FloodFill& operator=(const KORVA_FloodFill&) = delete;
 
     /// Borrows the outline's pixels (top row first, R, G, B[, A] order) and clears the area table.
-    /// Call once. Pixels of fewer than 3 bytes, a null buffer or an empty size are refused (logged):
+    /// Call once. Pixels of fewer than 3 bytes, a null buffer, an empty size or a side longer than
+    /// kMaxSide are refused (logged):
     /// every later fill then yields nothing.
     void setup(int32_t width, int32_t height, int32_t bytesPerPixel, uint8_t* data);
 
@@ -136,8 +139,10 @@ public:
 
 private:
     /// A run of filled pixels [xl, xr] on `row` whose neighbours on row + dy are still to be looked at.
+    /// Kept to 8 bytes: a speckled picture can leave tens of thousands of them waiting.
     struct Span {
-        int32_t xl, xr, row, dy;
+        uint16_t xl, xr, row;
+        int16_t dy;
     };
     struct Bounds {
         int32_t minX, maxX, minRow, maxRow;

@@ -150,7 +150,6 @@ void KORVA_PaintNode::setTexture(engine::Texture2D* texture) {
     if (texture == nullptr || texture == m_brushTexture.get()) return;
     m_brushTexture = texture;
     m_blend = engine::BlendFunc::alphaPremultiplied();
-    m_uniformsDirty = true;  // the stamp size follows the image's height
 }
 
 void KORVA_PaintNode::setBrushDimension(float dimension) {

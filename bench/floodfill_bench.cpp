@@ -44,7 +44,7 @@ namespace {
 constexpr int kWidth = 2048;
 constexpr int kHeight = 1536;
 constexpr double kFrameMs = 1000.0 / 60.0;
-constexpr int kRounds = 15;
+constexpr int kDefaultRounds = 15;
 constexpr int kLiteralRounds = 3;  ///< the literal fill takes long enough that a few runs suffice
 
 // ---------------------------------------------------------------------------------------------
@@ -107,6 +107,19 @@ Outline makeOutline() {
                                     kHeight - 50.0f);
         o.line(x, y, nx, ny, 3);
         x = nx, y = ny;
+    }
+    return o;
+}
+
+/// Ink scattered at random over a third of the picture: one huge region riddled with holes, the
+/// shape that leaves the most spans waiting on the fill's stack.
+Outline makeSpeckles() {
+    Outline o;
+    std::mt19937 random(35);
+    for (int row = 0; row < kHeight; ++row) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (random() % 100 < 35) o.ink(x, row);
+        }
     }
     return o;
 }
@@ -192,7 +205,9 @@ struct PreparedFill {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // A count on the command line shortens the run, e.g. for counting instructions under callgrind.
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRounds;
     engine::setLogLevel(engine::LogLevel::Warning);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     platform::HostConfig config;
@@ -219,7 +234,7 @@ int main() {
     }
 #endif
 
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         {
             PreparedFill prepared(outline);
             prepared.findTheCornerBox();
@@ -269,11 +284,23 @@ int main() {
         }
     }
 
+    size_t speckleStack = 0;
+    int speckleCount = 0;
+    {
+        const Outline speckles = makeSpeckles();
+        PreparedFill prepared(speckles);
+        for (int x = 0; x < kWidth && speckleCount < 2; ++x) {
+            speckleCount = prepared.fill.floodfill(x, kHeight / 2, prepared.pixels.data(), kWidth, kHeight, 4,
+                                                   KORVA_FloodFill::kMarkerColor);
+        }
+        speckleStack = prepared.fill.getStackBytes();
+    }
+
     const double oursMs = median(ours), literalMs = median(literal), touchMs = median(firstTouch);
-    std::printf("background of a %dx%d outline, median of %d runs\n", kWidth, kHeight, kRounds);
+    std::printf("background of a %dx%d outline, median of %d runs\n", kWidth, kHeight, rounds);
     std::printf("  KORVA_FloodFill::floodfill   %8.2f ms  %d pixels\n", oursMs, oursCount);
     std::printf("  literal linked-list fill     %8.2f ms  %d pixels  (%d runs)\n", literalMs, literalCount,
-                kLiteralRounds);
+                std::min(rounds, kLiteralRounds));
 #ifdef MOONFABLE_HAVE_OPENCV
     const double opencvMs = median(opencv);
     std::printf("  cv::floodFill (4-way, mask)  %8.2f ms  %d pixels\n", opencvMs, opencvCount);
@@ -285,6 +312,8 @@ int main() {
     std::printf(
         "heap asked for by the fill     %8zu bytes; its span stack holds %zu bytes (area table: %zu)\n",
         fillHeap, stackBytes, static_cast<size_t>(kWidth) * kHeight * 4);
+    std::printf("span stack on a speckled picture %6zu bytes (%d pixels filled)\n", speckleStack,
+                speckleCount);
     std::printf("first touch (fill, mask, upload) %6.2f ms = %.2f of a 60 Hz frame\n", touchMs,
                 touchMs / kFrameMs);
     std::printf("  of which building the %dx%d mask %.2f ms; the rest is the image and its upload\n", kWidth,

@@ -446,6 +446,9 @@ TEST(FloodFill, RefusedSetupLeavesEveryFillRefused) {
     KORVA_FloodFill empty;
     empty.setup(4, 2, 4, nullptr);
     EXPECT_EQ(empty.getArrPos().columns(), 0);
+    KORVA_FloodFill huge;  // wider than any texture: refused before a pixel is read
+    huge.setup(KORVA_FloodFill::kMaxSide + 1, 1, 4, two.data());
+    EXPECT_EQ(huge.getArrPos().columns(), 0);
 }
 
 TEST(FloodFillHelpers, BorderAndColourRules) {
