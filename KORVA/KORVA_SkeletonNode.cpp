@@ -1,9 +1,6 @@
 /** @file KORVA_SkeletonNode.cpp Touch handling, hit tests and delayed removal of a skeleton node. */
 #include "KORVA_SkeletonNode.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/OneByOneTouchListener.h"
@@ -119,19 +116,15 @@ bool KORVA_SkeletonNode::skeletonContainsTouch(engine::Touch* touch) {
 
 bool KORVA_SkeletonNode::slotContainsPoint(const engine::Slot* slot, const engine::Vec2& point) {
     if (!slot || !slot->attachment) return false;
-    const engine::AttachmentType type = slot->attachment->type;
-    if (type == engine::AttachmentType::Point) return false;
-    const int count = type == engine::AttachmentType::Region ? 4 : slot->attachment->vertexCount();
-    if (count < 3) return false;
-    if (count > kMaxOutlinePoints) {
+    if (slot->attachment->type == engine::AttachmentType::Point) return false;
+    const int count = m_skeleton->getSkeleton().computeWorldVertices(*slot, m_vertices, kMaxOutlinePoints);
+    if (count < 0) {
         // Larger than the scratch buffer: the game's skeletons never are, so such a slot is not a target.
-        ENGINE_LOG_WARN("spine", "slot %s: outline of %d points is not hit-tested", slot->data->name.c_str(),
-                        count);
+        ENGINE_LOG_WARN("spine", "slot %s: outline over %d points is not hit-tested",
+                        slot->data->name.c_str(), kMaxOutlinePoints);
         return false;
     }
-    std::vector<float> world;
-    m_skeleton->getSkeleton().computeWorldVertices(*slot, world);
-    std::copy(world.begin(), world.end(), m_vertices);
+    if (count < 3) return false;
     int winding = 0;
     for (int i = 0; i < count; ++i) {
         const float ax = m_vertices[i * 2], ay = m_vertices[i * 2 + 1];

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-void regionWorldVertices(const Attachment& att, const Bone& bone, std::vector<float>& out) {
+void regionWorldVertices(const Attachment& att, const Bone& bone, float* out) {
     // Whitespace stripped by the packer moves the quad inside the original image's frame.
     float left = -att.width / 2.0f * att.scaleX;
     float bottom = -att.height / 2.0f * att.scaleY;
@@ -28,21 +28,20 @@ void regionWorldVertices(const Attachment& att, const Bone& bone, std::vector<fl
     const float cs = std::cos(degreesToRadians(att.rotation));
     const float sn = std::sin(degreesToRadians(att.rotation));
     const Vec2 corners[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
-    out.resize(8);
     for (int i = 0; i < 4; ++i) {
         const Vec2 local(corners[i].x * cs - corners[i].y * sn + att.x,
                          corners[i].x * sn + corners[i].y * cs + att.y);
         const Vec2 world = bone.localToWorld(local);
-        out[static_cast<size_t>(i * 2)] = world.x;
-        out[static_cast<size_t>(i * 2 + 1)] = world.y;
+        out[i * 2] = world.x;
+        out[i * 2 + 1] = world.y;
     }
 }
 
 void vertexWorldVertices(const Attachment& att, const Slot& slot, const std::vector<Bone>& bones,
-                         std::vector<float>& out) {
+                         float* out) {
     const std::vector<float>& deform = slot.deform;
     const bool deformed = static_cast<int>(deform.size()) == att.deformLength();
-    out.resize(static_cast<size_t>(att.worldVerticesLength));
+    const size_t length = static_cast<size_t>(att.worldVerticesLength);
     if (!att.isWeighted()) {
         for (size_t i = 0; i + 1 < att.vertices.size(); i += 2) {
             const Vec2 local(att.vertices[i] + (deformed ? deform[i] : 0.0f),
@@ -54,7 +53,7 @@ void vertexWorldVertices(const Attachment& att, const Slot& slot, const std::vec
         return;
     }
     size_t b = 0, v = 0, f = 0;
-    for (size_t w = 0; w < out.size(); w += 2) {
+    for (size_t w = 0; w < length; w += 2) {
         float wx = 0.0f, wy = 0.0f;
         const int count = att.bones[b++];
         for (int k = 0; k < count; ++k, v += 3, f += 2) {
@@ -154,12 +153,31 @@ bool Skeleton::setAttachment(const std::string& slotName, const std::string& att
     return true;
 }
 
-int Skeleton::computeWorldVertices(const Slot& slot, std::vector<float>& out) const {
-    const Attachment* att = slot.attachment;
-    if (!att) {
-        out.clear();
-        return 0;
+int Skeleton::worldVertexCount(const Slot& slot) const {
+    if (!slot.attachment) return 0;
+    switch (slot.attachment->type) {
+        case AttachmentType::Region:
+            return 4;
+        case AttachmentType::Mesh:
+        case AttachmentType::BoundingBox:
+            return slot.attachment->vertexCount();
+        case AttachmentType::Point:
+            return 1;
     }
+    return 0;
+}
+
+int Skeleton::computeWorldVertices(const Slot& slot, std::vector<float>& out) const {
+    const int count = worldVertexCount(slot);
+    out.resize(static_cast<size_t>(count) * 2);
+    return computeWorldVertices(slot, out.data(), count);
+}
+
+int Skeleton::computeWorldVertices(const Slot& slot, float* out, int capacity) const {
+    const int count = worldVertexCount(slot);
+    if (count > capacity) return -1;
+    const Attachment* att = slot.attachment;
+    if (count == 0) return 0;
     switch (att->type) {
         case AttachmentType::Region:
             regionWorldVertices(*att, *slot.bone, out);
@@ -170,11 +188,12 @@ int Skeleton::computeWorldVertices(const Slot& slot, std::vector<float>& out) co
             break;
         case AttachmentType::Point: {
             const Vec2 p = slot.bone->localToWorld(Vec2(att->x, att->y));
-            out.assign({p.x, p.y});
+            out[0] = p.x;
+            out[1] = p.y;
             break;
         }
     }
-    return static_cast<int>(out.size() / 2);
+    return count;
 }
 
 Rect Skeleton::getBounds() const {

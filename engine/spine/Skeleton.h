@@ -56,6 +56,10 @@ public:
     /// World vertices of a slot's attachment into `out` (resized): region 4 corners counter-clockwise
     /// from bottom-left, mesh and bounding box in stored order, point 1. Returns the number of points.
     int computeWorldVertices(const Slot& slot, std::vector<float>& out) const;
+    /// The same into a caller's buffer of `capacity` points. Returns -1, writing nothing, when they do not
+    /// fit.
+    int computeWorldVertices(const Slot& slot, float* out, int capacity) const;
+    int worldVertexCount(const Slot& slot) const;  ///< points computeWorldVertices writes for the slot
     /// Axis-aligned bounds of every shown region and mesh; an empty rectangle at the origin when none.
     Rect getBounds() const;
 

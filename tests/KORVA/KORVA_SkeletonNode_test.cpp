@@ -175,6 +175,40 @@ TEST_F(SkeletonNodeTouchTest, HiddenOrDispatcherlessNodesAreNeverPressed) {
     EXPECT_EQ(m_belowHeard, 2);
 }
 
+TEST_F(SkeletonNodeTouchTest, TheBalloonDisabledLetsTouchesThroughAndEnabledIsPressedInItsBox) {
+    const std::string assets = MOONFABLE_ASSETS_DIR;
+    KORVA_SkeletonNode* balloon =
+        add(KORVA_SkeletonNode::create(assets + "/balloon.json", assets + "/balloon.atlas"));
+    ASSERT_NE(balloon, nullptr);
+    balloon->setScale(0.3f);
+    balloon->setNotPassThrough(true);
+    balloon->setEnabled(false);
+    const engine::Rect box = balloon->getSkeleton()->getSkeletonBounds();
+    const Vec2 middle = balloon->convertToWorldSpace(Vec2(box.getMidX(), box.getMidY()));
+    press(middle);
+    lift(middle);
+    EXPECT_EQ(m_recorder.presses, 0);
+    EXPECT_EQ(m_belowHeard, 1);
+    balloon->setEnabled(true);
+    press(middle);
+    lift(middle);
+    EXPECT_EQ(m_recorder.presses, 1);
+    EXPECT_EQ(m_belowHeard, 1);
+    // Just inside the box's bottom-left corner: below the balloon's body, beside its string.
+    const Vec2 corner = balloon->convertToWorldSpace(Vec2(box.getMinX() + 2.0f, box.getMinY() + 2.0f));
+    press(corner);
+    lift(corner);
+    EXPECT_EQ(m_recorder.presses, 2);
+    balloon->setCheckSingleSlots(true);
+    press(corner);
+    lift(corner);
+    EXPECT_EQ(m_recorder.presses, 2);
+    EXPECT_EQ(m_belowHeard, 2);
+    press(middle);
+    lift(middle);
+    EXPECT_EQ(m_recorder.presses, 3);
+}
+
 TEST_F(SkeletonNodeTouchTest, SlotOutlinesUseTheWindingNumber) {
     KORVA_SkeletonNode* node = add(KORVA_SkeletonNode::create(fixture("rig.json"), fixture("rig.atlas")));
     ASSERT_NE(node, nullptr);

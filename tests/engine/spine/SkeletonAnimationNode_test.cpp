@@ -165,6 +165,17 @@ TEST_F(SkeletonNodeTest, ARegionStoredRotatedOnItsPageDrawsUpright) {
         std::equal(upright->getData(), upright->getData() + upright->getDataLen(), rotated->getData()));
 }
 
+TEST_F(SkeletonNodeTest, PremultipliedPagesAreNotMultipliedAgain) {
+    // The page holds half-transparent red already multiplied by its alpha: (128, 0, 0, 128).
+    ASSERT_NE(show("pma_true.atlas"), nullptr);
+    stage().step(1, 0.0f);
+    EXPECT_TRUE(near(265, 160, Color4B(128, 0, 0, 255)));
+    // Read as straight alpha, the same pixels are multiplied once more on upload.
+    ASSERT_NE(show("pma_false.atlas"), nullptr);
+    stage().step(1, 0.0f);
+    EXPECT_TRUE(near(265, 160, Color4B(64, 0, 0, 255)));
+}
+
 TEST_F(SkeletonNodeTest, MissingOrMalformedFilesGiveNoNode) {
     const std::string json = spineFixture("pixel.json"), atlas = spineFixture("pixel.atlas");
     EXPECT_EQ(SkeletonAnimationNode::createWithJsonFile(spineFixture("missing.json"), atlas), nullptr);
