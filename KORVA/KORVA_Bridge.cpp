@@ -106,7 +106,8 @@ void KORVA_Bridge::openFacebookUrlScheme(const char* /*appUrl*/, const char* web
     openURL(webUrl);
 }
 
-void KORVA_Bridge::takeScreenshot(unsigned char* /*rgba*/, long /*byteLength*/, int /*width*/, int /*height*/) {}
+void KORVA_Bridge::takeScreenshot(unsigned char* /*rgba*/, long /*byteLength*/, int /*width*/,
+                                  int /*height*/) {}
 
 int KORVA_Bridge::getVideoPlayerPlaybackStatus() {
     return kNeutralVideoStatus;
@@ -180,10 +181,11 @@ void KORVA_Bridge::changeDeviceOrientation() {
     if (engine::Scene* scene = stage.getRunningScene()) {
         const engine::Size window = stage.getWinSize();
         const float side = std::max(window.width, window.height);
-        engine::LayerColor* cover = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), side, side);
+        engine::LayerColor* cover =
+            engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), side, side);
         scene->addChild(cover, kOrientationCoverZOrder);
-        cover->runAction(
-            engine::Sequence::create(engine::DelayTime::create(kOrientationCoverSeconds), engine::RemoveSelf::create()));
+        cover->runAction(engine::Sequence::create(engine::DelayTime::create(kOrientationCoverSeconds),
+                                                  engine::RemoveSelf::create()));
     }
     stage.setFrameSize(static_cast<int>(frame.height), static_cast<int>(frame.width));
     stage.setDesignResolutionSize(frame.height, frame.width);

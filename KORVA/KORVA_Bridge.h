@@ -22,31 +22,32 @@ public:
     static KORVA_Bridge* sharedBridge();
 
     // Requests, in slot order. Each comment gives the neutral answer.
-    virtual void openURL(const char* url);                        ///< nothing
-    virtual void openStore(const char* appId);                    ///< openURL(appId)
-    virtual bool isAppInstalled(const char* appId);               ///< false
-    virtual void openSettings();                                  ///< nothing
-    virtual bool requestReview();                                 ///< false: the game shows its own pop-up
-    virtual void openReviewsPage();                               ///< nothing
+    virtual void openURL(const char* url);           ///< nothing
+    virtual void openStore(const char* appId);       ///< openURL(appId)
+    virtual bool isAppInstalled(const char* appId);  ///< false
+    virtual void openSettings();                     ///< nothing
+    virtual bool requestReview();                    ///< false: the game shows its own pop-up
+    virtual void openReviewsPage();                  ///< nothing
     virtual void openFacebookUrlScheme(const char* appUrl, const char* webUrl);  ///< openURL(webUrl)
     /// Saves 32-bit RGBA pixels (top row first) to the photo gallery; nothing here.
     virtual void takeScreenshot(unsigned char* rgba, long byteLength, int width, int height);
-    virtual int getVideoPlayerPlaybackStatus();                   ///< -1
-    virtual void playVideo();                                     ///< nothing
-    virtual int getConnectionStatus();                            ///< the connection-status field: 0, offline
-    virtual const char* getAppVersion();                          ///< "1.0"
-    virtual const char* getBundleIdentifier();                    ///< "vez.evedivozid"
+    virtual int getVideoPlayerPlaybackStatus();  ///< -1
+    virtual void playVideo();                    ///< nothing
+    virtual int getConnectionStatus();           ///< the connection-status field: 0, offline
+    virtual const char* getAppVersion();         ///< "1.0"
+    virtual const char* getBundleIdentifier();   ///< "vez.evedivozid"
     virtual bool isPhotoLibraryPermissionStatusDetermined(bool askUser);  ///< false
-    virtual bool hasPhotoLibraryPermission();                     ///< false
-    virtual bool existFile(const char* name);       ///< readable in the writable folder; false for ""
-    virtual bool existCacheFile(const char* name);  ///< the same test as existFile
+    virtual bool hasPhotoLibraryPermission();                             ///< false
+    virtual bool existFile(const char* name);        ///< readable in the writable folder; false for ""
+    virtual bool existCacheFile(const char* name);   ///< the same test as existFile
     virtual bool existBundleFile(const char* name);  ///< resolves through the search paths and has data
     virtual void trackScreen(const char* screen);    ///< usage tracking: nothing
-    virtual void trackEvent(const char* category, const char* action, const char* label, int value);  ///< nothing
-    virtual void setFirebaseAutoTracking(bool enabled);  ///< nothing
-    virtual void getPaperToy(int number);                ///< nothing
+    virtual void trackEvent(const char* category, const char* action, const char* label,
+                            int value);                                              ///< nothing
+    virtual void setFirebaseAutoTracking(bool enabled);                              ///< nothing
+    virtual void getPaperToy(int number);                                            ///< nothing
     virtual std::string getAppGroupPref(const char* key, const char* defaultValue);  ///< ""
-    virtual void setAppGroupPref(const char* key, const char* value);  ///< nothing
+    virtual void setAppGroupPref(const char* key, const char* value);                ///< nothing
     /// Swaps the window between landscape and portrait behind a white cover held for 1.0 s.
     virtual void changeDeviceOrientation();
 
@@ -55,7 +56,8 @@ public:
     void setSelectorVideoTouched(engine::Ref* target, SEL_Sender method);
     void setSelectorImageOnMainViewClicked(engine::Ref* target, SEL_Sender method);
     void setSelectorOnOrientationChanged(engine::Ref* target, SEL_Sender method);
-    /// A member of any engine class as a SEL_Sender: setSelectorVideoTouched(page, selector(&Page::onTouched)).
+    /// A member of any engine class as a SEL_Sender: setSelectorVideoTouched(page,
+    /// selector(&Page::onTouched)).
     template <typename Owner>
     static SEL_Sender selector(void (Owner::*method)(engine::Ref*)) {
         static_assert(std::is_base_of_v<engine::Ref, Owner>, "selectors are members of engine objects");

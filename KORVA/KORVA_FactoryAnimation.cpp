@@ -29,7 +29,8 @@ void KORVA_FactoryAnimation::runRotationLeftRight(engine::Node* node, float dela
     engine::Sequence* wiggle = engine::Sequence::create(
         engine::DelayTime::create(delay),
         engine::EaseIn::create(engine::RotateTo::create(kWiggleLeanSeconds, kWiggleDegrees), kWiggleEaseRate),
-        engine::EaseOut::create(engine::RotateTo::create(kWiggleSwingSeconds, -kWiggleDegrees), kWiggleEaseRate),
+        engine::EaseOut::create(engine::RotateTo::create(kWiggleSwingSeconds, -kWiggleDegrees),
+                                kWiggleEaseRate),
         engine::EaseIn::create(engine::RotateTo::create(kWiggleLeanSeconds, 0.0f), kWiggleEaseRate));
     if (repeatForever) {
         node->runAction(engine::RepeatForever::create(wiggle));
@@ -40,8 +41,9 @@ void KORVA_FactoryAnimation::runRotationLeftRight(engine::Node* node, float dela
 
 void KORVA_FactoryAnimation::runFunctionAfter(float delay, SEL_CallFunc method, engine::Node* target) {
     if (target == nullptr || method == nullptr) return;
-    target->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                               engine::CallFunc::create(static_cast<engine::Ref*>(target), method)));
+    target->runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay),
+                                 engine::CallFunc::create(static_cast<engine::Ref*>(target), method)));
 }
 
 void KORVA_FactoryAnimation::funcPlayEffect(const std::string& name) {

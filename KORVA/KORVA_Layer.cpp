@@ -77,9 +77,15 @@ void KORVA_Layer::enableSingleTouch(DispatchPriorityMode mode) {
 void KORVA_Layer::enableMultiTouches(DispatchPriorityMode mode) {
     if (m_touchListener) return;
     engine::AllAtOnceTouchListener* listener = engine::AllAtOnceTouchListener::create();
-    listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& touches) { onTouchesBegan(touches); };
-    listener->onTouchesMoved = [this](const std::vector<engine::Touch*>& touches) { onTouchesMoved(touches); };
-    listener->onTouchesEnded = [this](const std::vector<engine::Touch*>& touches) { onTouchesEnded(touches); };
+    listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& touches) {
+        onTouchesBegan(touches);
+    };
+    listener->onTouchesMoved = [this](const std::vector<engine::Touch*>& touches) {
+        onTouchesMoved(touches);
+    };
+    listener->onTouchesEnded = [this](const std::vector<engine::Touch*>& touches) {
+        onTouchesEnded(touches);
+    };
     listener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& touches) {
         onTouchesCancelled(touches);
     };
@@ -87,8 +93,9 @@ void KORVA_Layer::enableMultiTouches(DispatchPriorityMode mode) {
 }
 
 void KORVA_Layer::registerTouchListener(engine::EventListener* listener, DispatchPriorityMode mode) {
-    const bool added = mode == PriorityFixed ? dispatcher().addListenerWithFixedPriority(listener, kFixedTouchPriority)
-                                             : dispatcher().addListenerWithSceneGraphPriority(listener, this);
+    const bool added = mode == PriorityFixed
+                           ? dispatcher().addListenerWithFixedPriority(listener, kFixedTouchPriority)
+                           : dispatcher().addListenerWithSceneGraphPriority(listener, this);
     if (added) m_touchListener = listener;
 }
 

@@ -42,8 +42,8 @@ public:
 
     /// Shows one message box at z-order 103, replacing the one shown. Not built yet: only the old
     /// box is removed (the box class arrives with the interaction kit).
-    void showMessageBox(const char* text, float autoCloseSeconds, const char* timeoutText, bool closePanelNeeded,
-                        bool okWithTimeout, int tag);
+    void showMessageBox(const char* text, float autoCloseSeconds, const char* timeoutText,
+                        bool closePanelNeeded, bool okWithTimeout, int tag);
     void removeMessageBox();  ///< removes the box shown, with cleanup
     /// Opens the pause panel (z-order 93, tag 3221). Not built yet: the panel class arrives with the
     /// interaction kit.

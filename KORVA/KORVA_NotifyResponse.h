@@ -50,7 +50,8 @@ public:
     virtual void setObject(engine::Ref* object) { m_object = object; }
 
 protected:
-    KORVA_NotifyResponse(enNotifyResponse response, engine::Ref* object) : m_response(response), m_object(object) {}
+    KORVA_NotifyResponse(enNotifyResponse response, engine::Ref* object)
+        : m_response(response), m_object(object) {}
 
 private:
     enNotifyResponse m_response;

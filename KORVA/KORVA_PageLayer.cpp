@@ -21,6 +21,9 @@
 #include "engine/event/NotificationCenter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFlipAngular.h"
+#include "engine/scene/TransitionRotateZoom.h"
+#include "engine/scene/TransitionSlideIn.h"
 #include "engine/stage/Stage.h"
 
 namespace {
@@ -54,6 +57,36 @@ KORVA_PageLayer::SceneBuilder& sceneBuilder() {
 
 engine::Stage& stage() {
     return engine::Stage::instance();
+}
+
+// Engine transitions, in seconds
+constexpr float kFlipSeconds = 0.1f;
+constexpr float kFlipSlowSeconds = 0.5f;
+constexpr float kRotateZoomSeconds = 0.5f;
+constexpr float kSlideSeconds = 1.5f;
+
+/// The engine's scene transition into `next` for every way of leaving but the curtains; unknown
+/// values flip as TransitionFlip does. nullptr when the transition cannot be made.
+engine::Scene* engineTransition(TransitionTypes transition, engine::Scene* next) {
+    using engine::SlideEdge;
+    switch (transition) {
+        case TransitionFlipSlow:
+            return engine::TransitionFlipAngular::create(kFlipSlowSeconds, next,
+                                                         engine::FlipOrientation::LeftOver);
+        case TransitionRotateZoom:
+            return engine::TransitionRotateZoom::create(kRotateZoomSeconds, next);
+        case TransitionSlideLeft:
+            return engine::TransitionSlideIn::create(kSlideSeconds, next, SlideEdge::Left);
+        case TransitionSlideRight:
+            return engine::TransitionSlideIn::create(kSlideSeconds, next, SlideEdge::Right);
+        case TransitionSlideBottom:
+            return engine::TransitionSlideIn::create(kSlideSeconds, next, SlideEdge::Bottom);
+        case TransitionSlideTop:
+            return engine::TransitionSlideIn::create(kSlideSeconds, next, SlideEdge::Top);
+        default:
+            return engine::TransitionFlipAngular::create(kFlipSeconds, next,
+                                                         engine::FlipOrientation::RightOver);
+    }
 }
 
 engine::TimedAction* curtainMove(const engine::Vec2& to) {
@@ -126,8 +159,8 @@ void KORVA_PageLayer::openCurtains() {
     }
     m_upperCurtain->setPosition(m_upperShown);
     addChild(m_upperCurtain.get(), kUpperCurtainZOrder);
-    m_upperCurtain->runAction(
-        engine::Sequence::create(curtainMove(m_upperHiddenEnd), engine::CallFunc::create([this] { endAnimationOnEnter(); })));
+    m_upperCurtain->runAction(engine::Sequence::create(
+        curtainMove(m_upperHiddenEnd), engine::CallFunc::create([this] { endAnimationOnEnter(); })));
     if (m_lowerCurtain) {
         m_lowerCurtain->setPosition(m_lowerShown);
         addChild(m_lowerCurtain.get(), kLowerCurtainZOrder);
@@ -163,9 +196,8 @@ void KORVA_PageLayer::runScene(int sceneType, bool animateNext, TransitionTypes 
         restoreAfterFailedDeparture();
         return;
     }
-    // TODO(widgets): wrap `next` in the engine's flip, rotate-zoom or slide transition once scene
-    // transitions exist; until then the page is replaced at once.
-    stage().replaceScene(next);
+    engine::Scene* shown = engineTransition(transition, next);
+    stage().replaceScene(shown != nullptr ? shown : next);
 }
 
 void KORVA_PageLayer::closeCurtains() {
@@ -276,7 +308,8 @@ void KORVA_PageLayer::showInfoLayer() {
 
 void KORVA_PageLayer::voteAppOnStore(engine::Ref* /*sender*/) {
     if (!KORVA_Network::checkConnection()) {
-        showMessageBox(KORVA_LocalizedString("noconnessione", ""), kNoticeSeconds, "", false, false, kMessageBoxTag);
+        showMessageBox(KORVA_LocalizedString("noconnessione", ""), kNoticeSeconds, "", false, false,
+                       kMessageBoxTag);
         return;
     }
     settings_keys::writeSetting(settings_keys::kIsVoted, true);
@@ -288,7 +321,8 @@ void KORVA_PageLayer::closePopupVote(engine::Ref* /*sender*/) {
     const bool voted = settings_keys::readSetting(settings_keys::kIsVoted);
     const int32_t now = engine::Clock::minuteClock();
     settings_keys::writeSetting(settings_keys::kTimeLastPopup, now);
-    settings_keys::writeSetting(settings_keys::kActionsGameLeftTotal, settings_keys::kActionsGameLeftTotal.defaultValue);
+    settings_keys::writeSetting(settings_keys::kActionsGameLeftTotal,
+                                settings_keys::kActionsGameLeftTotal.defaultValue);
     settings_keys::writeSetting(settings_keys::kActionsGameLeftSession,
                                 settings_keys::kActionsGameLeftSession.defaultValue);
     settings_keys::writeSetting(settings_keys::kMinutesNextPopupVote,
@@ -306,5 +340,6 @@ std::string KORVA_PageLayer::makerSiteAddress(const char* bundleIdentifier) {
 }
 
 void KORVA_PageLayer::openPelloryAppSite() {
-    KORVA_Bridge::sharedBridge()->openURL(makerSiteAddress(KORVA_Bridge::sharedBridge()->getBundleIdentifier()).c_str());
+    KORVA_Bridge::sharedBridge()->openURL(
+        makerSiteAddress(KORVA_Bridge::sharedBridge()->getBundleIdentifier()).c_str());
 }

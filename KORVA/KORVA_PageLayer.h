@@ -51,7 +51,9 @@ public:
     void endAnimationOnEnter();  ///< the curtains have opened
     void endAnimationOnExit();   ///< the curtains have closed: the next page replaces this one
     engine::Sprite* getUpperCurtain() const { return m_upperCurtain.get(); }  ///< while curtains are up
-    engine::Sprite* getLowerCurtain() const { return m_lowerCurtain.get(); }  ///< none if its image is missing
+    engine::Sprite* getLowerCurtain() const {
+        return m_lowerCurtain.get();
+    }  ///< none if its image is missing
 
     // Operations subclasses override, in slot order
     virtual void onAllEnterTransitionFinished() {}  ///< the page has arrived; start its own entrance
@@ -63,7 +65,9 @@ public:
     virtual bool getEnablePageLayerAnimationOnEnter() const { return enablePageLayerAnimationOnEnter; }
     virtual void setEnablePageLayerAnimationOnEnter(bool enable) { enablePageLayerAnimationOnEnter = enable; }
     virtual bool getManuallyManageKeyBackAndDispatcher() const { return manuallyManageKeyBackAndDispatcher; }
-    virtual void setManuallyManageKeyBackAndDispatcher(bool manual) { manuallyManageKeyBackAndDispatcher = manual; }
+    virtual void setManuallyManageKeyBackAndDispatcher(bool manual) {
+        manuallyManageKeyBackAndDispatcher = manual;
+    }
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;

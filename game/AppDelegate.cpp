@@ -70,7 +70,8 @@ void AppDelegate::updateFirstRunBookkeeping(bool firstRun, int32_t now) {
     if (firstRun) {
         keys::writeSetting(keys::kFirstRun, false);
         keys::writeSetting(keys::kInstallDate, now);
-        if (keys::readSetting(keys::kCampaignId) == kUnknownCampaign) keys::writeSetting(keys::kCampaignId, "");
+        if (keys::readSetting(keys::kCampaignId) == kUnknownCampaign)
+            keys::writeSetting(keys::kCampaignId, "");
         flush();
     }
     // Installs made before the install date was kept have none yet.

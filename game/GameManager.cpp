@@ -15,8 +15,9 @@ GameManager* GameManager::sharedInstance() {
 }
 
 GameManager::GameManager() {
-    KORVA_PageLayer::setSceneBuilder(
-        [this](int sceneType, bool animateOnEnter) { return getScene(static_cast<SceneTypes>(sceneType), animateOnEnter); });
+    KORVA_PageLayer::setSceneBuilder([this](int sceneType, bool animateOnEnter) {
+        return getScene(static_cast<SceneTypes>(sceneType), animateOnEnter);
+    });
 }
 
 engine::Scene* GameManager::getScene(SceneTypes type, bool animateOnEnter) {

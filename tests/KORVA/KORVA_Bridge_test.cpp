@@ -65,9 +65,10 @@ protected:
         KeyValueStore::sharedInstance().load(KeyValueStore::defaultFilePath());
     }
     void TearDown() override {
-        for (auto setter : {&KORVA_Bridge::setSelectorVideoInterrupted, &KORVA_Bridge::setSelectorVideoTouched,
-                            &KORVA_Bridge::setSelectorImageOnMainViewClicked,
-                            &KORVA_Bridge::setSelectorOnOrientationChanged}) {
+        for (auto setter :
+             {&KORVA_Bridge::setSelectorVideoInterrupted, &KORVA_Bridge::setSelectorVideoTouched,
+              &KORVA_Bridge::setSelectorImageOnMainViewClicked,
+              &KORVA_Bridge::setSelectorOnOrientationChanged}) {
             (bridge()->*setter)(nullptr, nullptr);
         }
         engine::FileUtils::sharedInstance().setWritablePath("");
@@ -119,7 +120,8 @@ TEST_F(BridgeTest, ResponsesPostTheirCodeUnderTheirName) {
 }
 
 TEST_F(BridgeTest, UnknownPairsAndTheNeutralSocialUserDoNothing) {
-    const int pairs[][2] = {{3, 305}, {6, 604}, {6, 599}, {4, 600}, {5, 502}, {8, 702}, {7, 0}, {0, 0}, {3, 302}};
+    const int pairs[][2] = {{3, 305}, {6, 604}, {6, 599}, {4, 600}, {5, 502},
+                            {8, 702}, {7, 0},   {0, 0},   {3, 302}};
     for (const auto& pair : pairs) bridge()->setResponse(pair[0], pair[1]);
     EXPECT_TRUE(m_listener.posted.empty());
     EXPECT_FALSE(KeyValueStore::sharedInstance().hasKey("FILLUSER_ID"));

@@ -16,6 +16,7 @@
 #include "engine/platform/ScratchFolder.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
 #include "engine/stage/Stage.h"
 #include "harness/TestStage.h"
 
@@ -146,15 +147,15 @@ TEST(PageLayerCurtainAspect, ChoosesSuffixAndDesignSizeByWindowShape) {
         Size design;
     };
     const Case cases[] = {
-        {{2048, 1536}, "_4_3", {1024, 768}},     // 1.333
-        {{2560, 1600}, "_16_10", {960, 640}},    // 1.6
-        {{1920, 1080}, "_16_9", {1136, 640}},    // 1.778
-        {{2340, 1080}, "_18_9", {2048, 976}},    // 2.167
-        {{1080, 2340}, "_18_9", {2048, 976}},    // portrait: longer over shorter
-        {{1449, 1000}, "_4_3", {1024, 768}},     // just below the first boundary
-        {{1450, 1000}, "_16_10", {960, 640}},    // exactly 1.45 takes the next row
-        {{1690, 1000}, "_16_9", {1136, 640}},    // exactly 1.69
-        {{1920, 1000}, "_18_9", {2048, 976}},    // exactly 1.92
+        {{2048, 1536}, "_4_3", {1024, 768}},   // 1.333
+        {{2560, 1600}, "_16_10", {960, 640}},  // 1.6
+        {{1920, 1080}, "_16_9", {1136, 640}},  // 1.778
+        {{2340, 1080}, "_18_9", {2048, 976}},  // 2.167
+        {{1080, 2340}, "_18_9", {2048, 976}},  // portrait: longer over shorter
+        {{1449, 1000}, "_4_3", {1024, 768}},   // just below the first boundary
+        {{1450, 1000}, "_16_10", {960, 640}},  // exactly 1.45 takes the next row
+        {{1690, 1000}, "_16_9", {1136, 640}},  // exactly 1.69
+        {{1920, 1000}, "_18_9", {2048, 976}},  // exactly 1.92
         {{1919, 1000}, "_16_9", {1136, 640}},
     };
     for (const Case& c : cases) {
@@ -266,16 +267,38 @@ TEST_F(PageLayerTest, CurtainsCoverTheScreenWhenClosedAndPlayTheirSound) {
     EXPECT_EQ(stage().pixelAt(240, 315), kMenuColor);
 }
 
-TEST_F(PageLayerTest, PageArrivingWithoutCurtainsTakesInputAtTheEndOfTheTransition) {
-    runActivePage(SceneMainMenu);
-    const int arrivals = g_heard.arrivals;
-    current()->runScene(ScenePuzzle, false, TransitionSlideLeft);
-    // No engine step: the replacement reports the end of its transition at once.
-    EXPECT_EQ(g_heard.arrivals, arrivals + 1);
-    EXPECT_TRUE(dispatcherEnabled());
-    EXPECT_EQ(current()->getUpperCurtain(), nullptr);
-    stage().tap(kMiddle);
-    EXPECT_EQ(g_heard.touches, 1);
+TEST_F(PageLayerTest, PageArrivingWithoutCurtainsTakesInputAtTheEndOfTheEngineTransition) {
+    struct Case {
+        int transition;
+        float seconds;
+    };
+    const Case cases[] = {
+        {TransitionFlip, 0.1f},
+        {TransitionFlipSlow, 0.5f},
+        {TransitionRotateZoom, 0.5f},
+        {TransitionSlideLeft, 1.5f},
+        {TransitionSlideRight, 1.5f},
+        {TransitionSlideBottom, 1.5f},
+        {TransitionSlideTop, 1.5f},
+        {4, 0.1f},
+        {5, 0.1f},
+        {42, 0.1f},
+    };
+    for (const Case& c : cases) {
+        runActivePage(SceneMainMenu);
+        g_heard.touches = 0;
+        current()->runScene(ScenePuzzle, false, static_cast<TransitionTypes>(c.transition));
+        auto* running = dynamic_cast<engine::TransitionScene*>(engine::Stage::instance().getRunningScene());
+        ASSERT_NE(running, nullptr) << c.transition;
+        EXPECT_FLOAT_EQ(running->getDuration(), c.seconds) << c.transition;
+        const float took = pokeUntilArrived(3.0f);
+        EXPECT_GE(took, c.seconds) << c.transition;
+        EXPECT_LE(took, c.seconds + 3 * TestStage::kFrameDt) << c.transition;
+        EXPECT_EQ(g_heard.touches, 0) << c.transition;
+        EXPECT_EQ(current()->getUpperCurtain(), nullptr) << "no curtains on an engine transition";
+        stage().tap(kMiddle);
+        EXPECT_EQ(g_heard.touches, 1) << c.transition;
+    }
 }
 
 TEST_F(PageLayerTest, CurtainExitIntoAPageWithoutCurtainsTakesInputAfterTheClose) {
