@@ -1,8 +1,7 @@
 /** @file KORVA_TouchObject.cpp Hit testing and the one-finger touch cycle of a touchable sprite. */
 #include "KORVA_TouchObject.h"
 
-#include <memory>
-
+#include "KORVA_NotificationNames.h"
 #include "engine/action/Action.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -12,16 +11,14 @@
 #include "engine/event/NotificationCenter.h"
 #include "engine/event/OneByOneTouchListener.h"
 #include "engine/event/Touch.h"
-#include "engine/render/FrameBuffer.h"
 #include "engine/render/Image.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/stage/Stage.h"
 
 namespace {
 constexpr const char* kLogTag = "touch";
-constexpr const char* kNotifyDisablePropagateEvent = "NOTIFY_DisablePropagateEvent";
 /// Never equal to the transparent black that makes a touch miss, so an unreadable pixel still hits.
 constexpr engine::Color4B kUnreadableColor{1, 1, 1, 1};
 constexpr engine::Color4B kTransparentBlack{0, 0, 0, 0};
@@ -80,7 +77,7 @@ KORVA_TouchObject::KORVA_TouchObject() {
 }
 
 KORVA_TouchObject::~KORVA_TouchObject() {
-    engine::NotificationCenter::instance().removeObserver(this, kNotifyDisablePropagateEvent);
+    engine::NotificationCenter::instance().removeObserver(this, notification_names::kDisablePropagateEvent);
     if (touchObjAction) touchObjAction->release();
     engine::Stage::instance().getEventDispatcher().removeListener(m_touchListener);
     m_touchListener->release();
@@ -103,7 +100,7 @@ bool KORVA_TouchObject::initWithTextureObject(engine::Texture2D* texture) {
 void KORVA_TouchObject::onEnter() {
     if (!disableDispatcher) registerListener(priorityTouch == 0);
     engine::NotificationCenter::instance().addObserver(this, &KORVA_TouchObject::disablePropagateEvent,
-                                                       kNotifyDisablePropagateEvent);
+                                                       notification_names::kDisablePropagateEvent);
     engine::Sprite::onEnter();
 }
 
@@ -175,34 +172,24 @@ bool KORVA_TouchObject::containsTouchLocation(const engine::Vec2& worldPoint) {
 }
 
 engine::Color4B KORVA_TouchObject::getColorForPoint(const engine::Vec2& localPoint) {
-    engine::Stage& stage = engine::Stage::instance();
-    engine::Texture2D* color = engine::Texture2D::createWithData(nullptr, 1, 1, true);
-    std::unique_ptr<engine::FrameBuffer> target = color ? engine::FrameBuffer::create(color, false) : nullptr;
+    engine::RenderTexture* target = engine::RenderTexture::create(1, 1);
     if (!target) {
         ENGINE_LOG_WARN(kLogTag, "no 1x1 target for the transparency test; counted as a hit");
         return kUnreadableColor;
     }
-    engine::Renderer& renderer = stage.getRenderer();
-    renderer.pushRenderTarget(target.get());
-    renderer.clear(engine::Color4F(0.0f, 0.0f, 0.0f, 0.0f), false);
-
+    target->beginWithClear(engine::Color4F(0.0f, 0.0f, 0.0f, 0.0f));
     const SavedTransform saved(*this);
     setAnchorPoint(engine::Vec2::zero());
     setScale(1.0f);
     setRotation(0.0f);
     setSkewX(0.0f);
     setSkewY(0.0f);
-    setPosition(-localPoint.x, -localPoint.y);
-    uint64_t drawCounter = 0;
-    visit(renderer, engine::AffineTransform::identity(), drawCounter);
+    setPosition(-localPoint.x, -localPoint.y);  // the asked point lands on the only pixel
+    target->visitNode(this);
     saved.restore(*this);
-
-    renderer.popRenderTarget();
-    renderer.render();
-    engine::RefPtr<engine::Image> pixel(engine::Image::create());
-    if (!renderer.readPixels(target->getName(), 0, 0, 1, 1, false, *pixel) || pixel->getDataLen() < 4) {
-        return kUnreadableColor;
-    }
+    target->end();
+    const engine::Image* pixel = target->readImage();
+    if (!pixel || pixel->getDataLen() < 4) return kUnreadableColor;
     const uint8_t* data = pixel->getData();
     return engine::Color4B(data[0], data[1], data[2], data[3]);
 }
