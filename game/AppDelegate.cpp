@@ -7,6 +7,7 @@
 #include "KORVA_Bridge.h"
 #include "KORVA_NotificationNames.h"
 #include "KORVA_SettingsKeys.h"
+#include "KORVA_Splash.h"
 #include "KORVA_UserDefault.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
@@ -87,8 +88,13 @@ void AppDelegate::loadRemoteContent() {
 }
 
 void AppDelegate::runFirstScene() {
-    // TODO(splash): the splash scene comes first once it exists; it then builds the menu itself.
-    engine::Scene* scene = GameManager::sharedInstance()->getScene(SceneMainMenu, false);
+    // The splash builds the menu itself when it is done; the manager must exist to install that.
+    GameManager::sharedInstance();
+    engine::Scene* scene = KORVA_Splash::scene();
+    if (scene == nullptr) {
+        ENGINE_LOG_ERROR(kTag, "the splash could not be built; going straight to the main menu");
+        scene = GameManager::sharedInstance()->getScene(SceneMainMenu, false);
+    }
     if (scene == nullptr) {
         ENGINE_LOG_ERROR(kTag, "the main menu could not be built; showing an empty scene");
         scene = engine::Scene::create();

@@ -2,6 +2,7 @@
 #include "GameManager.h"
 
 #include "KORVA_PageLayer.h"
+#include "KORVA_Splash.h"
 #include "PaintPageLayer.h"
 #include "PaperToysScene.h"
 #include "engine/base/Log.h"
@@ -18,6 +19,8 @@ GameManager::GameManager() {
     KORVA_PageLayer::setSceneBuilder([this](int sceneType, bool animateOnEnter) {
         return getScene(static_cast<SceneTypes>(sceneType), animateOnEnter);
     });
+    // The splash hands over to a menu that arrives without curtains.
+    KORVA_Splash::setMenuBuilder([this] { return getScene(SceneMainMenu, false); });
 }
 
 engine::Scene* GameManager::getScene(SceneTypes type, bool animateOnEnter) {

@@ -1,0 +1,96 @@
+/** @file KORVA_PositionsObj.cpp Reads a picture's layout file with XPath queries. */
+#include "KORVA_PositionsObj.h"
+
+#include <algorithm>
+#include <cmath>
+#include <pugixml.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/stage/Stage.h"
+
+namespace {
+constexpr const char* kTag = "layout";
+constexpr const char* kLayoutSuffix = "-ipad-normal.xml";
+// Only documents of this version carry the integer pairs; the rest of the file is read anyway.
+constexpr const char* kPieceQuery = "plist[@version='1.0']/dict/dict/dict/dict/integer";
+constexpr const char* kPictureQuery = "plist[@version='1.0']/dict/dict/integer";
+// Window shapes (longer side / shorter side) where the next set of scales begins.
+constexpr float kShape16x10From = 1.45f;
+constexpr float kShape16x9From = 1.69f;
+
+/// Walks a node set in document order, handing each completed (first, second) pair to `pair`.
+template <typename PairFn>
+void forEachPair(const pugi::xpath_node_set& nodes, PairFn pair) {
+    bool haveFirst = false;
+    float first = 0.0f;
+    for (const pugi::xpath_node& node : nodes) {
+        const float value = node.node().text().as_float();
+        if (haveFirst)
+            pair(first, value);
+        else
+            first = value;
+        haveFirst = !haveFirst;
+    }
+}
+
+/// An offset written as a decimal, truncated toward zero ("2.7" is 2, "-3.9" is -3).
+int truncatedOffset(const pugi::xml_node& section) {
+    return static_cast<int>(std::trunc(section.child("offsetY").text().as_float()));
+}
+}  // namespace
+
+KORVA_PositionsObj::KORVA_PositionsObj(int pictureNumber) {
+    read(layoutFileFor(pictureNumber));
+}
+
+KORVA_PositionsObj::KORVA_PositionsObj(const std::string& layoutFile) {
+    read(layoutFile);
+}
+
+std::string KORVA_PositionsObj::layoutFileFor(int pictureNumber) {
+    return std::to_string(pictureNumber) + kLayoutSuffix;
+}
+
+const char* KORVA_PositionsObj::shapeKeyFor(const engine::Size& window) {
+    const float shorter = std::min(window.width, window.height);
+    const float longer = std::max(window.width, window.height);
+    const float ratio = shorter > 0.0f ? longer / shorter : 1.0f;
+    if (ratio < kShape16x10From) return "scala_4_3";
+    if (ratio < kShape16x9From) return "scala_16_10";
+    return "scala_16_9";
+}
+
+void KORVA_PositionsObj::read(const std::string& layoutFile) {
+    const std::vector<uint8_t> data = engine::FileUtils::sharedInstance().getDataFromFile(layoutFile);
+    if (data.empty()) {
+        ENGINE_LOG_WARN(kTag, "no layout \"%s\": the picture has no pieces", layoutFile.c_str());
+        return;
+    }
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(data.data(), data.size());
+    if (!parsed) {
+        ENGINE_LOG_WARN(kTag, "layout \"%s\" unreadable: %s", layoutFile.c_str(), parsed.description());
+        return;
+    }
+
+    forEachPair(document.select_nodes(kPieceQuery),
+                [this](float x, float y) { positions.emplace_back(x, y); });
+    forEachPair(document.select_nodes(kPictureQuery),
+                [this](float x, float y) { finalPosition = engine::Vec2(x, y); });
+
+    const char* shape = shapeKeyFor(engine::Stage::instance().getWinSize());
+    const pugi::xml_node top = document.child("plist").child("dict");
+    const pugi::xml_node puzzle = top.child("puzzle");
+    puzzleScale = puzzle.child(shape).text().as_float();
+    puzzleOffsetY = truncatedOffset(puzzle);
+    puzzleBackgroundID = puzzle.child("bg").text().as_int();
+    const pugi::xml_node paint = top.child("paint");
+    paintScale = paint.child(shape).text().as_float();
+    paintOffsetY = truncatedOffset(paint);
+
+    for (const pugi::xml_node& parameter : top.child("customParameters").children()) {
+        if (parameter.type() != pugi::node_element) continue;
+        m_customParameters[parameter.name()] = parameter.first_child().value();
+    }
+}

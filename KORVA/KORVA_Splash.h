@@ -1,0 +1,68 @@
+/** @file KORVA_Splash.h The first screen: the maker's animated logo with its jingle on white, then
+ * the title picture fading in with the game's music, then the main menu.
+ *
+ * A plain layer in its own scene (scene()), not a page: it takes no touch and no key, so the back
+ * key does nothing while it shows. It knows nothing of the pages: the game installs the builder of
+ * the menu scene (setMenuBuilder). If the logo cannot play (no skeleton, or no animation "animation") a
+ * safety timer moves on as if it had ended, so the game never sticks here. Main thread only.
+ */
+#pragma once
+
+#include <functional>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Scene;
+class Sprite;
+}  // namespace engine
+class KORVA_SkeletonNode;
+
+class KORVA_Splash : public engine::Layer {
+public:
+    static constexpr float kStartDelay = 0.5f;  ///< seconds of white before the logo
+    static constexpr float kTitleDelay = 1.0f;  ///< from the logo's end to the title's fade
+    static constexpr float kTitleFadeSeconds = 0.3f;
+    static constexpr float kTitleHoldSeconds = 3.0f;  ///< the title shown before the menu
+    static constexpr float kMenuFadeSeconds = 0.5f;   ///< through white
+    /// The logo's longest plausible run; past it the splash moves on without the logo's end.
+    static constexpr float kLogoTimeoutSeconds = 8.0f;
+    static constexpr float kMusicVolume = 0.2f;
+
+    /// Builds the main menu's scene (arriving without curtains); nullptr when it cannot be built.
+    using MenuBuilder = std::function<engine::Scene*()>;
+    static void setMenuBuilder(MenuBuilder builder);
+
+    /// A new scene holding a new splash; autoreleased, nullptr only if the layer cannot be built.
+    static engine::Scene* scene();
+    static KORVA_Splash* create();  ///< autoreleased
+
+    /// The logo's uniform scale for a window: shorter side / 532 × 0.4, × 0.3 on near-square shapes.
+    static float logoScaleFor(const engine::Size& window);
+
+    void runSplash();             ///< jingle and logo; the title follows when the logo ends
+    void startBackgroundMusic();  ///< "maintheme.mp3" looping, unless the music is switched off
+    virtual void onEnterForeground(engine::Ref* sender);
+    virtual void startGame();  ///< replaces the splash with the main menu
+
+    KORVA_SkeletonNode* getLogo() const { return m_logo; }
+    engine::Sprite* getTitle() const { return m_title; }
+
+protected:
+    KORVA_Splash() = default;
+    ~KORVA_Splash() override;
+    bool init() override;
+
+private:
+    void buildBackground();
+    void buildLogo();
+    void buildTitle();
+    void onLogoFinished();
+
+    engine::Size m_windowSize;
+    engine::Sprite* m_background = nullptr;  // children: retained by the hierarchy
+    KORVA_SkeletonNode* m_logo = nullptr;
+    engine::Sprite* m_title = nullptr;
+    bool m_logoFinished = false;
+};
