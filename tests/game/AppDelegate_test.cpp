@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KORVA_NotificationNames.h"
+#include "KORVA_Splash.h"
 #include "KORVA_UserDefault.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -19,7 +20,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
 #include "harness/TestStage.h"
-#include "mainPageLayer.h"
 
 using engine::KeyValueStore;
 using namespace moonfable::test;
@@ -107,7 +107,7 @@ TEST_F(AppDelegateTest, FirstLaunchOnACleanDevice) {
     EXPECT_DOUBLE_EQ(engine::Stage::instance().getAnimationInterval(), 1.0 / 60.0);
     engine::Scene* scene = engine::Stage::instance().getRunningScene();
     ASSERT_EQ(scene->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<mainPageLayer*>(scene->getChildren().front()), nullptr) << "the menu comes first";
+    EXPECT_NE(dynamic_cast<KORVA_Splash*>(scene->getChildren().front()), nullptr) << "the splash comes first";
     EXPECT_TRUE(engine::Stage::instance().getEventDispatcher().isEnabled());
 }
 
