@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "BuildSettings.h"
+#include "KORVA_AdvManager.h"
 #include "KORVA_AudioEngine.h"
 #include "KORVA_Bridge.h"
 #include "KORVA_LocalizedString.h"
@@ -130,8 +131,8 @@ bool KORVA_PageLayer::init() {
 }
 
 void KORVA_PageLayer::refreshPromotionCache() {
-    // TODO(remote content): KORVA_AdvManager's startUpdateBanner() and checkStoreImagesAndSetUDEF()
-    // once the remote-content manager exists.
+    KORVA_AdvManager::sharedInstance()->startUpdateBanner();
+    KORVA_AdvManager::sharedInstance()->checkStoreImagesAndSetUDEF();
 }
 
 void KORVA_PageLayer::countGameAction() {

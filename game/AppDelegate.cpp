@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameManager.h"
+#include "KORVA_AdvManager.h"
 #include "KORVA_Bridge.h"
 #include "KORVA_NotificationNames.h"
 #include "KORVA_SettingsKeys.h"
@@ -83,8 +84,8 @@ void AppDelegate::updateFirstRunBookkeeping(bool firstRun, int32_t now) {
 }
 
 void AppDelegate::loadRemoteContent() {
-    // TODO(remote content): KORVA_AdvManager::loadKORVA_Config() then loadKORVA_Adv() once the
-    // remote-content manager exists.
+    KORVA_AdvManager::sharedInstance()->loadKORVA_Config();
+    KORVA_AdvManager::sharedInstance()->loadKORVA_Adv();
 }
 
 void AppDelegate::runFirstScene() {
@@ -110,9 +111,7 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     const int32_t now = engine::Clock::minuteClock();
-    // Wide arithmetic: a damaged stored time must not wrap around into "due".
-    const int64_t fetched = keys::readSetting(keys::kTimeRemoteConfig);
-    if (fetched + kOneDay <= now) loadRemoteContent();
+    if (KORVA_AdvManager::isRemoteConfigDue(now)) loadRemoteContent();
     engine::Stage::instance().resume();
     engine::AudioEngine::shared().resumeAll();
     // Each return starts a new session for the pop-up counter.
