@@ -168,7 +168,7 @@ private:
     std::vector<std::string> m_strings;
     std::vector<LinkedMesh> m_linked;
     bool m_nonessential = false;
-    int m_eventCount = 0;
+    std::vector<bool> m_eventHasAudio;  ///< per event: its keys carry volume and balance too
     size_t m_keyBudget;  ///< full-length key values still allowed
 };
 
@@ -425,8 +425,8 @@ bool BinaryReader::readAttachment(const std::string& key, int slot, const std::s
 }
 
 bool BinaryReader::readEvents() {
-    m_eventCount = m_in.count(11);
-    for (int i = 0; i < m_eventCount && ok(); ++i) {
+    const int events = m_in.count(11);
+    for (int i = 0; i < events && ok(); ++i) {
         std::string name;
         stringRef(name);
         m_in.varint(false);
@@ -438,6 +438,7 @@ bool BinaryReader::readEvents() {
             m_in.float32();
             m_in.float32();
         }
+        m_eventHasAudio.push_back(!audioNull);
     }
     return ok();
 }
@@ -614,10 +615,14 @@ bool BinaryReader::readAnimation() {
 
 bool BinaryReader::skipEventTimeline() {
     m_in.float32();
-    m_in.index(m_eventCount);
+    const int event = m_in.index(static_cast<int>(m_eventHasAudio.size()));
     m_in.varint(false);
     m_in.float32();
     if (m_in.boolean()) m_in.string();
+    if (ok() && m_eventHasAudio[static_cast<size_t>(event)]) {
+        m_in.float32();
+        m_in.float32();
+    }
     return ok();
 }
 
