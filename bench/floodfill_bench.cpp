@@ -223,10 +223,11 @@ int main(int argc, char** argv) {
     const int seedX = 1, seedRow = kHeight - 1;  // the canvas finds the board at (1, 1), bottom-up
 
     std::vector<double> ours, literal, opencv, firstTouch, maskBuild;
-    int oursCount = 0, literalCount = 0, opencvCount = 0;
+    int oursCount = 0, literalCount = 0;
     size_t fillHeap = 0, stackBytes = 0;
 
 #ifdef MOONFABLE_HAVE_OPENCV
+    int opencvCount = 0;
     cv::Mat rgb;
     {
         const cv::Mat rgba(kHeight, kWidth, CV_8UC4, const_cast<uint8_t*>(outline.rgba.data()));
@@ -318,6 +319,10 @@ int main(int argc, char** argv) {
                 touchMs / kFrameMs);
     std::printf("  of which building the %dx%d mask %.2f ms; the rest is the image and its upload\n", kWidth,
                 kHeight, median(maskBuild));
-    if (oursCount != literalCount) std::printf("MISMATCH: the fills disagree on the pixel count\n");
-    return oursCount == literalCount ? 0 : 1;
+    bool agree = oursCount == literalCount;
+#ifdef MOONFABLE_HAVE_OPENCV
+    agree = agree && oursCount == opencvCount;
+#endif
+    if (!agree) std::printf("MISMATCH: the fills disagree on the pixel count\n");
+    return agree ? 0 : 1;
 }
