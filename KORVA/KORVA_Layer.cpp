@@ -1,6 +1,8 @@
 /** @file KORVA_Layer.cpp Listeners, the back key and message-box hosting. */
 #include "KORVA_Layer.h"
 
+#include "KORVA_MessageBox.h"
+#include "KORVA_PauseBox.h"
 #include "engine/base/Log.h"
 #include "engine/event/AllAtOnceTouchListener.h"
 #include "engine/event/KeyboardListener.h"
@@ -11,6 +13,11 @@ namespace {
 constexpr const char* kTag = "layer";
 /// Ahead of every listener registered in drawing order.
 constexpr int kFixedTouchPriority = -1;
+constexpr const char* kMessageBoxImage = "popupmessage.png";
+constexpr const char* kMessageBoxOk = "btnok.png";
+/// Percent of the window width: a narrower box on a wide screen keeps the text lines short.
+constexpr float kMessageBoxWidthPortrait = 60.0f;
+constexpr float kMessageBoxWidthLandscape = 40.0f;
 
 engine::EventDispatcher& dispatcher() {
     return engine::Stage::instance().getEventDispatcher();
@@ -106,13 +113,28 @@ void KORVA_Layer::setnotPassThrough(bool value) {
     }
 }
 
-void KORVA_Layer::showMessageBox(const char* text, float /*autoCloseSeconds*/, const char* /*timeoutText*/,
-                                 bool /*closePanelNeeded*/, bool /*okWithTimeout*/, int /*tag*/) {
+void KORVA_Layer::showMessageBox(const char* text, float autoCloseSeconds, const char* timeoutText,
+                                 bool closePanelNeeded, bool okWithTimeout, int tag) {
     removeMessageBox();
-    // TODO(interaction kit): build the KORVA_MessageBox ("popupmessage.png", 60 or 40 % wide, "btnok.png"
-    // unless it closes itself), point its close selector at eventCloseMessageBox and add it at
-    // kMessageBoxZOrder.
-    ENGINE_LOG_WARN(kTag, "message box not shown (no box class yet): %s", text != nullptr ? text : "");
+    const float widthPercent = screenSize.height >= screenSize.width ? kMessageBoxWidthPortrait : kMessageBoxWidthLandscape;
+    const std::string message = text != nullptr ? text : "";
+    const bool closesItself = autoCloseSeconds >= 1.0f;
+    KORVA_MessageBox* box = closesItself
+                                ? KORVA_MessageBox::create(message, kMessageBoxImage, widthPercent)
+                                : KORVA_MessageBox::create(message, kMessageBoxImage, widthPercent, kMessageBoxOk, "");
+    if (box == nullptr) {
+        ENGINE_LOG_WARN(kTag, "message box not shown: %s", message.c_str());
+        return;
+    }
+    if (closesItself) {
+        box->setAutoCloseDelay(autoCloseSeconds, timeoutText != nullptr ? timeoutText : "", okWithTimeout);
+        box->setTimeoutSelector(this, &KORVA_Layer::eventTimeoutMessageBox);
+    }
+    box->setClosePanelNeeded(closePanelNeeded);
+    box->setClosePanelSelector(this, &KORVA_Layer::eventCloseMessageBox);
+    box->setTag(tag);
+    addChild(box, kMessageBoxZOrder);
+    mbox = box;
 }
 
 void KORVA_Layer::removeMessageBox() {
@@ -122,13 +144,19 @@ void KORVA_Layer::removeMessageBox() {
 }
 
 void KORVA_Layer::showPausePanel() {
-    // TODO(interaction kit): create the KORVA_PauseBox, point its buttons at pauseBtnPlayClick,
-    // pauseBtnBackClick and pauseBtnReplayClick, add it at kPanelZOrder with kPausePanelTag.
-    ENGINE_LOG_WARN(kTag, "pause panel not shown (no panel class yet)");
+    KORVA_PauseBox* pause = KORVA_PauseBox::create();
+    if (pause == nullptr) {
+        ENGINE_LOG_WARN(kTag, "pause panel not shown");
+        return;
+    }
+    pause->setPlayButtonPressedSelector(this, &KORVA_Layer::pauseBtnPlayClick);
+    pause->setBackButtonPressedSelector(this, &KORVA_Layer::pauseBtnBackClick);
+    pause->setReplayButtonPressedSelector(this, &KORVA_Layer::pauseBtnReplayClick);
+    addChild(pause, kPanelZOrder, kPausePanelTag);
 }
 
-void KORVA_Layer::eventCloseMessageBox(engine::Ref* /*sender*/) {
-    // TODO(interaction kit): when the box's close-panel-needed flag is set, this layer also removes
-    // itself from its parent (without cleanup).
+void KORVA_Layer::eventCloseMessageBox(engine::Ref* sender) {
+    auto* box = dynamic_cast<KORVA_MessageBox*>(sender);
+    if (box != nullptr && box->getClosePanelNeeded()) removeFromParentAndCleanup(false);
     mbox = nullptr;
 }

@@ -18,6 +18,7 @@
 namespace engine {
 class Touch;
 }
+class KORVA_MessageBox;
 
 class KORVA_Layer : public engine::Layer {
 public:
@@ -40,13 +41,13 @@ public:
     /// An all-at-once listener feeding the multi-touch handlers; it does not swallow.
     void enableMultiTouches(DispatchPriorityMode mode);
 
-    /// Shows one message box at z-order 103, replacing the one shown. Not built yet: only the old
-    /// box is removed (the box class arrives with the interaction kit).
+    /// Shows one message box at z-order 103, replacing the one shown: "popupmessage.png", 60 % of a
+    /// portrait window's width or 40 % of a landscape one; an OK button unless autoCloseSeconds ≥ 1,
+    /// when it closes itself (timeoutText may be null). Nothing is shown if the box cannot be built.
     void showMessageBox(const char* text, float autoCloseSeconds, const char* timeoutText,
                         bool closePanelNeeded, bool okWithTimeout, int tag);
     void removeMessageBox();  ///< removes the box shown, with cleanup
-    /// Opens the pause panel (z-order 93, tag 3221). Not built yet: the panel class arrives with the
-    /// interaction kit.
+    /// Opens the pause panel (z-order 93, tag 3221) wired to the three pauseBtn operations below.
     void showPausePanel();
     int getLayerSerial() const { return layerSerial; }
 
@@ -68,9 +69,8 @@ public:
     virtual void setscreenMiddle(const engine::Vec2& middle) { screenMiddle = middle; }
     virtual bool getnotPassThrough() const { return notPassThrough; }
     virtual void setnotPassThrough(bool value);
-    // TODO(interaction kit): a KORVA_MessageBox* once that class exists.
-    virtual engine::Node* getmbox() const { return mbox; }
-    virtual void setmbox(engine::Node* box) { mbox = box; }
+    virtual KORVA_MessageBox* getmbox() const { return mbox; }
+    virtual void setmbox(KORVA_MessageBox* box) { mbox = box; }
 
     // Input handlers the listeners call; subclasses override what they need
     virtual bool onTouchBegan(engine::Touch* touch) { return false; }  ///< true claims the touch
@@ -96,7 +96,7 @@ protected:
     engine::Size screenSize;
     engine::Vec2 screenMiddle;
     bool notPassThrough = false;
-    engine::Node* mbox = nullptr;  // a child of this layer while shown
+    KORVA_MessageBox* mbox = nullptr;  // a child of this layer while shown
 
 private:
     bool m_keyBackEnabled = false;
