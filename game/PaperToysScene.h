@@ -1,16 +1,45 @@
-/** @file PaperToysScene.h The paper-toys page.
+/** @file PaperToysScene.h The page of printable paper toys: one button per toy, laid out from
+ * "PaperButtonsPos.xml"; a tap asks the device, through the bridge, to show that toy's PDF.
  *
- * For now it shows only its background, so the way between pages can be seen and tested; the page
- * itself is still to be built. Main thread only.
+ * The buttons appear at once with the page. The back button, the back key and pauseBtnBackClick
+ * all return to the main menu behind the curtains. Main thread only.
  */
 #pragma once
 
+#include <vector>
+
 #include "KORVA_PageLayer.h"
+#include "MenuButtonPosObj.h"
+
+class KORVA_Button;
 
 class PaperToysScene : public KORVA_PageLayer {
 public:
+    static constexpr const char* kButtonPositionsFile = "PaperButtonsPos.xml";
+
     static PaperToysScene* create();  ///< nullptr when its background cannot be loaded; autoreleased
 
+    /// The divisor of a toy button's height for a window shape: its height is H / divisor × scale.
+    static float heightDivisorFor(const engine::Size& window);
+
+    void loadButtonPositions();
+    void stesuraBottoni(bool flag);
+    void menuButtonRelease(engine::Ref* sender);
+    void showPdf();
+    void buttonIndietroCallback(engine::Ref* sender);
+    virtual void pauseBtnBackClick();
+
+    const std::vector<KORVA_Button*>& getToyButtons() const { return m_buttons; }
+    KORVA_Button* getBackButton() const { return m_backButton; }
+
 protected:
+    PaperToysScene() = default;
     bool init() override;
+
+private:
+    engine::Sprite* m_background = nullptr;  // children of the page
+    KORVA_Button* m_lastTapped = nullptr;
+    MenuButtonPosObj::List m_positions;
+    std::vector<KORVA_Button*> m_buttons;
+    KORVA_Button* m_backButton = nullptr;
 };

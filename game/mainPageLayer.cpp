@@ -2,12 +2,70 @@
 #include "mainPageLayer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
+#include "GameManager.h"
+#include "KORVA_AudioEngine.h"
+#include "KORVA_Bridge.h"
+#include "KORVA_Button.h"
+#include "KORVA_LocalizedString.h"
+#include "KORVA_SettingsKeys.h"
+#include "engine/action/CallFunc.h"
+#include "engine/action/DelayTime.h"
+#include "engine/action/EaseElasticOut.h"
+#include "engine/action/EaseInOut.h"
+#include "engine/action/MoveTo.h"
+#include "engine/action/ScaleTo.h"
+#include "engine/action/Sequence.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
+constexpr const char* kTag = "menu";
 constexpr const char* kBackground = "bg_main.jpg";
-constexpr int kBackgroundZOrder = -1;
+constexpr const char* kMoreGamesImage = "main_btn_adv.png";
+constexpr const char* kInfoImage = "main_btn_settings.png";
+constexpr const char* kPaperToysImage = "main_btn_papertoys.png";
+constexpr const char* kAdvPlaceholder = "advplaceholder.png";
+constexpr const char* kAdvScheduleKey = "updateAndReplaceAdv";
+constexpr int kBackgroundZOrder = 0;
+constexpr int kTitleZOrder = 0;
+constexpr int kPictureZOrder = 1;
+constexpr int kPaperToysZOrder = 1;
+constexpr int kCornerButtonZOrder = 2;
+// Heights as fractions of the window height
+constexpr float kTitleHeight = 0.21f;
+constexpr float kTitleTop = 0.98f;
+constexpr float kMoreGamesHeight = 0.24f;
+constexpr float kInfoHeight = 0.14f;
+constexpr float kInfoX = 0.06f;  ///< of the width
+constexpr float kInfoY = 0.91f;
+constexpr float kPaperToysHeight = 0.6f;
+constexpr float kPaperToysTop = 0.8f;
+// Where the promoted image sits inside the more-games button, as fractions of its size
+constexpr float kAdvX = 0.37f;
+constexpr float kAdvY = 0.35f;
+constexpr float kAdvHeight = 0.61f;
+constexpr float kCornerDelay = 0.5f;
+constexpr float kCornerMoveSeconds = 1.5f;
+constexpr float kCornerEaseRate = 5.0f;
+constexpr float kPopElasticPeriod = 0.5f;
+constexpr int kPopSounds = 4;
+// Window shapes (longer / shorter side) where the next layout factor begins, and the factors
+constexpr float kShapeBands[] = {1.45f, 1.69f, 1.92f};
+constexpr float kLayoutFactors[] = {0.23f, 0.25f, 0.27f, 0.30f};
+
+float heightScale(const engine::Node* node, float windowHeight, float share) {
+    const float h = node->getContentSize().height;
+    return h > 0.0f ? windowHeight / h * share : 0.0f;
+}
+
+engine::TimedAction* cornerEntrance(const engine::Vec2& rest) {
+    return engine::Sequence::create(
+        engine::DelayTime::create(kCornerDelay),
+        engine::EaseInOut::create(engine::MoveTo::create(kCornerMoveSeconds, rest), kCornerEaseRate));
+}
 }  // namespace
 
 mainPageLayer* mainPageLayer::create() {
@@ -25,14 +83,200 @@ mainPageLayer::mainPageLayer() {
     countsAsGameAction = false;
 }
 
+float mainPageLayer::layoutFactorFor(const engine::Size& window) {
+    const float shorter = std::min(window.width, window.height);
+    const float longer = std::max(window.width, window.height);
+    const float ratio = shorter > 0.0f ? longer / shorter : 1.0f;
+    size_t band = 0;
+    while (band < std::size(kShapeBands) && ratio >= kShapeBands[band]) ++band;
+    return kLayoutFactors[band];
+}
+
 bool mainPageLayer::init() {
     if (!KORVA_PageLayer::init()) return false;
-    engine::Sprite* background = engine::Sprite::create(kBackground);
+    if (!buildBackground()) return false;
+    buildTitle();
+    buildMoreGamesButton();
+    buildInfoButton();
+    buildPaperToysButton();
+    KORVA_Bridge::sharedBridge()->trackScreen("Main Page");
+    return true;
+}
+
+bool mainPageLayer::buildBackground() {
+    background = engine::Sprite::create(kBackground);
     if (background == nullptr) return false;
-    // Cover the whole window whatever its shape; the overflow of one axis is cut off evenly.
-    const engine::Size picture = background->getContentSize();
-    background->setScale(std::max(screenSize.width / picture.width, screenSize.height / picture.height));
+    const engine::Size image = background->getContentSize();
+    // Stretched, not cropped: the button file's coordinates follow the stretched picture.
+    background->setScale(screenSize.width / image.width, screenSize.height / image.height);
     background->setPosition(screenMiddle);
     addChild(background, kBackgroundZOrder);
     return true;
+}
+
+void mainPageLayer::buildTitle() {
+    engine::Sprite* title = engine::Sprite::create(addLocalizedSuffix("title", "png"));
+    if (title == nullptr) return;
+    title->setScale(heightScale(title, screenSize.height, kTitleHeight));
+    title->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
+    title->setPosition(screenSize.width * 0.5f, screenSize.height * kTitleTop);
+    addChild(title, kTitleZOrder);
+}
+
+void mainPageLayer::buildMoreGamesButton() {
+    m_moreGamesRest = engine::Vec2(screenSize.width, screenSize.height);
+    m_moreGamesStart = engine::Vec2(screenSize.width * 1.5f, screenSize.height);
+    moreGamesButton = KORVA_Button::create(kMoreGamesImage);
+    if (moreGamesButton == nullptr) return;
+    moreGamesButton->setScale(heightScale(moreGamesButton, screenSize.height, kMoreGamesHeight));
+    moreGamesButton->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
+    moreGamesButton->setPosition(m_moreGamesStart);
+    moreGamesButton->setSelectorRelease(this, &mainPageLayer::altriGiochiButtonPressed);
+    moreGamesButton->setVisible(!settings_keys::readSetting(settings_keys::kMoreGamesDisabled));
+    addChild(moreGamesButton, kCornerButtonZOrder);
+
+    const engine::Size size = moreGamesButton->getContentSize();
+    m_advPosition = engine::Vec2(kAdvX * size.width, kAdvY * size.height);
+    engine::Sprite* placeholder = engine::Sprite::create(kAdvPlaceholder);
+    if (placeholder == nullptr) return;
+    m_advScale = heightScale(placeholder, size.height, kAdvHeight);
+    placeholder->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+    placeholder->setPosition(m_advPosition);
+    placeholder->setScale(m_advScale);
+    moreGamesButton->addChild(placeholder);
+}
+
+void mainPageLayer::buildInfoButton() {
+    m_infoRest = engine::Vec2(kInfoX * screenSize.width, kInfoY * screenSize.height);
+    m_infoStart =
+        engine::Vec2(kInfoX * screenSize.width - 0.5f * screenSize.width, kInfoY * screenSize.height);
+    infoButton = KORVA_Button::create(kInfoImage);
+    if (infoButton == nullptr) return;
+    infoButton->setScale(heightScale(infoButton, screenSize.height, kInfoHeight));
+    infoButton->setPosition(m_infoStart);
+    infoButton->setSelectorRelease(this, &mainPageLayer::infoButtonPressed);
+    addChild(infoButton, kCornerButtonZOrder);
+}
+
+void mainPageLayer::buildPaperToysButton() {
+    m_paperToysButton = KORVA_Button::create(kPaperToysImage);
+    if (m_paperToysButton == nullptr) return;
+    m_paperToysButton->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
+    m_paperToysButton->setScale(heightScale(m_paperToysButton, screenSize.height, kPaperToysHeight));
+    m_paperToysButton->setPosition(screenSize.width, kPaperToysTop * screenSize.height);
+    m_paperToysButton->setSelectorRelease(this, &mainPageLayer::btnPaperToysPressed);
+    addChild(m_paperToysButton, kPaperToysZOrder);
+}
+
+void mainPageLayer::loadButtonPositions() {
+    MenuButtonPosObj::loadFromFile(kButtonPositionsFile, positionList);
+}
+
+void mainPageLayer::stesuraBottoni(bool /*flag*/) {
+    for (KORVA_Button* button : pictureButtons) removeChild(button, true);
+    pictureButtons.clear();
+    const float factor = layoutFactorFor(screenSize);
+    const engine::Size backgroundSize = background->getContentSize();
+    for (const auto& entry : positionList) {
+        const std::string image = "btn" + std::to_string(entry->getKey()) + ".png";
+        KORVA_Button* button = KORVA_Button::create(image);
+        if (button == nullptr) {
+            ENGINE_LOG_WARN(kTag, "no picture button \"%s\": skipped", image.c_str());
+            continue;
+        }
+        button->setScale(heightScale(button, screenSize.height, factor * entry->getScalatura()));
+        const engine::Vec2& at = entry->getPosition();
+        button->setPosition(screenSize.width * at.x / backgroundSize.width,
+                            screenSize.height - screenSize.height * at.y / backgroundSize.height);
+        button->setSelectorRelease(this, &mainPageLayer::menuButtonRelease);
+        button->setTag(entry->getKey());
+        addChild(button, kPictureZOrder);
+        pictureButtons.push_back(button);
+    }
+}
+
+void mainPageLayer::onAllEnterTransitionFinished() {
+    animationIn();
+}
+
+void mainPageLayer::animationIn() {
+    loadButtonPositions();
+    stesuraBottoni(false);
+    for (size_t i = 0; i < pictureButtons.size(); ++i) {
+        KORVA_Button* button = pictureButtons[i];
+        const float scale = button->getScale();
+        button->setScale(0.0f);
+        button->runAction(engine::Sequence::create(
+            engine::DelayTime::create(kButtonPopInterval * static_cast<float>(i)),
+            engine::CallFunc::create(this, &mainPageLayer::playSoundMainButton),
+            engine::EaseElasticOut::create(engine::ScaleTo::create(kButtonPopSeconds, scale),
+                                           kPopElasticPeriod)));
+    }
+    if (infoButton != nullptr) infoButton->runAction(cornerEntrance(m_infoRest));
+    replaceAdvImage();
+    schedule([this](float dt) { updateAndReplaceAdv(dt); }, kAdvScheduleKey, kAdvRotationSeconds);
+    if (moreGamesButton != nullptr) moreGamesButton->runAction(cornerEntrance(m_moreGamesRest));
+    // TODO(remote content): KORVA_PopupManager::chooseAndShowPopup() once the pop-up scheduler exists.
+}
+
+void mainPageLayer::playSoundMainButton() {
+    KORVA_AudioEngine::sharedInstance()->playEffect("cunetta_up_" + std::to_string(std::rand() % kPopSounds) +
+                                                    ".mp3");
+}
+
+void mainPageLayer::updateAndReplaceAdv(float /*dt*/) {
+    replaceAdvImage();
+}
+
+void mainPageLayer::replaceAdvImage() {
+    if (moreGamesButton == nullptr) return;
+    moreGamesButton->removeAllChildren();
+    // TODO(remote content): KORVA_AdvManager::loadCurrentAdvImage() rotates the promoted apps; until
+    // it exists the slot shows its placeholder, which is that call's own fallback.
+    engine::Sprite* image = engine::Sprite::create(kAdvPlaceholder);
+    if (image == nullptr) return;
+    image->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+    image->setPosition(m_advPosition);
+    image->setScale(m_advScale);
+    moreGamesButton->addChild(image);
+}
+
+void mainPageLayer::menuButtonRelease(engine::Ref* sender) {
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (button == nullptr) return;
+    const int picture = button->getTag();
+    KORVA_Bridge::sharedBridge()->trackEvent("Puzzle", "Play", std::to_string(picture).c_str(), 0);
+    GameManager::sharedInstance()->setKey(picture);
+    runScene(ScenePuzzle, true, TransitionCurtain);
+}
+
+void mainPageLayer::btnPaperToysPressed(engine::Ref* /*sender*/) {
+    runScene(ScenePaperToys, true, TransitionCurtain);
+}
+
+void mainPageLayer::infoButtonPressed(engine::Ref* /*sender*/) {
+    if (getChildByTag(kInfoLayerTag) != nullptr) return;
+    showInfoLayer();
+}
+
+void mainPageLayer::altriGiochiButtonPressed(engine::Ref* /*sender*/) {
+    // TODO(remote content): add the more-games panel at z-order 103 once it exists.
+    KORVA_Bridge::sharedBridge()->trackEvent("Store", "Main", "Click", 0);
+}
+
+void mainPageLayer::onMoreGamesSettingsChanged(engine::Ref* /*sender*/) {
+    if (moreGamesButton != nullptr) {
+        moreGamesButton->setVisible(!settings_keys::readSetting(settings_keys::kMoreGamesDisabled));
+    }
+}
+
+void mainPageLayer::onKeyReleased(engine::KeyCode code) {
+    if (code != engine::KeyCode::Back) return;
+    if (exitBox != nullptr && exitBox->getParent() == this) return;
+    // TODO(interaction kit): the quit confirmation (a KORVA_MessageBox, "exit") once the box exists.
+    ENGINE_LOG_WARN(kTag, "quit confirmation not shown (no message box class yet)");
+}
+
+void mainPageLayer::messageBox_exit_result(engine::Ref* /*sender*/) {
+    // TODO(interaction kit): ending the application needs the engine's quit request.
 }

@@ -1,17 +1,74 @@
-/** @file mainPageLayer.h The main menu page.
+/** @file mainPageLayer.h The main menu: one button per picture laid out from "MenuButtonsPos.xml",
+ * the paper-toys, info and more-games buttons, and the way into the puzzle of a picture.
  *
- * For now it shows only its background, so the way between pages can be seen and tested; the page
- * itself is still to be built. Main thread only.
+ * The picture buttons appear with the entrance, once the page has fully arrived: they pop up one
+ * after another, each with a short sound. Releasing one stores its number in GameManager and runs
+ * the puzzle behind the curtains. Main thread only.
  */
 #pragma once
 
+#include <vector>
+
 #include "KORVA_PageLayer.h"
+#include "MenuButtonPosObj.h"
+
+class KORVA_Button;
 
 class mainPageLayer : public KORVA_PageLayer {
 public:
+    static constexpr const char* kButtonPositionsFile = "MenuButtonsPos.xml";
+    static constexpr float kAdvRotationSeconds = 18.0f;
+    static constexpr float kButtonPopInterval = 0.15f;  ///< between two picture buttons
+    static constexpr float kButtonPopSeconds = 1.0f;
+
     static mainPageLayer* create();  ///< nullptr when its background cannot be loaded; autoreleased
+
+    /// Layout factor of the picture buttons for a window shape (longer / shorter side).
+    static float layoutFactorFor(const engine::Size& window);
+
+    void loadButtonPositions();      ///< appends the entries of "MenuButtonsPos.xml" to positionList
+    void stesuraBottoni(bool flag);  ///< lays the picture buttons out again from positionList
+    void animationIn();
+    void playSoundMainButton();
+    void updateAndReplaceAdv(float dt);
+    void menuButtonRelease(engine::Ref* sender);
+    void altriGiochiButtonPressed(engine::Ref* sender);
+    void infoButtonPressed(engine::Ref* sender);
+    void btnPaperToysPressed(engine::Ref* sender);
+    void onMoreGamesSettingsChanged(engine::Ref* sender);
+    void messageBox_exit_result(engine::Ref* sender);
+
+    void onAllEnterTransitionFinished() override;
+    void onKeyReleased(engine::KeyCode code) override;
+
+    const std::vector<KORVA_Button*>& getPictureButtons() const { return pictureButtons; }
+    const MenuButtonPosObj::List& getPositionList() const { return positionList; }
+    KORVA_Button* getMoreGamesButton() const { return moreGamesButton; }
+    KORVA_Button* getInfoButton() const { return infoButton; }
+    KORVA_Button* getPaperToysButton() const { return m_paperToysButton; }
 
 protected:
     mainPageLayer();
     bool init() override;
+
+private:
+    bool buildBackground();
+    void buildTitle();
+    void buildMoreGamesButton();
+    void buildInfoButton();
+    void buildPaperToysButton();
+    void replaceAdvImage();
+
+    engine::Sprite* background = nullptr;  // children of the page, kept by it
+    KORVA_Button* moreGamesButton = nullptr;
+    engine::Node* exitBox = nullptr;
+    MenuButtonPosObj::List positionList;
+    std::vector<KORVA_Button*> pictureButtons;
+    // TODO(interaction kit): a KORVA_KidsControlButton2 behind the parental gate once it exists.
+    KORVA_Button* infoButton = nullptr;
+    KORVA_Button* m_paperToysButton = nullptr;
+    engine::Vec2 m_infoRest, m_infoStart;
+    engine::Vec2 m_moreGamesRest, m_moreGamesStart;
+    engine::Vec2 m_advPosition;
+    float m_advScale = 1.0f;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "KORVA_Button.h"
 #include "PaintPageLayer.h"
 #include "PaperToysScene.h"
 #include "engine/platform/FileUtils.h"
@@ -69,17 +70,18 @@ TEST_F(GameManagerTest, KeyCarriesThePictureNumber) {
 TEST_F(GameManagerTest, PagesShowTheirBackgroundAndTravelBehindCurtains) {
     stage().runScene(manager()->getScene(SceneMainMenu, false));
     stage().step();
-    const engine::Color4B menu = stage().pixelAt(240, 300);
+    const engine::Color4B menu = stage().pixelAt(240, 160);
     ASSERT_NE(runningPage(), nullptr);
     runningPage()->runScene(ScenePuzzle, true, TransitionCurtain);
     stage().step(61 + 62);
-    EXPECT_NE(dynamic_cast<puzzlePageLayer*>(runningPage()), nullptr);
-    EXPECT_NE(stage().pixelAt(240, 300), menu) << "the puzzle shows its own background";
+    auto* puzzle = dynamic_cast<puzzlePageLayer*>(runningPage());
+    ASSERT_NE(puzzle, nullptr);
+    EXPECT_NE(stage().pixelAt(240, 160), menu) << "the puzzle shows its own picture";
 
-    stage().pressKey(engine::KeyCode::Back);  // the puzzle goes back to the menu
+    stage().tap(puzzle->getBackButton()->getPosition());  // the puzzle goes back to the menu
     stage().step(61 + 62);
     EXPECT_NE(dynamic_cast<mainPageLayer*>(runningPage()), nullptr);
-    EXPECT_EQ(stage().pixelAt(240, 300), menu);
+    EXPECT_EQ(stage().pixelAt(240, 160), menu);
 }
 
 TEST_F(GameManagerTest, PageWhoseBackgroundIsMissingFallsBackToTheMenu) {
