@@ -121,6 +121,26 @@ void Stage::renderNow() {
     m_renderer.render();
 }
 
+// ---- text input
+
+void Stage::setTextInputHandler(const void* owner, TextInputHandler handler) {
+    m_textInputOwner = owner;
+    m_textInput = std::move(handler);
+}
+
+void Stage::clearTextInputHandler(const void* owner) {
+    if (owner != m_textInputOwner) return;
+    m_textInputOwner = nullptr;
+    m_textInput = nullptr;
+}
+
+void Stage::handleTextInput(const std::string& utf8) {
+    if (!m_textInput) return;
+    // Copy: the handler may end editing and clear itself while it runs.
+    const TextInputHandler handler = m_textInput;
+    handler(utf8);
+}
+
 Image* Stage::captureScreen() {
     if (!hasSurface()) return nullptr;
     auto* image = Image::create();

@@ -15,6 +15,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "engine/action/ActionManager.h"
 #include "engine/base/Geometry.h"
@@ -70,6 +72,14 @@ public:
     uint64_t getFrameCount() const { return m_frameCount; }
     void setClearColor(const Color4F& color) { m_clearColor = color; }
 
+    // Text input (typed characters; Enter and Backspace arrive as keys through the dispatcher)
+    using TextInputHandler = std::function<void(const std::string& utf8)>;
+    /// Typed text goes to `handler` until `owner` clears it or another owner takes over.
+    void setTextInputHandler(const void* owner, TextInputHandler handler);
+    void clearTextInputHandler(const void* owner);  ///< only when `owner` still holds it
+    bool hasTextInputHandler() const { return static_cast<bool>(m_textInput); }
+    void handleTextInput(const std::string& utf8);  ///< host entry point; ignored with no handler
+
     /// What the screen shows now (the last frame drawn), top row first. Autoreleased; nullptr without a surface.
     Image* captureScreen();
 
@@ -93,6 +103,8 @@ private:
     bool m_paused = false;
     uint64_t m_frameCount = 0;
     Color4F m_clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    const void* m_textInputOwner = nullptr;
+    TextInputHandler m_textInput;
 };
 
 }  // namespace engine

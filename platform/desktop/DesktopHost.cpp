@@ -184,6 +184,7 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
         case SDL_MOUSEMOTION: handleMouse(event); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: handleKey(event); break;
+        case SDL_TEXTINPUT: engine::Stage::instance().handleTextInput(event.text.text); break;
         default: break;
     }
 }

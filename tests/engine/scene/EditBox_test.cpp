@@ -1,0 +1,134 @@
+/** @file EditBox_test.cpp Opening, typing through the stage's text entry point, limits and the delegate. */
+#include "engine/scene/EditBox.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/stage/Stage.h"
+#include "Widgets.h"
+
+using engine::EditBox;
+using engine::EditBoxEndAction;
+using engine::KeyCode;
+using engine::TouchPhase;
+using namespace widgets_test;
+
+namespace {
+/// Writes down every delegate call as one line.
+class Recorder final : public engine::EditBoxDelegate {
+public:
+    void editBoxEditingDidBegin(EditBox*) override { calls.push_back("begin"); }
+    void editBoxEditingDidEndWithAction(EditBox*, EditBoxEndAction action) override {
+        calls.push_back(action == EditBoxEndAction::Return ? "end return" : "end unknown");
+    }
+    void editBoxTextChanged(EditBox*, const std::string& text) override { calls.push_back("changed " + text); }
+    void editBoxReturn(EditBox*) override { calls.push_back("return"); }
+    std::vector<std::string> calls;
+};
+
+class EditBoxTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        auto* background = engine::Scale9Sprite::createWithTexture(
+            moonfable::test::exactTexture(moonfable::test::solidImage(kBlue, 9, 9)));
+        m_box = EditBox::create(engine::Size(200.0f, 40.0f), background);
+        m_box->setPosition(240.0f, 160.0f);  // covers 140..340 × 140..180
+        m_box->setDelegate(&m_recorder);
+        m_box->setPlaceholder("email");
+        scene()->addChild(m_box);
+        stage().step();
+    }
+    void tapAt(float x, float y) { stage().tap(engine::Vec2(x, y)); }
+    void type(const std::string& text) { engine::Stage::instance().handleTextInput(text); }
+    EditBox* m_box = nullptr;
+    Recorder m_recorder;
+};
+}  // namespace
+
+TEST_F(EditBoxTest, TapOpensTypingChangesTextReturnCloses) {
+    EXPECT_FALSE(m_box->isEditing());
+    type("ignored");  // nothing is open yet
+    tapAt(240.0f, 160.0f);
+    EXPECT_TRUE(m_box->isEditing());
+    EXPECT_TRUE(m_box->isCaretVisible());
+    type("ab");
+    type("c");
+    stage().pressKey(KeyCode::Backspace);
+    stage().key(KeyCode::Enter, true);
+    EXPECT_FALSE(m_box->isEditing());
+    EXPECT_EQ(m_box->getText(), "ab");
+    EXPECT_EQ(m_recorder.calls,
+              (std::vector<std::string>{"begin", "changed ab", "changed abc", "changed ab", "end return", "return"}));
+    EXPECT_FALSE(engine::Stage::instance().hasTextInputHandler());
+}
+
+TEST_F(EditBoxTest, TapOutsideEndsEditingWithoutReturn) {
+    m_box->openKeyboard();
+    tapAt(20.0f, 20.0f);
+    EXPECT_FALSE(m_box->isEditing());
+    EXPECT_EQ(m_recorder.calls, (std::vector<std::string>{"begin", "end unknown"}));
+}
+
+TEST_F(EditBoxTest, MaximumLengthCountsCharactersNotBytes) {
+    m_box->setMaxLength(5);
+    m_box->openKeyboard();
+    type("ab\xc3\xa4");  // ä is two bytes
+    type("cdefg");
+    EXPECT_EQ(m_box->getText(), "ab\xc3\xa4" "cd");
+    type("x");
+    EXPECT_EQ(m_recorder.calls.size(), 3u);  // begin and two changes; the full field ignores more
+    m_box->setText("0123456789");
+    EXPECT_EQ(m_box->getText(), "01234");
+}
+
+TEST_F(EditBoxTest, DisabledFieldNeitherOpensNorKeepsEditing) {
+    m_box->setEnabled(false);
+    tapAt(240.0f, 160.0f);
+    EXPECT_FALSE(m_box->isEditing());
+    m_box->setEnabled(true);
+    m_box->openKeyboard();
+    m_box->setEnabled(false);
+    EXPECT_FALSE(m_box->isEditing());
+}
+
+TEST_F(EditBoxTest, KeyboardHintsAreKept) {
+    m_box->setInputMode(engine::EditBoxInputMode::EmailAddress);
+    m_box->setInputFlag(engine::EditBoxInputFlag::Sensitive);
+    m_box->setReturnType(engine::EditBoxReturnType::Send);
+    EXPECT_EQ(m_box->getInputMode(), engine::EditBoxInputMode::EmailAddress);
+    EXPECT_EQ(m_box->getInputFlag(), engine::EditBoxInputFlag::Sensitive);
+    EXPECT_EQ(m_box->getReturnType(), engine::EditBoxReturnType::Send);
+    EXPECT_EQ(m_box->getPlaceholder(), "email");
+}
+
+TEST_F(EditBoxTest, CaretBlinksWhileEditing) {
+    m_box->openKeyboard();
+    int shown = 0, hidden = 0;
+    for (int i = 0; i < 90; ++i) {
+        stage().step();
+        (m_box->isCaretVisible() ? shown : hidden)++;
+    }
+    EXPECT_GT(shown, 20);
+    EXPECT_GT(hidden, 20);
+    m_box->closeKeyboard();
+    EXPECT_FALSE(m_box->isCaretVisible());
+}
+
+TEST_F(EditBoxTest, TextIsDrawnInsideTheFieldAndThePlaceholderGoesWhenTyping) {
+    auto inkOnField = [&] {
+        stage().step();
+        int ink = 0;
+        const auto shot = stage().screenshot();
+        for (int y = 141; y < 180; ++y)
+            for (int x = 141; x < 340; ++x) ink += shot->getPixel(x, shot->getHeight() - 1 - y).r > 100;
+        return ink;
+    };
+    const int placeholderInk = inkOnField();
+    EXPECT_GT(placeholderInk, 20);  // grey "email" over the blue field
+    m_box->setText("WWWWWWWWWWWWWWWWWWWWWWWW");
+    m_box->setFontColor(engine::Color4B(255, 255, 255, 255));
+    EXPECT_GT(inkOnField(), placeholderInk);
+    EXPECT_EQ(stage().pixelAt(345, 160), kBlack);  // long text is cut at the field's edge
+}
