@@ -116,12 +116,13 @@ void KORVA_Layer::setnotPassThrough(bool value) {
 void KORVA_Layer::showMessageBox(const char* text, float autoCloseSeconds, const char* timeoutText,
                                  bool closePanelNeeded, bool okWithTimeout, int tag) {
     removeMessageBox();
-    const float widthPercent = screenSize.height >= screenSize.width ? kMessageBoxWidthPortrait : kMessageBoxWidthLandscape;
+    const float widthPercent =
+        screenSize.height >= screenSize.width ? kMessageBoxWidthPortrait : kMessageBoxWidthLandscape;
     const std::string message = text != nullptr ? text : "";
     const bool closesItself = autoCloseSeconds >= 1.0f;
-    KORVA_MessageBox* box = closesItself
-                                ? KORVA_MessageBox::create(message, kMessageBoxImage, widthPercent)
-                                : KORVA_MessageBox::create(message, kMessageBoxImage, widthPercent, kMessageBoxOk, "");
+    KORVA_MessageBox* box =
+        closesItself ? KORVA_MessageBox::create(message, kMessageBoxImage, widthPercent)
+                     : KORVA_MessageBox::create(message, kMessageBoxImage, widthPercent, kMessageBoxOk, "");
     if (box == nullptr) {
         ENGINE_LOG_WARN(kTag, "message box not shown: %s", message.c_str());
         return;
