@@ -7,6 +7,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/Vertex.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/stage/Stage.h"
 
 namespace engine {
@@ -49,6 +51,19 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
     return finish(sprite, sprite->initWithTexture(texture, rect));
 }
 
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return nullptr;
+    auto* sprite = new Sprite();
+    sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    sprite->setSpriteFrame(frame);
+    sprite->autorelease();
+    return sprite;
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    return createWithSpriteFrame(SpriteFrameCache::sharedInstance().getSpriteFrameByName(name));
+}
+
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setTexture(texture);
@@ -68,7 +83,24 @@ void Sprite::setTexture(Texture2D* texture) {
 
 void Sprite::setTextureRect(const Rect& rect) {
     m_textureRect = rect;
+    m_rectRotated = false;
+    m_fromFrame = false;
     setContentSize(rect.size);
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    setTexture(frame->getTexture());
+    m_textureRect = frame->getRect();
+    m_rectRotated = frame->isRotated();
+    m_fromFrame = true;
+    m_quadOffset = frame->getOffset();
+    m_quadSize = frame->getRect().size;
+    setContentSize(frame->getOriginalSize());
+}
+
+void Sprite::setSpriteFrame(const std::string& name) {
+    setSpriteFrame(SpriteFrameCache::sharedInstance().getSpriteFrameByName(name));
 }
 
 void Sprite::setBlendFunc(const BlendFunc& blend) {
@@ -83,13 +115,24 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     }
     const float texW = static_cast<float>(texture->getPixelsWide());
     const float texH = static_cast<float>(texture->getPixelsHigh());
-    float left = m_textureRect.getMinX() / texW;
-    float right = m_textureRect.getMaxX() / texW;
-    // Texture row 0 is the picture's top row, so the top edge of the node samples v = minY.
-    float top = m_textureRect.getMinY() / texH;
-    float bottom = m_textureRect.getMaxY() / texH;
-    if (m_flippedX) std::swap(left, right);
-    if (m_flippedY) std::swap(top, bottom);
+    // Fractions of the picture (fx from the left, fy from the top) for the four corners.
+    float fxs[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    float fys[4] = {1.0f, 1.0f, 0.0f, 0.0f};
+    if (m_flippedX) for (float& fx : fxs) fx = 1.0f - fx;
+    if (m_flippedY) for (float& fy : fys) fy = 1.0f - fy;
+    float us[4], vs[4];
+    const Rect& r = m_textureRect;
+    for (int i = 0; i < 4; ++i) {
+        // Texture row 0 is the picture's top row. A turned frame lies on the page turned 90°
+        // counter-clockwise: its top edge runs up the left side of the packed rectangle.
+        if (m_rectRotated) {
+            us[i] = (r.getMinX() + fys[i] * r.size.height) / texW;
+            vs[i] = (r.getMinY() + (1.0f - fxs[i]) * r.size.width) / texH;
+        } else {
+            us[i] = (r.getMinX() + fxs[i] * r.size.width) / texW;
+            vs[i] = (r.getMinY() + fys[i] * r.size.height) / texH;
+        }
+    }
 
     const uint8_t alpha = m_displayedOpacity;
     Color4B color(m_displayedColor, alpha);
@@ -98,12 +141,13 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
         color.g = static_cast<uint8_t>(color.g * alpha / 255);
         color.b = static_cast<uint8_t>(color.b * alpha / 255);
     }
-    const float w = m_contentSize.width;
-    const float h = m_contentSize.height;
-    const Vec2 corners[4] = {transform.apply({0.0f, 0.0f}), transform.apply({w, 0.0f}), transform.apply({0.0f, h}),
-                             transform.apply({w, h})};
-    const float us[4] = {left, right, left, right};
-    const float vs[4] = {bottom, bottom, top, top};
+    // A frame's trimmed picture sits at its place in the untrimmed box; otherwise it fills the box.
+    const Vec2 offset = m_fromFrame ? m_quadOffset : Vec2::zero();
+    const Size size = m_fromFrame ? m_quadSize : m_contentSize;
+    const float x0 = offset.x, y0 = offset.y;
+    const float x1 = x0 + size.width, y1 = y0 + size.height;
+    const Vec2 corners[4] = {transform.apply({x0, y0}), transform.apply({x1, y0}), transform.apply({x0, y1}),
+                             transform.apply({x1, y1})};
     Vertex quad[4];
     for (int i = 0; i < 4; ++i) quad[i] = Vertex{corners[i].x, corners[i].y, color, us[i], vs[i]};
     renderer.addQuad(texture, m_blend, quad);

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class SpriteFrame;
 class Texture2D;
 
 class Sprite : public Node {
@@ -24,11 +25,19 @@ public:
     static Sprite* create(const std::string& filename, const Rect& rect);
     static Sprite* createWithTexture(Texture2D* texture);  ///< nullptr for a null texture
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);  ///< nullptr for a null frame
+    /// The frame of that name in the sprite-frame cache; nullptr when there is none (logged once).
+    static Sprite* createWithSpriteFrameName(const std::string& name);
 
     /// Shows the whole of `texture` (nullptr: nothing); keeps an explicit blend function.
     virtual void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return m_texture.get(); }
     virtual void setTextureRect(const Rect& rect);  ///< also sets the content size to the rectangle's
+    /// Shows the frame: its texture and rectangle, turned back if packed turned, inside its untrimmed
+    /// size (the content size). nullptr is ignored.
+    virtual void setSpriteFrame(SpriteFrame* frame);
+    void setSpriteFrame(const std::string& name);  ///< from the sprite-frame cache; unknown names ignored
+    bool isTextureRectRotated() const { return m_rectRotated; }
     const Rect& getTextureRect() const { return m_textureRect; }
 
     void setFlippedX(bool flipped) { m_flippedX = flipped; }
@@ -52,6 +61,11 @@ private:
     bool m_blendSetByUser = false;
     bool m_flippedX = false;
     bool m_flippedY = false;
+    // Set by a sprite frame: the picture may be turned on its page and trimmed inside the content box.
+    bool m_fromFrame = false;
+    bool m_rectRotated = false;
+    Vec2 m_quadOffset;
+    Size m_quadSize;
 };
 
 }  // namespace engine
