@@ -1,0 +1,91 @@
+/** @file mainPageLayer_test.cpp The main menu on the four window shapes, its entrance, and the way
+ * into a puzzle, with the real button file and real touches. */
+#include "mainPageLayer.h"
+
+#include <gtest/gtest.h>
+
+#include "GamePageTest.h"
+#include "KORVA_Button.h"
+#include "MenuButtonPosObj.h"
+#include "puzzlePageLayer.h"
+
+using engine::Size;
+using engine::Vec2;
+using namespace moonfable::test;
+
+namespace {
+
+class MainPageTest : public GamePageTest {};
+
+struct Shape {
+    Size window;
+    float factor;
+};
+const Shape kShapes[] = {
+    {{1024, 768}, 0.23f}, {{1280, 800}, 0.25f}, {{1920, 1080}, 0.27f}, {{2340, 1080}, 0.30f}};
+
+TEST_F(MainPageTest, ButtonsLandWhereTheFileSaysOnEveryShape) {
+    MenuButtonPosObj::List file;
+    ASSERT_GT(MenuButtonPosObj::loadFromFile("MenuButtonsPos.xml", file), 0u);
+    const Size background(2048, 1536);  // "bg_main.jpg"
+    for (const Shape& shape : kShapes) {
+        setWindow(shape.window.width, shape.window.height);
+        mainPageLayer* menu = runPage<mainPageLayer>(SceneMainMenu);
+        ASSERT_NE(menu, nullptr);
+        stepSeconds(3.0f);  // every button has grown to its size
+        const auto& buttons = menu->getPictureButtons();
+        ASSERT_EQ(buttons.size(), file.size());
+        const float W = shape.window.width, H = shape.window.height;
+        for (size_t i = 0; i < file.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << W << "x" << H << " button " << i);
+            const Vec2 at = file[i]->getPosition();
+            EXPECT_EQ(buttons[i]->getTag(), file[i]->getKey());
+            EXPECT_NEAR(buttons[i]->getPositionX(), W * at.x / background.width, 0.01f);
+            EXPECT_NEAR(buttons[i]->getPositionY(), H - H * at.y / background.height, 0.01f);
+            const float height = buttons[i]->getBoundingBox().size.height;
+            EXPECT_NEAR(height, H * shape.factor * file[i]->getScalatura(), 0.01f * H);
+        }
+        EXPECT_FLOAT_EQ(mainPageLayer::layoutFactorFor(shape.window), shape.factor);
+        // Corner buttons come to rest at their places.
+        EXPECT_NEAR(menu->getInfoButton()->getPositionX(), 0.06f * W, 0.5f);
+        EXPECT_NEAR(menu->getMoreGamesButton()->getPositionX(), W, 0.5f);
+    }
+}
+
+TEST_F(MainPageTest, EntrancePopsTheButtonsInTurnWithSounds) {
+    mainPageLayer* menu = runPage<mainPageLayer>(SceneMainMenu);
+    ASSERT_NE(menu, nullptr);
+    const auto& buttons = menu->getPictureButtons();
+    ASSERT_GE(buttons.size(), 2u);
+    EXPECT_EQ(buttons.back()->getScale(), 0.0f);
+    stepSeconds(0.15f * static_cast<float>(buttons.size()) + 1.2f);
+    int pops = 0;
+    for (const std::string& file : started()) pops += file.rfind("cunetta_up_", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(pops, static_cast<int>(buttons.size()));
+    EXPECT_GT(buttons.back()->getScale(), 0.0f);
+}
+
+TEST_F(MainPageTest, ReleasingPictureThreeRunsItsPuzzle) {
+    mainPageLayer* menu = runPage<mainPageLayer>(SceneMainMenu);
+    stepSeconds(3.0f);
+    KORVA_Button* three = nullptr;
+    for (KORVA_Button* button : menu->getPictureButtons()) {
+        if (button->getTag() == 3) three = button;
+    }
+    ASSERT_NE(three, nullptr);
+    stage().tap(three->getPosition());
+    stepSeconds(2.2f);  // curtains close and open again
+    puzzlePageLayer* puzzle = current<puzzlePageLayer>();
+    ASSERT_NE(puzzle, nullptr);
+    EXPECT_EQ(puzzle->getPictureNumber(), 3);
+    EXPECT_EQ(GameManager::sharedInstance()->getKey(), 3);
+    EXPECT_EQ(puzzle->getPieces().size(), KORVA_PositionsObj(3).getPositions().size());
+}
+
+TEST_F(MainPageTest, MoreGamesSwitchedOffHidesTheButton) {
+    engine::KeyValueStore::sharedInstance().setBoolForKey("MOREGAMES_DISABLED", true);
+    mainPageLayer* menu = runPage<mainPageLayer>(SceneMainMenu);
+    EXPECT_FALSE(menu->getMoreGamesButton()->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+/** @file puzzlePageLayer_test.cpp The puzzle with real pictures: scatter, drag, snap, completion,
+ * the celebration and the paint button, all through injected touches on the stepped stage. */
+#include "puzzlePageLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "GamePageTest.h"
+#include "KORVA_AudioEngine.h"
+#include "KORVA_Button.h"
+#include "KORVA_SkeletonNode.h"
+#include "KORVA_TouchObjectShadow.h"
+#include "PaintPageLayer.h"
+#include "engine/event/Touch.h"
+#include "engine/spine/SkeletonAnimationNode.h"
+#include "mainPageLayer.h"
+
+using engine::Size;
+using engine::TouchPhase;
+using engine::Vec2;
+using namespace moonfable::test;
+
+namespace {
+
+class PuzzlePageTest : public GamePageTest {
+protected:
+    puzzlePageLayer* runPuzzle(int picture, bool waitForFlight = true) {
+        GameManager::sharedInstance()->setKey(picture);
+        puzzlePageLayer* page = runPage<puzzlePageLayer>(ScenePuzzle);
+        if (waitForFlight) stepSeconds(1.6f);
+        return page;
+    }
+    /// Drags `piece` by its centre so that it ends at `to` (one move), then lifts the finger.
+    void drag(KORVA_TouchObjectShadow* piece, const Vec2& to, int finger = 0, bool lift = true) {
+        const Vec2 from = piece->getPosition();
+        stage().touch(finger, from, TouchPhase::Began);
+        stage().touch(finger, to, TouchPhase::Moved);
+        if (lift) stage().touch(finger, to, TouchPhase::Ended);
+        stage().step();
+    }
+    /// Places every piece of `page` from `first` on.
+    void solve(puzzlePageLayer* page, size_t first = 0) {
+        const auto& pieces = page->getPieces();
+        for (size_t i = first; i < pieces.size(); ++i) drag(pieces[i], pieces[i]->getFinalPosition());
+    }
+};
+
+TEST_F(PuzzlePageTest, PiecesScatterOnScreenClearOfTheButtons) {
+    const Size shapes[] = {{1024, 768}, {1280, 800}, {1920, 1080}, {2340, 1080}};
+    for (const Size& shape : shapes) {
+        setWindow(shape.width, shape.height);
+        for (const int picture : {0, 3, 7}) {
+            SCOPED_TRACE(testing::Message() << shape.width << "x" << shape.height << " picture " << picture);
+            puzzlePageLayer* page = runPuzzle(picture);
+            ASSERT_NE(page, nullptr);
+            ASSERT_FALSE(page->getPieces().empty());
+            const engine::Rect back = page->getBackButton()->getBoundingBox();
+            const engine::Rect paint = page->getPaintButton()->getBoundingBox();
+            for (KORVA_TouchObjectShadow* piece : page->getPieces()) {
+                const engine::Rect box = piece->getBoundingBox();
+                EXPECT_EQ(piece->getPosition(), piece->getInitialPosition());
+                // The centre is truncated to whole points, so an edge may stand half a point out.
+                EXPECT_GE(box.getMinX(), -0.5f);
+                EXPECT_GE(box.getMinY(), -0.5f);
+                EXPECT_LE(box.getMaxX(), shape.width + 0.5f);
+                EXPECT_LE(box.getMaxY(), shape.height + 0.5f);
+                EXPECT_FALSE(box.intersectsRect(back));
+                EXPECT_FALSE(box.intersectsRect(paint));
+            }
+        }
+    }
+}
+
+TEST_F(PuzzlePageTest, SnapsWithinThreePercentOfTheScreenHeight) {
+    setWindow(1024, 768);
+    struct Case {
+        float share;
+        bool snaps;
+    };
+    for (const Case c : {Case{0.029f, true}, Case{0.031f, false}}) {
+        puzzlePageLayer* page = runPuzzle(3);
+        KORVA_TouchObjectShadow* piece = page->getPieces().front();
+        m_silent->clearCalls();
+        const float off = 768.0f * c.share;
+        drag(piece, piece->getFinalPosition() + Vec2(off, -off));
+        EXPECT_EQ(piece->getLocked(), c.snaps) << c.share;
+        if (c.snaps) {
+            EXPECT_EQ(piece->getPosition(), piece->getFinalPosition());
+            EXPECT_EQ(piece->getLocalZOrder(), puzzlePageLayer::kPlacedPieceZOrder);
+            EXPECT_EQ(started(), std::vector<std::string>{"servicebell.mp3"});
+        } else {
+            EXPECT_NEAR(piece->getPositionX(), piece->getFinalPosition().x + off, 0.01f);
+            EXPECT_NEAR(piece->getPositionY(), piece->getFinalPosition().y - off, 0.01f);
+            EXPECT_EQ(started(), std::vector<std::string>{"piecetap.mp3"});
+        }
+    }
+}
+
+TEST_F(PuzzlePageTest, SecondFingerNeverMovesASecondPiece) {
+    puzzlePageLayer* page = runPuzzle(3);
+    KORVA_TouchObjectShadow* first = page->getPieces()[0];
+    KORVA_TouchObjectShadow* second = page->getPieces()[1];
+    const Vec2 secondAt = second->getPosition();
+    stage().touch(0, first->getPosition(), TouchPhase::Began);
+    EXPECT_EQ(page->getDraggedPiece(), first);
+    stage().touch(1, secondAt, TouchPhase::Began);
+    stage().touch(1, secondAt + Vec2(40, 40), TouchPhase::Moved);
+    EXPECT_EQ(second->getPosition(), secondAt);
+    EXPECT_EQ(page->getDraggedPiece(), first);
+    stage().touch(1, secondAt + Vec2(40, 40), TouchPhase::Ended);
+    EXPECT_EQ(page->getDraggedPiece(), first) << "the second finger's lift ends nothing";
+    stage().touch(0, first->getPosition(), TouchPhase::Ended);
+    EXPECT_EQ(page->getDraggedPiece(), nullptr);
+}
+
+TEST_F(PuzzlePageTest, TouchDuringTheOpeningFlightFreezesThePieceWithoutDrag) {
+    puzzlePageLayer* page = runPuzzle(3, false);
+    stepSeconds(0.5f);
+    KORVA_TouchObjectShadow* piece = page->getPieces().front();
+    const Vec2 frozen = piece->getPosition();
+    stage().touch(0, frozen, TouchPhase::Began);
+    EXPECT_EQ(page->getDraggedPiece(), nullptr);
+    stage().touch(0, frozen, TouchPhase::Ended);
+    stepSeconds(1.5f);
+    EXPECT_EQ(piece->getPosition(), frozen);
+    EXPECT_TRUE(page->isInputReady());
+}
+
+TEST_F(PuzzlePageTest, LastPieceCelebratesOnceWithDuckedMusic) {
+    KORVA_AudioEngine::sharedInstance()->playBackgroundMusic("maintheme.mp3", true);
+    KORVA_AudioEngine::sharedInstance()->setBackgroundMusicVolume(0.2f);
+    const int music = KORVA_AudioEngine::sharedInstance()->getMusicId();
+    puzzlePageLayer* page = runPuzzle(0);
+    const size_t count = page->getPieces().size();
+    solve(page, 0);
+    ASSERT_TRUE(page->isCompleted());
+    EXPECT_EQ(startTimes("wow.mp3").size(), 1u);
+    ASSERT_EQ(startTimes("applausi.mp3").size(), 1u);
+    EXPECT_DOUBLE_EQ(startTimes("wow.mp3")[0], startTimes("applausi.mp3")[0]) << "played together";
+    EXPECT_EQ(startTimes("happy_win_long.mp3").size(), 1u);
+    EXPECT_LT(m_silent->volumeOf(music), 0.001f);
+    EXPECT_EQ(page->getBalloons().size(), 15u);
+    EXPECT_EQ(count, page->getPieces().size());
+
+    stepSeconds(1.1f);
+    EXPECT_EQ(startTimes("0.mp3").size(), 1u) << "the picture's sound follows after a second";
+    // Touching the finished picture replays its sound but never celebrates twice.
+    KORVA_TouchObjectShadow* placed = page->getPieces().front();
+    drag(placed, placed->getPosition() + Vec2(5, 5));
+    EXPECT_EQ(placed->getPosition(), placed->getFinalPosition());
+    EXPECT_EQ(startTimes("wow.mp3").size(), 1u);
+    EXPECT_EQ(startTimes("0.mp3").size(), 2u);
+
+    // The tune ends with applause and the music comes back; the pulse starts two seconds later.
+    stepSeconds(18.0f);
+    EXPECT_EQ(page->getHappyMusicId(), -1);
+    EXPECT_EQ(startTimes("applausi.mp3").size(), 2u);
+    EXPECT_FLOAT_EQ(m_silent->volumeOf(music), 0.2f);
+}
+
+TEST_F(PuzzlePageTest, PoppedBalloonExplodesAndIsRemoved) {
+    puzzlePageLayer* page = runPuzzle(0);
+    solve(page);
+    ASSERT_TRUE(page->isCompleted());
+    std::vector<KORVA_SkeletonNode*> balloons = page->getBalloons();
+    ASSERT_EQ(balloons.size(), 15u);
+    EXPECT_FALSE(balloons.back()->getEnabled()) << "not poppable before its ascent";
+    KORVA_SkeletonNode* first = balloons.front();
+    stepSeconds(0.1f);
+    ASSERT_TRUE(first->getEnabled());
+    engine::RefPtr<KORVA_SkeletonNode> kept(first);
+    m_silent->clearCalls();
+    page->balloonPressed(first);
+    EXPECT_FALSE(first->getEnabled()) << "popped once only";
+    ASSERT_EQ(started().size(), 1u);
+    EXPECT_TRUE(started()[0].rfind("balloon_", 0) == 0) << started()[0];
+    EXPECT_NE(first->getSkeleton()->getCurrent(2), nullptr);
+    stepSeconds(6.0f);
+    EXPECT_EQ(first->getParent(), nullptr);
+}
+
+TEST_F(PuzzlePageTest, PaintButtonPulsesAndOpensTheColouringPage) {
+    puzzlePageLayer* page = runPuzzle(2);
+    solve(page);
+    KORVA_Button* paint = page->getPaintButton();
+    const float rest = paint->getScale();
+    stepSeconds(20.0f);  // the tune ends and the pulse begins
+    EXPECT_GT(paint->getNumberOfRunningActions(), 0u);
+    float largest = 0.0f;
+    for (int frame = 0; frame < 9 * 60; ++frame) {
+        stage().step();
+        largest = std::max(largest, paint->getScale());
+    }
+    EXPECT_EQ(startTimes("ding.mp3").size(), 1u);
+    EXPECT_EQ(startTimes("ding2.mp3").size(), 1u);
+    EXPECT_NEAR(largest, rest * 1.2f, rest * 0.01f);
+    stage().tap(paint->getPosition());
+    stepSeconds(2.2f);
+    ASSERT_NE(current<PaintPageLayer>(), nullptr);
+    EXPECT_EQ(GameManager::sharedInstance()->getKey(), 2);
+}
+
+TEST_F(PuzzlePageTest, ButtonsWaitWhileAPieceIsDragged) {
+    puzzlePageLayer* page = runPuzzle(3);
+    KORVA_TouchObjectShadow* piece = page->getPieces().front();
+    stage().touch(0, piece->getPosition(), TouchPhase::Began);
+    page->buttonIndietroCallback(nullptr);
+    page->buttonPaintCallback(nullptr);
+    stepSeconds(2.2f);
+    EXPECT_EQ(current<puzzlePageLayer>(), page);
+    stage().touch(0, piece->getPosition(), TouchPhase::Ended);
+    stage().tap(page->getBackButton()->getPosition());
+    stepSeconds(2.2f);
+    EXPECT_NE(current<mainPageLayer>(), nullptr);
+}
+
+TEST_F(PuzzlePageTest, WitchIgnoresTapsWhileFlying) {
+    puzzlePageLayer* page = runPuzzle(1);
+    KORVA_TouchObject* witch = page->getScenery("sanim7_monster.png");
+    ASSERT_NE(witch, nullptr);
+    const Vec2 home = witch->getPosition();
+    stage().tap(home);
+    stage().step();
+    stage().tap(home);
+    EXPECT_EQ(startTimes("strega_volante.mp3").size(), 1u);
+    stepSeconds(5.2f);
+    EXPECT_EQ(witch->getPosition(), home);
+    stage().tap(home);
+    EXPECT_EQ(startTimes("strega_volante.mp3").size(), 2u);
+}
+
+TEST_F(PuzzlePageTest, LeavingDuringTheTuneRestoresTheMusic) {
+    KORVA_AudioEngine::sharedInstance()->playBackgroundMusic("maintheme.mp3", true);
+    const int music = KORVA_AudioEngine::sharedInstance()->getMusicId();
+    puzzlePageLayer* page = runPuzzle(0);
+    solve(page);
+    const int tune = page->getHappyMusicId();
+    ASSERT_NE(tune, -1);
+    stage().runScene(engine::Scene::create());
+    stage().step();
+    EXPECT_FALSE(m_silent->isActive(tune));
+    EXPECT_FLOAT_EQ(m_silent->volumeOf(music), 0.2f);
+    EXPECT_EQ(startTimes("applausi.mp3").size(), 1u) << "no second applause";
+}
+
+}  // namespace
