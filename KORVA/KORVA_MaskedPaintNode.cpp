@@ -1,0 +1,318 @@
+/** @file KORVA_MaskedPaintNode.cpp The colouring surface: painting, outline, magic-mode stencil. */
+#include "KORVA_MaskedPaintNode.h"
+
+#include <cstdio>
+#include <new>
+
+#include "engine/action/CallFunc.h"
+#include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/OneByOneTouchListener.h"
+#include "engine/event/Touch.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
+#include "engine/stage/Stage.h"
+
+namespace {
+
+const char* const kLogTag = "paint";
+/// One pixel in from the lower-left corner: always on the board around the drawing.
+const engine::Vec2 kBoardPoint(1.0f, 1.0f);
+const engine::Color4B kOpaque(0, 0, 0, 255);
+const engine::Color4B kClear(0, 0, 0, 0);
+const engine::Color4F kTransparent(0.0f, 0.0f, 0.0f, 0.0f);
+/// The outline files are RGBA.
+constexpr int32_t kOutlineBytesPerPixel = 4;
+/// Area id the board receives, being found before any other region.
+constexpr int kBoardAreaId = 1;
+
+engine::Renderer& renderer() {
+    return engine::Stage::instance().getRenderer();
+}
+
+}  // namespace
+
+KORVA_MaskedPaintNode* KORVA_MaskedPaintNode::create(bool stencil) {
+    auto* canvas = new (std::nothrow) KORVA_MaskedPaintNode();
+    if (canvas == nullptr) return nullptr;
+    if (!canvas->init(stencil)) {
+        canvas->release();
+        return nullptr;
+    }
+    canvas->autorelease();
+    return canvas;
+}
+
+bool KORVA_MaskedPaintNode::init(bool stencil) {
+    stencilEnabled = stencil;
+    const engine::Size window = engine::Stage::instance().getWinSize();
+    engine::RenderTexture* texture =
+        engine::RenderTexture::create(static_cast<int>(window.width), static_cast<int>(window.height),
+                                      stencil ? engine::RenderTexture::DepthStencil::Depth24Stencil8
+                                              : engine::RenderTexture::DepthStencil::None);
+    if (texture == nullptr) {
+        ENGINE_LOG_ERROR(kLogTag, "no canvas texture of %.0fx%.0f", window.width, window.height);
+        return false;
+    }
+    canvasTexture = texture;
+    texture->setPosition(window.width / 2.0f, window.height / 2.0f);
+    addChild(texture);
+
+    emptyStencil = engine::Node::create();
+
+    engine::ClippingNode* clip = engine::ClippingNode::create();
+    clip->setAnchorPoint(engine::Vec2::zero());
+    clip->setPosition(engine::Vec2::zero());
+    clip->setAlphaThreshold(kMaskAlphaThreshold);
+    clipNode = clip;
+
+    brushNode = KORVA_PaintNode::create();
+    if (brushNode == nullptr) return false;
+    brushNode->setAnchorPoint(engine::Vec2::zero());
+    brushNode->setPosition(engine::Vec2::zero());
+    brushNode->setDisableDispatcher(true);
+    clip->addChild(brushNode);
+
+    engine::OneByOneTouchListener* listener = engine::OneByOneTouchListener::create();
+    listener->onTouchBegan = [this](engine::Touch* t) { return onTouchBegan(t); };
+    listener->onTouchMoved = [this](engine::Touch* t) { onTouchMoved(t); };
+    listener->onTouchEnded = [this](engine::Touch* t) { onTouchEnded(t); };
+    listener->onTouchCancelled = [this](engine::Touch* t) { onTouchCancelled(t); };
+    m_listener = listener;
+
+    setPaintModality(paintFree);
+    return true;
+}
+
+KORVA_MaskedPaintNode::~KORVA_MaskedPaintNode() {
+    if (m_listening) engine::Stage::instance().getEventDispatcher().removeListener(m_listener.get());
+}
+
+void KORVA_MaskedPaintNode::onEnter() {
+    engine::Node::onEnter();
+    if (disableDispatcher || m_listening) return;
+    m_listening = engine::Stage::instance().getEventDispatcher().addListenerWithSceneGraphPriority(
+        m_listener.get(), this);
+}
+
+void KORVA_MaskedPaintNode::onExit() {
+    if (m_listening) engine::Stage::instance().getEventDispatcher().removeListener(m_listener.get());
+    m_listening = false;
+    engine::Node::onExit();
+}
+
+// ---- picture
+
+void KORVA_MaskedPaintNode::setImageToPaint(const std::string& file) {
+    removeChildByTag(kOutlineTag);
+    outlineSprite = engine::Sprite::create(file);
+    if (outlineSprite != nullptr) {
+        outlineSprite->setAnchorPoint(engine::Vec2::zero());
+        outlineSprite->setPosition(imagePosition);
+        addChild(outlineSprite, 0, kOutlineTag);
+    } else {
+        ENGINE_LOG_WARN(kLogTag, "outline '%s' missing: free painting only", file.c_str());
+    }
+
+    // The old fill goes first, taking its masks out of the texture cache, so the new picture's
+    // area ids cannot meet a stale mask under the same key.
+    regionFill.reset();
+    regionFill = std::make_unique<KORVA_FloodFill>();
+    m_boardFound = false;
+
+    // The fill marks the pixels it visits, so it works on a private copy, never on what is shown.
+    outlineImage = nullptr;
+    const std::string path = engine::FileUtils::sharedInstance().fullPathForFilename(file);
+    engine::Image* image = path.empty() ? nullptr : engine::Image::createWithImageFile(path);
+    if (image == nullptr || !image->isValid()) return;
+    outlineImage = image;
+    regionFill->setup(image->getWidth(), image->getHeight(), kOutlineBytesPerPixel, image->getMutableData());
+    if (stencilEnabled) {
+        // Found first, the board always takes area id 1; its mask is the reverse of the others'.
+        m_boardFound = regionFill->startFilling(kBoardPoint, kClear, kOpaque) != nullptr;
+        if (!m_boardFound) ENGINE_LOG_INFO(kLogTag, "'%s' has no board region", file.c_str());
+    }
+}
+
+void KORVA_MaskedPaintNode::setImageScale(float scale) {
+    m_imageScale = scale;
+    if (outlineSprite != nullptr) outlineSprite->setScale(scale);
+    clipNode->setScale(scale);
+    brushNode->setBrushScale(scale);
+}
+
+void KORVA_MaskedPaintNode::setImagePosition(const engine::Vec2& point) {
+    imagePosition = point;
+    if (outlineSprite != nullptr) outlineSprite->setPosition(point);
+    clipNode->setPosition(point);
+}
+
+void KORVA_MaskedPaintNode::setPaintModality(enPaintModality mode) {
+    clipNode->setInverted(false);
+    paintModality = mode;
+    // The empty stencil inverted lets every stroke through. Masked mode keeps whatever stencil is
+    // in force: every touch there picks its region's mask before the brush starts.
+    if (mode == paintFree) {
+        clipNode->setInverted(true);
+        clipNode->setStencil(emptyStencil.get());
+    }
+}
+
+void KORVA_MaskedPaintNode::clearPaint() {
+    canvasTexture->clear(kTransparent);
+}
+
+engine::Node* KORVA_MaskedPaintNode::getCurrentStencil() const {
+    return clipNode->getStencil();
+}
+bool KORVA_MaskedPaintNode::isStencilInverted() const {
+    return clipNode->isInverted();
+}
+
+// ---- brush, forwarded
+
+bool KORVA_MaskedPaintNode::setBrushTexture(const std::string& file) {
+    return brushNode->setBrushTexture(file);
+}
+void KORVA_MaskedPaintNode::setBrushDimension(float dimension) {
+    brushNode->setBrushDimension(dimension);
+}
+void KORVA_MaskedPaintNode::setBrushColor(const engine::Color4B& color) {
+    brushNode->setBrushColor(color);
+}
+engine::Color4B KORVA_MaskedPaintNode::getBrushColor() const {
+    return brushNode->getBrushColor();
+}
+void KORVA_MaskedPaintNode::setBrushRubber(bool on) {
+    brushNode->setBrushRubber(on);
+}
+void KORVA_MaskedPaintNode::setBrushModality(KORVA_Brush_Modality modality) {
+    brushNode->setBrushModality(modality);
+}
+void KORVA_MaskedPaintNode::setBrushPredefinedType(int type) {
+    brushNode->setBrushPredefinedType(type);
+}
+void KORVA_MaskedPaintNode::setEnablePaint(bool enable) {
+    brushNode->setEnablePaint(enable);
+}
+void KORVA_MaskedPaintNode::setEnable3DTouch(bool enable) {
+    brushNode->setEnable3DTouch(enable);
+}
+
+// ---- touches
+
+bool KORVA_MaskedPaintNode::isBoardMask(const engine::Sprite* mask) const {
+    // Without a board fill the first region touched takes id 1: it is not the board.
+    return stencilEnabled && m_boardFound && mask->getTag() == kBoardAreaId;
+}
+
+void KORVA_MaskedPaintNode::beginMaskedStroke(const engine::Vec2& location) {
+    engine::Sprite* mask = nullptr;
+    if (outlineSprite != nullptr &&
+        outlineSprite->getBoundingBox().containsPoint(convertToNodeSpace(location))) {
+        mask = regionFill->startFilling(outlineSprite->convertToNodeSpace(location), kOpaque, kClear);
+    } else if (stencilEnabled) {
+        // The board's mask is cached since setImageToPaint: this is a lookup.
+        mask = regionFill->startFilling(kBoardPoint, kOpaque, kClear);
+    }
+    // No mask (a line, a one-pixel region): the stroke is clipped like the previous one.
+    if (mask == nullptr) return;
+    clipNode->setStencil(mask);
+    clipNode->setInverted(isBoardMask(mask));
+}
+
+void KORVA_MaskedPaintNode::beginAreaFill(const engine::Vec2& location) {
+    brushNode->setEnablePaint(false);
+    fillSprite = nullptr;
+    if (outlineSprite == nullptr) return;
+    engine::Sprite* fill = regionFill->startFilling(outlineSprite->convertToNodeSpace(location),
+                                                    brushNode->getBrushColor(), kClear);
+    if (fill == nullptr || isBoardMask(fill)) return;
+    // The mask sits in the outline's pixels: bring it to the screen with the picture's scale.
+    fill->setPosition(convertToNodeSpace(outlineSprite->convertToWorldSpace(fill->getPosition())));
+    fill->setScale(m_imageScale);
+    fillSprite = fill;
+}
+
+bool KORVA_MaskedPaintNode::onTouchBegan(engine::Touch* touch) {
+    if (touch == nullptr) return false;
+    if (paintModality == paintMaskedRegion) {
+        beginMaskedStroke(touch->getLocation());
+    } else if (paintModality == paintAreaFill) {
+        beginAreaFill(touch->getLocation());
+    }
+    return brushNode->onTouchBegan(touch);
+}
+
+void KORVA_MaskedPaintNode::onTouchMoved(engine::Touch* touch) {
+    brushNode->onTouchMoved(touch);
+}
+void KORVA_MaskedPaintNode::onTouchEnded(engine::Touch* touch) {
+    brushNode->onTouchEnded(touch);
+}
+void KORVA_MaskedPaintNode::onTouchCancelled(engine::Touch* touch) {
+    brushNode->onTouchCancelled(touch);
+}
+
+// ---- drawing
+
+void KORVA_MaskedPaintNode::draw(engine::Renderer& target, const engine::AffineTransform& transform) {
+    // Only this frame's stamps are drawn; the texture keeps everything drawn before.
+    canvasTexture->begin();
+    uint64_t drawCounter = 0;
+    clipNode->visit(target, transform, drawCounter);
+    // The next frame's stencil starts empty whatever this one's mask left.
+    canvasTexture->clearStencil(0);
+    if (fillSprite) fillSprite->visit(target, transform, drawCounter);
+    canvasTexture->end();
+}
+
+// ---- background and foreground
+
+std::string KORVA_MaskedPaintNode::savedPaintingPath() {
+    return engine::FileUtils::sharedInstance().getWritablePath() + kSavedPaintingFile;
+}
+
+bool KORVA_MaskedPaintNode::saveRenderTexture() {
+    const std::string path = savedPaintingPath();
+    engine::Stage::instance().getTextureCache().removeTextureForKey(path);
+    if (!canvasTexture->saveToFile(kSavedPaintingFile)) {
+        // Clearing now would lose the painting; an older file would come back in its place.
+        ENGINE_LOG_WARN(kLogTag, "painting not saved to %s; kept on the canvas", path.c_str());
+        std::remove(path.c_str());
+        return false;
+    }
+    canvasTexture->clear(kTransparent);
+    // The app is about to be suspended: the save and the clear must be done before that.
+    renderer().render();
+    return true;
+}
+
+void KORVA_MaskedPaintNode::loadRenderTexture() {
+    runAction(engine::CallFunc::create([this]() { restoreSavedPainting(); }));
+}
+
+void KORVA_MaskedPaintNode::restoreSavedPainting() {
+    const std::string path = savedPaintingPath();
+    if (!engine::FileUtils::sharedInstance().isFileExist(path)) return;
+    // Read past the texture cache: the file changes with every trip to the background.
+    engine::Image* image = engine::Image::createWithImageFile(path);
+    engine::Texture2D* texture = image != nullptr ? engine::Texture2D::createWithImage(image) : nullptr;
+    engine::Sprite* picture = texture != nullptr ? engine::Sprite::createWithTexture(texture) : nullptr;
+    if (picture == nullptr) {
+        ENGINE_LOG_WARN(kLogTag, "saved painting %s unreadable: the canvas stays empty", path.c_str());
+        return;
+    }
+    picture->setFlippedY(false);
+    picture->setPosition(canvasTexture->getPixelsWide() / 2.0f, canvasTexture->getPixelsHigh() / 2.0f);
+    canvasTexture->beginWithClear(kTransparent);
+    canvasTexture->visitNode(picture);
+    canvasTexture->end();
+    renderer().render();
+}
