@@ -1,8 +1,12 @@
 # Build settings: read config/build.ini (key = value), overridable by CMake
 # cache entries of the same name in upper case. No secret lives in the file;
 # the newsletter key comes from the environment or a local, uncommitted
-# config/build.local.ini.
-set(_settings_files ${CMAKE_SOURCE_DIR}/config/build.ini ${CMAKE_SOURCE_DIR}/config/build.local.ini)
+# config/build.local.ini. The first non-empty value wins: cache entries, then the environment's
+# key, then the local file, then the committed file (whose empty key must not hide the others).
+if(DEFINED ENV{MOONFABLE_NEWSLETTER_KEY} AND "${MOONFABLE_NEWSLETTER_KEY}" STREQUAL "")
+  set(MOONFABLE_NEWSLETTER_KEY "$ENV{MOONFABLE_NEWSLETTER_KEY}")
+endif()
+set(_settings_files ${CMAKE_SOURCE_DIR}/config/build.local.ini ${CMAKE_SOURCE_DIR}/config/build.ini)
 foreach(_f ${_settings_files})
   if(EXISTS ${_f})
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_f})
@@ -11,14 +15,11 @@ foreach(_f ${_settings_files})
       if(_line MATCHES "^[ \t]*([A-Za-z0-9_]+)[ \t]*=[ \t]*(.*)$")
         string(TOUPPER "MOONFABLE_${CMAKE_MATCH_1}" _key)
         string(STRIP "${CMAKE_MATCH_2}" _value)
-        if(NOT DEFINED ${_key})
+        if("${${_key}}" STREQUAL "")
           set(${_key} "${_value}")
         endif()
       endif()
     endforeach()
   endif()
 endforeach()
-if(DEFINED ENV{MOONFABLE_NEWSLETTER_KEY} AND NOT DEFINED MOONFABLE_NEWSLETTER_KEY)
-  set(MOONFABLE_NEWSLETTER_KEY "$ENV{MOONFABLE_NEWSLETTER_KEY}")
-endif()
 configure_file(${CMAKE_SOURCE_DIR}/config/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)
