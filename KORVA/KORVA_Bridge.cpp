@@ -12,6 +12,9 @@
 #include "KORVA_SettingsKeys.h"
 #include "KORVA_String.h"
 #include "KORVA_UserDefault.h"
+#if defined(MOONFABLE_ANDROID)
+#include "KORVA_BridgeANDROID.h"
+#endif
 #include "engine/action/DelayTime.h"
 #include "engine/action/RemoveSelf.h"
 #include "engine/action/Sequence.h"
@@ -77,8 +80,11 @@ bool staysInsideFolder(const std::string& name) {
 }  // namespace
 
 KORVA_Bridge* KORVA_Bridge::sharedBridge() {
-    // TODO(android): the Android build creates a KORVA_BridgeANDROID here once that variant exists.
+#if defined(MOONFABLE_ANDROID)
+    static KORVA_Bridge* const bridge = new KORVA_BridgeANDROID();  // lives until the process ends
+#else
     static KORVA_Bridge* const bridge = new KORVA_Bridge();  // lives until the process ends
+#endif
     return bridge;
 }
 

@@ -2,6 +2,9 @@
 #include "KORVA_UserDefault.h"
 
 #include "engine/platform/KeyValueStore.h"
+#if defined(MOONFABLE_ANDROID)
+#include "KORVA_UserDefaultANDROID.h"
+#endif
 
 namespace {
 engine::KeyValueStore& store() {
@@ -13,7 +16,11 @@ std::string keyOf(const char* key) {
 }  // namespace
 
 KORVA_UserDefault* KORVA_UserDefault::sharedUserDefault() {
+#if defined(MOONFABLE_ANDROID)
+    static KORVA_UserDefault* instance = new KORVA_UserDefaultANDROID();  // lives until the process ends
+#else
     static KORVA_UserDefault* instance = new KORVA_UserDefault();  // lives until the process ends
+#endif
     return instance;
 }
 
