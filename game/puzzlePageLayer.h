@@ -124,7 +124,7 @@ private:
     KORVA_Button* paintButton = nullptr;
     bool completed = false;
     bool inputReady = false;
-    int pictureSoundId = 0;
+    int pictureSoundId = -1;  // 0 is a real voice id: the music may hold it
     // Scenery and celebration
     engine::Vec2 witchHome;
     engine::Vec2 cloudHome;

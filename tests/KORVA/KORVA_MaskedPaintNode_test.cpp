@@ -313,7 +313,9 @@ TEST_F(MaskedPaintNodeTest, AMissingOrCorruptSavedPaintingLeavesAnEmptyCanvas) {
         stroke(kInside, kBeyondRight);
         ASSERT_TRUE(canvas->saveRenderTexture()) << c.what;
         std::filesystem::remove(savedFile());
-        if (!c.bytes.empty()) ASSERT_TRUE(engine::FileUtils::writeDataToFile(c.bytes, savedFile()));
+        if (!c.bytes.empty()) {
+            ASSERT_TRUE(engine::FileUtils::writeDataToFile(c.bytes, savedFile()));
+        }
         canvas->loadRenderTexture();
         stage().step(2);
         EXPECT_TRUE(isEmpty(pixelsOf(canvas))) << c.what;

@@ -65,7 +65,9 @@ TEST_F(MenuTest, TheItemUnderTheFingerIsTracked) {
         m_releases = m_others = 0;
         touch(1, 100, 100, TouchPhase::Began);
         touch(1, c.endX, 100, TouchPhase::Moved);
-        if (c.endX != 100.0f) EXPECT_EQ(itemColour(), kRed);
+        if (c.endX != 100.0f) {
+            EXPECT_EQ(itemColour(), kRed);
+        }
         touch(1, c.endX, 100, c.end);
         EXPECT_EQ(m_releases, c.releases);
         EXPECT_EQ(m_others, c.others);
