@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace assetgen {
 namespace {
@@ -15,6 +17,28 @@ namespace {
 constexpr double kA4W = 595.276;  ///< points
 constexpr double kA4H = 841.890;
 constexpr double kMm = 72.0 / 25.4;
+constexpr size_t kStepsLineChars = 100;  ///< what fits across the page at the small print's size
+
+/// Splits after each ". " and joins sentences back while a line stays within `maxChars`.
+std::vector<std::string> wrapSentences(const std::string& text, size_t maxChars) {
+  std::vector<std::string> sentences;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(". ", start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    sentences.push_back(text.substr(start, end - start));
+    start = end < text.size() ? end + 1 : end;
+  }
+  std::vector<std::string> lines;
+  for (const std::string& sentence : sentences) {
+    if (!lines.empty() && lines.back().size() + 1 + sentence.size() <= maxChars) {
+      lines.back() += " " + sentence;
+    } else {
+      lines.push_back(sentence);
+    }
+  }
+  return lines;
+}
 constexpr double kCutWidth = 1.4;
 constexpr double kFoldWidth = 1.0;
 const Rgb kTabGrey = hex(0xd8d6e2);
@@ -232,7 +256,10 @@ bool writePdf(const Output& out, const Toy& toy) {
   body.bold = false;
   body.sizePx = 11;
   body.fill = pal::kInk;
-  drawText(cr, toy.steps, kA4W / 2, 100, body);
+  body.maxWidthPx = kA4W - 80;
+  // Long instructions break between sentences so the small print stays readable on paper.
+  const std::vector<std::string> lines = wrapSentences(toy.steps, kStepsLineChars);
+  for (size_t i = 0; i < lines.size(); ++i) drawText(cr, lines[i], kA4W / 2, 100 + 15.0 * i, body);
   Painter p(cr, PaintMode::Colour, 1.2);
   toy.net(cr, p);
   // Legend at the foot of the page.
