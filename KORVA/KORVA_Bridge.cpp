@@ -79,13 +79,31 @@ bool staysInsideFolder(const std::string& name) {
 }
 }  // namespace
 
+namespace {
+KORVA_Bridge* g_installedBridge = nullptr;
+bool g_bridgeHandedOut = false;
+}  // namespace
+
 KORVA_Bridge* KORVA_Bridge::sharedBridge() {
 #if defined(MOONFABLE_ANDROID)
     static KORVA_Bridge* const bridge = new KORVA_BridgeANDROID();  // lives until the process ends
 #else
-    static KORVA_Bridge* const bridge = new KORVA_Bridge();  // lives until the process ends
+    // The desktop executable installs its variant first; test binaries keep the neutral one.
+    static KORVA_Bridge* const bridge = [] {
+        g_bridgeHandedOut = true;
+        return g_installedBridge != nullptr ? g_installedBridge : new KORVA_Bridge();
+    }();  // lives until the process ends
 #endif
     return bridge;
+}
+
+bool KORVA_Bridge::installSharedBridge(KORVA_Bridge* bridge) {
+    if (g_bridgeHandedOut || g_installedBridge != nullptr) {
+        if (bridge != nullptr) bridge->release();
+        return false;
+    }
+    g_installedBridge = bridge;
+    return true;
 }
 
 // ---- neutral answers

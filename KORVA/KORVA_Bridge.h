@@ -72,6 +72,9 @@ public:
 
 protected:
     KORVA_Bridge() = default;
+    /// Makes `bridge` the one sharedBridge() returns from now on (the executable's platform variant).
+    /// False, and `bridge` is released, once sharedBridge() has already handed out another one.
+    static bool installSharedBridge(KORVA_Bridge* bridge);
     /// Reads the social network's user id and name; false when the platform has none (here).
     virtual bool readSocialUser(std::string& userId, std::string& userName);
 
