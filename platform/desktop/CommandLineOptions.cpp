@@ -3,12 +3,15 @@
 
 #include <cstdlib>
 
+#include "engine/platform/Device.h"
+
 namespace platform {
 namespace {
-constexpr int kMaxSide = 16384;
+/// Longest count accepted: nine digits always fit an int.
+constexpr size_t kMaxDigits = 9;
 
 bool parsePositive(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 9) return false;
+    if (text.empty() || text.size() > kMaxDigits) return false;
     for (const char c : text) {
         if (c < '0' || c > '9') return false;
     }
@@ -17,46 +20,121 @@ bool parsePositive(const std::string& text, int& out) {
 }
 
 bool parseSize(const std::string& text, int& width, int& height) {
-    const size_t x = text.find('x');
+    const size_t x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
     int w = 0;
     int h = 0;
     if (!parsePositive(text.substr(0, x), w) || !parsePositive(text.substr(x + 1), h)) return false;
-    if (w > kMaxSide || h > kMaxSide) return false;
+    if (w < CommandLineOptions::kMinSide || h < CommandLineOptions::kMinSide) return false;
+    if (w > CommandLineOptions::kMaxSide || h > CommandLineOptions::kMaxSide) return false;
     width = w;
     height = h;
     return true;
 }
+
+bool isDemoName(const std::string& text) {
+    if (text.empty() || text.size() > 32) return false;
+    for (const char c : text) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_')) return false;
+    }
+    return true;
+}
 }  // namespace
 
-std::string CommandLineOptions::usage() {
-    return "usage: moonfable [--headless] [--size WxH] [--frames N] [--screenshot out.png]";
+std::string CommandLineOptions::usage(const std::string& demos) {
+    std::string text =
+        "usage: moonfable [options]\n"
+        "\n"
+        "  --size WxH           window size in pixels, for example 1024x768 (4:3), 1280x800 (16:10),\n"
+        "                       1920x1080 (16:9) or 2340x1080 (18:9); each side 240 to 16384\n"
+        "  --fullscreen         start in full screen (F11 switches while playing)\n"
+        "  --lang CODE          play in this language, for example de or pt-BR\n"
+        "  --headless           draw without a window (also chosen when there is no display)\n"
+        "  --frames N           stop after N frames (headless default: 120)\n"
+        "  --screenshot FILE    write the last frame to FILE as PNG\n"
+        "  --screenshot-dir DIR folder a demo writes its screenshots into\n"
+        "  --demo NAME          play a demo instead of waiting for a player\n"
+        "  --data-dir DIR       keep settings and paintings in DIR\n"
+        "  --help               show this text\n"
+        "  --version            show the version\n"
+        "\n"
+        "Keys: F11 full screen, F3 tester's overlay, Escape back.\n";
+    if (!demos.empty()) text += "\nDemos:\n" + demos;
+    return text;
 }
 
 bool CommandLineOptions::parse(const std::vector<std::string>& args, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
+        std::string arg = args[i];
+        std::string value;
+        bool inlineValue = false;
+        // "--size=1920x1080" is the same as "--size 1920x1080".
+        const size_t equals = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+            arg.erase(equals);
+            inlineValue = true;
+        }
+        const auto takeValue = [&](const char* what) {
+            if (inlineValue) return true;
+            if (i + 1 >= args.size()) {
+                error = arg + " needs " + what;
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        const auto flag = [&](bool& target) {
+            if (inlineValue) {
+                error = arg + " takes no value";
+                return false;
+            }
+            target = true;
+            return true;
+        };
+
         if (arg == "--headless") {
-            headless = true;
+            if (!flag(headless)) return false;
+        } else if (arg == "--fullscreen") {
+            if (!flag(fullscreen)) return false;
         } else if (arg == "--help" || arg == "-h") {
-            help = true;
+            if (!flag(help)) return false;
+        } else if (arg == "--version") {
+            if (!flag(version)) return false;
         } else if (arg == "--size") {
-            if (!hasValue || !parseSize(args[++i], width, height)) {
-                error = "--size needs WxH, for example 1920x1080";
+            if (!takeValue("WxH")) return false;
+            if (!parseSize(value, width, height)) {
+                error = "--size needs WxH with each side from 240 to 16384, for example 1920x1080 (got '" + value + "')";
                 return false;
             }
+            sizeGiven = true;
         } else if (arg == "--frames") {
-            if (!hasValue || !parsePositive(args[++i], frames)) {
-                error = "--frames needs a positive count";
+            if (!takeValue("a count")) return false;
+            if (!parsePositive(value, frames)) {
+                error = "--frames needs a positive count (got '" + value + "')";
                 return false;
             }
-        } else if (arg == "--screenshot") {
-            if (!hasValue || args[i + 1].empty()) {
-                error = "--screenshot needs a file name";
+        } else if (arg == "--lang") {
+            if (!takeValue("a language code")) return false;
+            language = engine::Device::normalizeLanguage(value);
+            if (language.empty()) {
+                error = "--lang needs a language code such as en, de or pt-BR (got '" + value + "')";
                 return false;
             }
-            screenshotPath = args[++i];
+        } else if (arg == "--screenshot" || arg == "--screenshot-dir" || arg == "--data-dir") {
+            if (!takeValue(arg == "--screenshot" ? "a file name" : "a folder")) return false;
+            if (value.empty()) {
+                error = arg + (arg == "--screenshot" ? " needs a file name" : " needs a folder");
+                return false;
+            }
+            (arg == "--screenshot" ? screenshotPath : arg == "--screenshot-dir" ? screenshotDir : dataDir) = value;
+        } else if (arg == "--demo") {
+            if (!takeValue("a demo name")) return false;
+            if (!isDemoName(value)) {
+                error = "--demo needs a demo name such as puzzle (got '" + value + "')";
+                return false;
+            }
+            demo = value;
         } else {
             error = "unknown option '" + arg + "'";
             return false;

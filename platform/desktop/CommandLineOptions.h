@@ -1,6 +1,7 @@
 /** @file CommandLineOptions.h The options of the `moonfable` executable and their parser.
  *
- *   moonfable [--headless] [--size WxH] [--frames N] [--screenshot out.png]
+ * Parsing only looks at the words: whether a named demo exists is checked by the caller, which
+ * knows the registered demos. Every value is checked here, so a bad one never reaches the game.
  */
 #pragma once
 
@@ -13,17 +14,28 @@ class CommandLineOptions final {
 public:
     /// Frames a headless run draws when --frames is not given, so it always ends.
     static constexpr int kDefaultHeadlessFrames = 120;
+    static constexpr int kMinSide = 240;     ///< smaller windows cannot show a page
+    static constexpr int kMaxSide = 16384;   ///< beyond what any GL surface here accepts
 
-    /// Fills the options from argv; false with `error` set on an unknown option or a bad value.
+    /// Fills the options from argv (without the program name); false with `error` set on an
+    /// unknown option or a bad value.
     bool parse(const std::vector<std::string>& args, std::string& error);
-    static std::string usage();
+    /// The text of --help; `demos` lists the registered demos, one per line.
+    static std::string usage(const std::string& demos = "");
 
     bool headless = false;
+    bool fullscreen = false;
+    bool sizeGiven = false;  ///< --size was given: it wins over the remembered window size
     int width = 1280;
     int height = 720;
-    int frames = 0;  ///< 0: until the window closes
+    int frames = 0;  ///< 0: until the window closes (or the demo ends)
+    std::string language;       ///< --lang, normalised ("pt-br"); "" follows the environment
     std::string screenshotPath;
+    std::string screenshotDir;
+    std::string demo;
+    std::string dataDir;
     bool help = false;
+    bool version = false;
 };
 
 }  // namespace platform

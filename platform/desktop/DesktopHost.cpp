@@ -121,14 +121,36 @@ void DesktopHost::close() {
     }
 }
 
-int DesktopHost::run(engine::Application& app, int frames, const std::string& screenshotPath) {
-    if (!m_window) return 1;
+bool DesktopHost::launch(engine::Application& app) {
+    if (!m_window) return false;
     m_app = &app;
-    engine::Stage& stage = engine::Stage::instance();
     if (!app.applicationDidFinishLaunching()) {
         ENGINE_LOG_ERROR(kTag, "the application did not launch");
-        return 1;
+        m_app = nullptr;
+        return false;
     }
+    return true;
+}
+
+bool DesktopHost::stepFixedFrame() {
+    using Clock = std::chrono::steady_clock;
+    if (!pumpEvents()) return false;
+    engine::Stage& stage = engine::Stage::instance();
+    const auto start = Clock::now();
+    const double interval = stage.getAnimationInterval();
+    stage.drawFrame(static_cast<float>(interval));
+    swapBuffers();
+    if (!m_headless) {
+        const auto spent = Clock::now() - start;
+        const auto budget = std::chrono::duration<double>(interval);
+        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+    return true;
+}
+
+int DesktopHost::run(engine::Application& app, int frames, const std::string& screenshotPath) {
+    if (!launch(app)) return 1;
+    engine::Stage& stage = engine::Stage::instance();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int drawn = 0;
@@ -160,6 +182,8 @@ int DesktopHost::run(engine::Application& app, int frames, const std::string& sc
 }
 
 bool DesktopHost::saveScreenshot(const std::string& path) {
+    // Drawn again without advancing time: after a swap the back buffer holds nothing defined.
+    engine::Stage::instance().renderNow();
     engine::Image* image = engine::Stage::instance().captureScreen();
     if (!image || !image->saveToFile(path)) {
         ENGINE_LOG_ERROR(kTag, "screenshot '%s' could not be written", path.c_str());

@@ -43,6 +43,11 @@ public:
     /// Launches `app` and runs frames until quit, or `frames` frames when positive (headless: fixed dt).
     /// Writes the last frame to `screenshotPath` when given. Returns the process exit code.
     int run(engine::Application& app, int frames, const std::string& screenshotPath);
+    /// Launches `app` and returns at once: frames then come from stepFixedFrame (a demo). False when it did not launch.
+    bool launch(engine::Application& app);
+    /// Handles events, then draws and shows one frame of exactly one animation interval; in a window
+    /// it waits out the rest of the interval. False once quit was asked for (nothing drawn).
+    bool stepFixedFrame();
 
     bool pumpEvents();                     ///< handles pending events; false once quit was asked for
     void handleEvent(const SDL_Event& event);
@@ -51,6 +56,8 @@ public:
     engine::Vec2 windowToPoint(int x, int y) const;
     void setApplication(engine::Application* app) { m_app = app; }
     static std::string executableFolder();  ///< ends with "/"; "" when unknown
+    /// Draws the scene as it is now and writes it to `path` as PNG; false when that fails (logged).
+    bool saveScreenshot(const std::string& path);
 
 private:
     bool createWindow(const HostConfig& config);
@@ -58,7 +65,6 @@ private:
     void handleMouse(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     void updateFrameSize();
-    bool saveScreenshot(const std::string& path);
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;

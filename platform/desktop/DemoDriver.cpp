@@ -1,0 +1,140 @@
+/** @file DemoDriver.cpp */
+#include "platform/desktop/DemoDriver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
+#include "engine/stage/Stage.h"
+#include "platform/desktop/DesktopHost.h"
+
+namespace platform {
+namespace {
+constexpr const char* kTag = "demo";
+}  // namespace
+
+DemoDriver::DemoDriver(DesktopHost& host, std::string screenshotDir)
+    : m_host(host), m_screenshotDir(std::move(screenshotDir)) {
+    while (m_screenshotDir.size() > 1 && m_screenshotDir.back() == '/') m_screenshotDir.pop_back();
+}
+
+bool DemoDriver::step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (!m_host.stepFixedFrame()) return false;
+        ++m_frames;
+    }
+    return true;
+}
+
+bool DemoDriver::waitSeconds(float seconds) {
+    const double interval = engine::Stage::instance().getAnimationInterval();
+    return step(std::max(1, static_cast<int>(std::lround(seconds / interval))));
+}
+
+bool DemoDriver::waitUntil(const std::function<bool()>& done, float timeoutSeconds) {
+    const double interval = engine::Stage::instance().getAnimationInterval();
+    const int limit = std::max(1, static_cast<int>(std::lround(timeoutSeconds / interval)));
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        if (!step()) return false;
+    }
+    if (done()) return true;
+    ENGINE_LOG_WARN(kTag, "gave up waiting after %.1f s", static_cast<double>(timeoutSeconds));
+    return false;
+}
+
+void DemoDriver::touch(int id, const engine::Vec2& point, engine::TouchPhase phase) {
+    engine::TouchPoint finger;
+    finger.id = id;
+    finger.location = point;
+    engine::Stage::instance().getEventDispatcher().handleTouches(phase, {finger});
+}
+
+bool DemoDriver::tap(const engine::Vec2& point, int id) {
+    touch(id, point, engine::TouchPhase::Began);
+    if (!step()) return false;
+    touch(id, point, engine::TouchPhase::Ended);
+    return step();
+}
+
+bool DemoDriver::drag(const engine::Vec2& from, const engine::Vec2& to, float seconds, int id) {
+    touch(id, from, engine::TouchPhase::Began);
+    if (!step()) return false;
+    const int moves = std::max(1, static_cast<int>(std::lround(seconds * kDragMovesPerSecond)));
+    for (int i = 1; i <= moves; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(moves);
+        touch(id, engine::Vec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t), engine::TouchPhase::Moved);
+        if (!step()) return false;
+    }
+    touch(id, to, engine::TouchPhase::Ended);
+    return step();
+}
+
+bool DemoDriver::pressKey(engine::KeyCode code) {
+    engine::Stage::instance().getEventDispatcher().handleKey(code, true);
+    if (!step()) return false;
+    engine::Stage::instance().getEventDispatcher().handleKey(code, false);
+    return step();
+}
+
+std::string DemoDriver::screenshotPath(const std::string& name) const {
+    if (m_screenshotDir.empty()) return "";
+    return m_screenshotDir + "/" + name + ".png";
+}
+
+bool DemoDriver::screenshot(const std::string& name) {
+    const std::string path = screenshotPath(name);
+    if (path.empty()) return true;
+    engine::Stage& stage = engine::Stage::instance();
+    // Drawn again without advancing time: the last swap left the back buffer undefined.
+    stage.renderNow();
+    engine::Image* image = stage.captureScreen();
+    if (image == nullptr || !image->saveToFile(path)) {
+        ENGINE_LOG_ERROR(kTag, "screenshot '%s' could not be written", path.c_str());
+        return false;
+    }
+    ENGINE_LOG_INFO(kTag, "screenshot written to %s", path.c_str());
+    return true;
+}
+
+engine::Scene* DemoDriver::runningScene() const {
+    return engine::Stage::instance().getRunningScene();
+}
+
+bool DemoDriver::isChangingScene() const {
+    return dynamic_cast<engine::TransitionScene*>(runningScene()) != nullptr;
+}
+
+void DemoDriver::visitRunningScene(const std::function<bool(engine::Node*)>& visit) const {
+    engine::Node* root = runningScene();
+    if (root == nullptr) return;
+    std::vector<engine::Node*> pending{root};
+    while (!pending.empty()) {
+        engine::Node* node = pending.back();
+        pending.pop_back();
+        if (!visit(node)) return;
+        const std::vector<engine::Node*>& children = node->getChildren();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+}
+
+engine::Vec2 DemoDriver::centreOf(const engine::Node* node) {
+    if (node == nullptr) return engine::Vec2();
+    const engine::Size size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
+}
+
+engine::Size DemoDriver::winSize() const {
+    return engine::Stage::instance().getWinSize();
+}
+
+float DemoDriver::elapsedSeconds() const {
+    return static_cast<float>(m_frames * engine::Stage::instance().getAnimationInterval());
+}
+
+}  // namespace platform
