@@ -1,6 +1,7 @@
 /** @file KORVA_KidsControl_test.cpp The parental gate behind a gated button, answered with real
  * touches: one finger, two fingers, wrong answers, skipping, no layer above, and the order of the
  * action and the closing. */
+#include "KORVA_Bridge.h"
 #include "KORVA_KidsControlButton2.h"
 #include "KORVA_KidsControlPopUp.h"
 #include "KORVA_KitTestSupport.h"
@@ -178,6 +179,46 @@ TEST_F(KidsControlSceneTest, GatedButtonOutsideAnyLayerRunsItsActionAtOnce) {
     stage().tap(Vec2(400, 260));
     EXPECT_EQ(m_recorder->order(), (std::vector<std::string>{"shown", "yes"}));
     EXPECT_EQ(scene()->getChildByTag(KORVA_KidsControlButton2::kGateTag), nullptr);
+}
+
+/// The device side's analytics, heard instead of sent: it records every event.
+class EventBridge final : public KORVA_Bridge {
+public:
+    /// Becomes the shared bridge; nullptr once another one has been handed out in this process.
+    static EventBridge* install() {
+        auto* bridge = new EventBridge();
+        return installSharedBridge(bridge) ? bridge : nullptr;
+    }
+    void trackEvent(const char* category, const char* action, const char* label, int value) override {
+        events.push_back(std::string(category) + "/" + action + "/" + label + "/" + std::to_string(value));
+    }
+    std::vector<std::string> events;
+};
+
+class KidsControlReportTest : public KidsControlSceneTest {
+protected:
+    void SetUp() override {
+        m_bridge = EventBridge::install();
+        KidsControlSceneTest::SetUp();
+        if (!m_bridge)
+            GTEST_SKIP() << "the bridge is already in use in this process; run this test on its own";
+    }
+    EventBridge* m_bridge = nullptr;  // lives until the process ends, as the shared bridge does
+};
+
+TEST_F(KidsControlReportTest, GatedButtonOutsideAnyLayerReportsTheMissingLayer) {
+    KORVA_KidsControlButton2* loose = KORVA_KidsControlButton2::create("main_btn_papertoys.png");
+    loose->setPosition(Vec2(400, 260));
+    loose->setSelectorRelease(m_recorder.get(), &Recorder::onYes);
+    scene()->addChild(loose, 5);
+    stage().tap(Vec2(400, 260));
+    EXPECT_EQ(m_recorder->count("yes"), 1);
+    EXPECT_EQ(m_bridge->events, std::vector<std::string>{"Error/KidsControl/eventReleasedInternal/0"});
+
+    m_bridge->events.clear();
+    stage().tap(Vec2(40, 40));
+    EXPECT_NE(gate(), nullptr);
+    EXPECT_TRUE(m_bridge->events.empty()) << "a button on a page opens its gate and reports nothing";
 }
 
 TEST_F(KidsControlSceneTest, SlidingOffTheButtonOpensNoGate) {
