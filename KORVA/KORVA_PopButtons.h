@@ -40,9 +40,9 @@ public:
     /// Off: tapping the face does nothing, and faces with a disabled image show it.
     virtual void setEnabled(bool value);
 
-    /// Adds one choice. Empty selected images mean none (a choice then shows its own image while
-    /// pressed); an empty disabled image means the face looks the same when disabled. Does nothing
-    /// when the face or pop-out image cannot be loaded (logged by the texture cache).
+    /// Adds one choice. Without a selected image a face shrinks while pressed and a pop-out button
+    /// keeps its own image; without a disabled image the face looks the same when disabled. Does
+    /// nothing when the face or pop-out image cannot be loaded (logged by the texture cache).
     void addButton(const std::string& faceImage, const std::string& faceSelectedImage,
                    const std::string& popImage, const std::string& popSelectedImage,
                    const std::string& disabledImage, int tag);
