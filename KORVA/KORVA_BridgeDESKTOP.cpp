@@ -38,6 +38,7 @@ constexpr mode_t kPictureMode = 0644;
 constexpr mode_t kFolderMode = 0755;
 constexpr int kHttpPort = 80;
 constexpr int kHttpsPort = 443;
+constexpr int kHighestPort = 65535;
 
 /// A path for "xdg-user-dir" output: one line, so a longer answer is junk.
 constexpr size_t kMaxToolOutput = 4096;
@@ -96,6 +97,7 @@ Endpoint endpointOf(const std::string& url) {
         if (authority.size() > 5 || authority.find_first_not_of("0123456789") != std::string::npos)
             return Endpoint{};
         endpoint.port = std::atoi(authority.c_str());
+        if (endpoint.port < 1 || endpoint.port > kHighestPort) return Endpoint{};
     }
     endpoint.host = host;
     return endpoint;
