@@ -33,8 +33,6 @@ engine::KeyCode keyCodeFor(SDL_Keycode key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return engine::KeyCode::Enter;
         case SDLK_BACKSPACE: return engine::KeyCode::Backspace;
-        case SDLK_F3: return engine::KeyCode::F3;
-        case SDLK_F11: return engine::KeyCode::F11;
         default: return engine::KeyCode::Unknown;
     }
 }
@@ -88,6 +86,9 @@ bool DesktopHost::createWindow(const HostConfig& config) {
     requestSurfaceAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!m_headless) flags |= SDL_WINDOW_RESIZABLE;
+    m_fullscreen = config.fullscreen && !m_headless;
+    if (m_fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_windowedSize = engine::Size(static_cast<float>(config.width), static_cast<float>(config.height));
     m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                                 config.height, flags);
     if (!m_window) {
@@ -133,13 +134,10 @@ bool DesktopHost::launch(engine::Application& app) {
 }
 
 bool DesktopHost::stepFixedFrame() {
-    using Clock = std::chrono::steady_clock;
-    if (!pumpEvents()) return false;
-    engine::Stage& stage = engine::Stage::instance();
     const auto start = Clock::now();
-    const double interval = stage.getAnimationInterval();
-    stage.drawFrame(static_cast<float>(interval));
-    swapBuffers();
+    if (!pumpEvents()) return false;
+    const double interval = engine::Stage::instance().getAnimationInterval();
+    drawAndShow(static_cast<float>(interval), "");
     if (!m_headless) {
         const auto spent = Clock::now() - start;
         const auto budget = std::chrono::duration<double>(interval);
@@ -148,10 +146,26 @@ bool DesktopHost::stepFixedFrame() {
     return true;
 }
 
+bool DesktopHost::drawAndShow(float dt, const std::string& screenshotPath) {
+    settlePendingResize();
+    engine::Stage& stage = engine::Stage::instance();
+    const auto start = Clock::now();
+    stage.drawFrame(dt);
+    m_overlay.frameDrawn(std::chrono::duration<double>(Clock::now() - start).count());
+    const bool saved = screenshotPath.empty() || saveScreenshot(screenshotPath);
+    m_overlay.draw();
+    swapBuffers();
+    return saved;
+}
+
 int DesktopHost::run(engine::Application& app, int frames, const std::string& screenshotPath) {
     if (!launch(app)) return 1;
+    return loop(frames, screenshotPath);
+}
+
+int DesktopHost::loop(int frames, const std::string& screenshotPath) {
+    if (!m_window || !m_app) return 1;
     engine::Stage& stage = engine::Stage::instance();
-    using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int drawn = 0;
     while (pumpEvents()) {
@@ -165,11 +179,9 @@ int DesktopHost::run(engine::Application& app, int frames, const std::string& sc
         // A counted headless run is a recording: every frame advances exactly one interval.
         const double dt = (frames > 0 && m_headless) ? interval : std::chrono::duration<double>(now - last).count();
         last = now;
-        stage.drawFrame(static_cast<float>(dt));
         ++drawn;
         const bool lastFrame = frames > 0 && drawn >= frames;
-        if (lastFrame && !screenshotPath.empty() && !saveScreenshot(screenshotPath)) return 1;
-        swapBuffers();
+        if (!drawAndShow(static_cast<float>(dt), lastFrame ? screenshotPath : "")) return 1;
         if (lastFrame) break;
         if (!m_headless) {
             const auto spent = Clock::now() - now;
@@ -226,17 +238,60 @@ void DesktopHost::handleWindowEvent(const SDL_Event& event) {
             m_minimised = false;
             if (m_app) m_app->applicationWillEnterForeground();
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // Full screen reports the screen's size, which is not the window to come back to.
+            if (!m_fullscreen && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) == 0 &&
+                event.window.data1 > 0 && event.window.data2 > 0) {
+                m_windowedSize =
+                    engine::Size(static_cast<float>(event.window.data1), static_cast<float>(event.window.data2));
+            }
+            m_resizePending = true;
+            m_lastResize = Clock::now();
+            updateFrameSize(false);
+            break;
         default: break;
     }
 }
 
-void DesktopHost::updateFrameSize() {
+void DesktopHost::updateFrameSize(bool settled) {
     if (!m_window) return;
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
-    engine::Stage::instance().setFrameSize(w, h);
+    if (w <= 0 || h <= 0) return;
+    if (m_resizeHandler) {
+        m_resizeHandler(w, h, settled);
+    } else {
+        engine::Stage::instance().setFrameSize(w, h);
+    }
+}
+
+void DesktopHost::settlePendingResize() {
+    if (!m_resizePending) return;
+    if (std::chrono::duration<double>(Clock::now() - m_lastResize).count() < kResizeSettleSeconds) return;
+    m_resizePending = false;
+    updateFrameSize(true);
+}
+
+void DesktopHost::toggleFullscreen() {
+    if (!m_window || m_headless) return;
+    const bool wanted = !m_fullscreen;
+    if (wanted) {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        if (w > 0 && h > 0) m_windowedSize = engine::Size(static_cast<float>(w), static_cast<float>(h));
+    }
+    if (SDL_SetWindowFullscreen(m_window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        ENGINE_LOG_WARN(kTag, "full screen could not be %s: %s", wanted ? "entered" : "left", SDL_GetError());
+        return;
+    }
+    m_fullscreen = wanted;
+    // Some desktops leave the window at the screen's size; the player expects the window they had.
+    if (!wanted) {
+        SDL_SetWindowSize(m_window, static_cast<int>(m_windowedSize.width), static_cast<int>(m_windowedSize.height));
+    }
+    ENGINE_LOG_INFO(kTag, "%s full screen", wanted ? "entered" : "left");
 }
 
 engine::Vec2 DesktopHost::windowToPoint(int x, int y) const {
@@ -286,6 +341,13 @@ void DesktopHost::handleMouse(const SDL_Event& event) {
 
 void DesktopHost::handleKey(const SDL_Event& event) {
     if (event.key.repeat) return;
+    // The host's own keys: they work on every page and no page hears them.
+    if (event.key.keysym.sym == SDLK_F11 || event.key.keysym.sym == SDLK_F3) {
+        if (event.type != SDL_KEYDOWN) return;
+        if (event.key.keysym.sym == SDLK_F11) toggleFullscreen();
+        else m_overlay.toggle();
+        return;
+    }
     const engine::KeyCode code = keyCodeFor(event.key.keysym.sym);
     if (code == engine::KeyCode::Unknown) return;
     engine::Stage::instance().getEventDispatcher().handleKey(code, event.type == SDL_KEYDOWN);

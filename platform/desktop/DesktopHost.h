@@ -2,14 +2,20 @@
  *
  * Owns the window and the context; drives engine::Stage at the frame interval and feeds it input:
  * the left mouse button is one finger (id 0), Escape is the back key, minimise/restore are
- * background/foreground for the Application. Headless (asked for, or no DISPLAY and no
- * WAYLAND_DISPLAY) it uses SDL's offscreen driver, which still renders for real. Main thread only.
+ * background/foreground for the Application. F11 switches full screen and F3 the tester's overlay;
+ * neither reaches the game. The window is resizable: while it is dragged the resize handler hears
+ * each size with `settled` false, and once no new size came for kResizeSettleSeconds it hears the
+ * last one with `settled` true. Headless (asked for, or no DISPLAY and no WAYLAND_DISPLAY) it uses
+ * SDL's offscreen driver, which still renders for real. Main thread only.
  */
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "platform/desktop/TesterOverlay.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -24,11 +30,17 @@ struct HostConfig {
     int width = 1280;   ///< window size in screen coordinates
     int height = 720;
     bool headless = false;
+    bool fullscreen = false;  ///< full screen on the desktop's own resolution (never headless)
     std::string title = "cpp-test-3.15";
 };
 
 class DesktopHost final {
 public:
+    /// A new size waits this long for the next before the page is laid out again: a drag sends dozens.
+    static constexpr double kResizeSettleSeconds = 0.25;
+    /// Hears the drawable's size in pixels; `settled` once the window stopped changing.
+    using ResizeHandler = std::function<void(int pixelWidth, int pixelHeight, bool settled)>;
+
     DesktopHost() = default;
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
@@ -43,11 +55,16 @@ public:
     /// Launches `app` and runs frames until quit, or `frames` frames when positive (headless: fixed dt).
     /// Writes the last frame to `screenshotPath` when given. Returns the process exit code.
     int run(engine::Application& app, int frames, const std::string& screenshotPath);
-    /// Launches `app` and returns at once: frames then come from stepFixedFrame (a demo). False when it did not launch.
+    /// Launches `app` and returns at once: frames then come from loop() or stepFixedFrame() (a demo).
+    /// False when it did not launch.
     bool launch(engine::Application& app);
+    /// run() after launch(): frames until quit, or `frames` of them when positive.
+    int loop(int frames, const std::string& screenshotPath);
     /// Handles events, then draws and shows one frame of exactly one animation interval; in a window
     /// it waits out the rest of the interval. False once quit was asked for (nothing drawn).
     bool stepFixedFrame();
+    /// Whether the player closed the window (or the desktop asked the game to end).
+    bool wasQuitRequested() const { return m_quit; }
 
     bool pumpEvents();                     ///< handles pending events; false once quit was asked for
     void handleEvent(const SDL_Event& event);
@@ -55,16 +72,29 @@ public:
     /// A window position (mouse coordinates, from the top-left) in stage points, y up.
     engine::Vec2 windowToPoint(int x, int y) const;
     void setApplication(engine::Application* app) { m_app = app; }
+    /// Replaces what a new window size does; the default only tells the stage the new frame size.
+    void setResizeHandler(ResizeHandler handler) { m_resizeHandler = std::move(handler); }
     static std::string executableFolder();  ///< ends with "/"; "" when unknown
     /// Draws the scene as it is now and writes it to `path` as PNG; false when that fails (logged).
     bool saveScreenshot(const std::string& path);
 
+    void toggleFullscreen();  ///< nothing headless
+    bool isFullscreen() const { return m_fullscreen; }
+    /// The size of the window out of full screen, in screen coordinates: what is worth remembering.
+    engine::Size getWindowedSize() const { return m_windowedSize; }
+    TesterOverlay& getOverlay() { return m_overlay; }
+
 private:
+    using Clock = std::chrono::steady_clock;
+
     bool createWindow(const HostConfig& config);
     void handleWindowEvent(const SDL_Event& event);
     void handleMouse(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
-    void updateFrameSize();
+    void updateFrameSize(bool settled);
+    void settlePendingResize();
+    /// Draws one frame of `dt` seconds with the overlay over it; `screenshotPath` gets it when given.
+    bool drawAndShow(float dt, const std::string& screenshotPath);
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
@@ -74,6 +104,12 @@ private:
     bool m_quit = false;
     bool m_minimised = false;
     bool m_mouseDown = false;
+    bool m_fullscreen = false;
+    bool m_resizePending = false;
+    Clock::time_point m_lastResize;
+    engine::Size m_windowedSize;
+    ResizeHandler m_resizeHandler;
+    TesterOverlay m_overlay;
 };
 
 }  // namespace platform

@@ -6,13 +6,17 @@
 #include "AppDelegate.h"
 #include "BuildSettings.h"
 #include "KORVA_BridgeDESKTOP.h"
+#include "KORVA_UserDefault.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
 #include "platform/desktop/CommandLineOptions.h"
 #include "platform/desktop/DemoDriver.h"
 #include "platform/desktop/DemoRegistry.h"
 #include "platform/desktop/DesktopHost.h"
+#include "platform/desktop/PageRelayout.h"
+#include "platform/desktop/WindowPlacement.h"
 
 namespace {
 constexpr int kExitUsage = 2;
@@ -22,13 +26,53 @@ int usageError(const std::string& error) {
     return kExitUsage;
 }
 
-int playDemo(platform::DesktopHost& host, AppDelegate& app, const platform::DemoEntry& demo,
-             const platform::CommandLineOptions& options) {
-    if (!options.screenshotDir.empty() && !engine::FileUtils::createDirectories(options.screenshotDir)) {
-        ENGINE_LOG_ERROR("host", "screenshot folder '%s' could not be made", options.screenshotDir.c_str());
-        return 1;
+/// Whether no display is there to open a window on: the host then runs headless by itself.
+bool noDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0');
+}
+
+/// The window to open: --size and --fullscreen win, then what the player left last time.
+platform::HostConfig hostConfigFor(const platform::CommandLineOptions& options, bool remembered) {
+    platform::WindowPlacement wanted;
+    wanted.width = options.width;
+    wanted.height = options.height;
+    wanted.fullscreen = options.fullscreen;
+    if (remembered) {
+        const platform::WindowPlacement last =
+            platform::WindowPlacement::load(engine::KeyValueStore::sharedInstance(), wanted);
+        if (!options.sizeGiven) {
+            wanted.width = last.width;
+            wanted.height = last.height;
+        }
+        wanted.fullscreen = options.fullscreen || (!options.sizeGiven && last.fullscreen);
     }
-    if (!host.launch(app)) return 1;
+    platform::HostConfig config;
+    config.width = wanted.width;
+    config.height = wanted.height;
+    config.headless = options.headless;
+    config.fullscreen = wanted.fullscreen;
+    return config;
+}
+
+/// What closing the window means: the pages keep their work (the painting) as when the game goes to
+/// the background, the window's placement is remembered, and every setting reaches the disk.
+void endSession(platform::DesktopHost& host, AppDelegate& app, bool rememberPlacement) {
+    app.applicationDidEnterBackground();
+    if (rememberPlacement) {
+        platform::WindowPlacement placement;
+        const engine::Size windowed = host.getWindowedSize();
+        placement.width = static_cast<int>(windowed.width);
+        placement.height = static_cast<int>(windowed.height);
+        placement.fullscreen = host.isFullscreen();
+        placement.save(engine::KeyValueStore::sharedInstance());
+    }
+    KORVA_UserDefault::sharedUserDefault()->flush();
+}
+
+int playDemo(platform::DesktopHost& host, const platform::DemoEntry& demo,
+             const platform::CommandLineOptions& options) {
     platform::DemoDriver driver(host, options.screenshotDir);
     const bool finished = demo.play(driver);
     if (!finished) ENGINE_LOG_ERROR("host", "demo '%s' did not finish", demo.name.c_str());
@@ -63,27 +107,42 @@ int main(int argc, char** argv) {
     if (!options.language.empty()) engine::Device::setLanguageOverride(options.language);
     KORVA_BridgeDESKTOP::installAsSharedBridge();
 
-    platform::HostConfig config;
-    config.width = options.width;
-    config.height = options.height;
-    config.headless = options.headless;
+    // A window a player uses remembers its size; headless runs and demos are recordings and do not.
+    const bool interactive = !options.headless && !noDisplay() && demo == nullptr;
+    const platform::HostConfig config = hostConfigFor(options, interactive);
     platform::DesktopHost host;
     if (!host.open(config)) return 1;
     // The generated assets sit beside the executable in the build folder.
     const std::string folder = platform::DesktopHost::executableFolder();
     if (!folder.empty()) engine::FileUtils::sharedInstance().addSearchPath(folder + "assets");
     engine::FileUtils::sharedInstance().addSearchPath(build_settings::kAssetsDir);
-    int code = 0;
+    platform::PageRelayout relayout;
+    host.setResizeHandler([&relayout](int w, int h, bool settled) {
+        if (settled) relayout.apply(w, h);
+        else platform::PageRelayout::follow(w, h);
+    });
+    if (demo != nullptr && !options.screenshotDir.empty() &&
+        !engine::FileUtils::createDirectories(options.screenshotDir)) {
+        ENGINE_LOG_ERROR("host", "screenshot folder '%s' could not be made", options.screenshotDir.c_str());
+        return 1;
+    }
+    int code = 1;
     {
         AppDelegate app;
+        if (!host.launch(app)) {
+            host.close();
+            return 1;
+        }
+        relayout.install();
         if (demo != nullptr) {
-            code = playDemo(host, app, *demo, options);
+            code = playDemo(host, *demo, options);
         } else {
             const int frames = (host.isHeadless() && options.frames == 0)
                                    ? platform::CommandLineOptions::kDefaultHeadlessFrames
                                    : options.frames;
-            code = host.run(app, frames, options.screenshotPath);
+            code = host.loop(frames, options.screenshotPath);
         }
+        endSession(host, app, interactive);
     }
     host.close();
     return code;

@@ -1,0 +1,91 @@
+/** @file PageRelayout.cpp */
+#include "platform/desktop/PageRelayout.h"
+
+#include "GameManager.h"
+#include "KORVA_PageLayer.h"
+#include "KORVA_Splash.h"
+#include "PaperToysScene.h"
+#include "engine/action/DelayTime.h"
+#include "engine/action/RemoveSelf.h"
+#include "engine/action/Sequence.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/stage/Stage.h"
+#include "mainPageLayer.h"
+
+namespace platform {
+namespace {
+/// The page a scene holds: pages are their scene's only child.
+KORVA_PageLayer* pageOf(engine::Scene* scene) {
+    if (scene == nullptr || scene->getChildren().empty()) return nullptr;
+    return dynamic_cast<KORVA_PageLayer*>(scene->getChildren().front());
+}
+
+/// The type a page can be built again as, or -1 for a page that holds the child's work.
+int rebuildableType(KORVA_PageLayer* page) {
+    // Curtains up: the page is leaving or arriving, and the next one is built for the new size anyway.
+    if (page == nullptr || page->getUpperCurtain() != nullptr) return -1;
+    if (dynamic_cast<mainPageLayer*>(page) != nullptr) return SceneMainMenu;
+    if (dynamic_cast<PaperToysScene*>(page) != nullptr) return ScenePaperToys;
+    return -1;
+}
+
+void addCover(engine::Scene* scene) {
+    const engine::Size window = engine::Stage::instance().getWinSize();
+    const float side = std::max(window.width, window.height);
+    engine::LayerColor* cover = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), side, side);
+    scene->addChild(cover, PageRelayout::kCoverZOrder);
+    cover->runAction(engine::Sequence::create(engine::DelayTime::create(PageRelayout::kCoverSeconds),
+                                              engine::RemoveSelf::create()));
+}
+}  // namespace
+
+void PageRelayout::install() {
+    GameManager* game = GameManager::sharedInstance();
+    KORVA_PageLayer::setSceneBuilder([this, game](int sceneType, bool animateOnEnter) {
+        useFrameSize();
+        return game->getScene(static_cast<SceneTypes>(sceneType), animateOnEnter);
+    });
+    KORVA_Splash::setMenuBuilder([this, game] {
+        useFrameSize();
+        return game->getScene(SceneMainMenu, false);
+    });
+}
+
+void PageRelayout::useFrameSize() {
+    if (!m_pending) return;
+    m_pending = false;
+    const engine::Size frame = engine::Stage::instance().getFrameSize();
+    engine::Stage::instance().setDesignResolutionSize(frame.width, frame.height);
+}
+
+void PageRelayout::follow(int pixelWidth, int pixelHeight) {
+    engine::Stage& stage = engine::Stage::instance();
+    const engine::Size laidOut = stage.getWinSize();
+    stage.setFrameSize(pixelWidth, pixelHeight);
+    stage.setDesignResolutionSize(laidOut.width, laidOut.height);
+}
+
+void PageRelayout::apply(int pixelWidth, int pixelHeight) {
+    follow(pixelWidth, pixelHeight);
+    engine::Stage& stage = engine::Stage::instance();
+    const engine::Size frame = stage.getFrameSize();
+    const engine::Size laidOut = stage.getWinSize();
+    if (frame.width == laidOut.width && frame.height == laidOut.height) {
+        m_pending = false;
+        return;
+    }
+    const int type = rebuildableType(pageOf(stage.getRunningScene()));
+    if (type < 0) {
+        m_pending = true;
+        return;
+    }
+    m_pending = true;
+    useFrameSize();
+    engine::Scene* scene = GameManager::sharedInstance()->getScene(static_cast<SceneTypes>(type), false);
+    if (scene == nullptr) return;
+    addCover(scene);
+    stage.replaceScene(scene);
+}
+
+}  // namespace platform

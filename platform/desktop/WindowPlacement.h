@@ -1,0 +1,28 @@
+/** @file WindowPlacement.h The window's size and full-screen state, remembered between runs.
+ *
+ * Kept in the settings store beside the game's settings, so --data-dir moves it with them. A value
+ * that could not be a window (too small, too large, missing) reads as the default. Main thread only.
+ */
+#pragma once
+
+namespace engine {
+class KeyValueStore;
+}
+
+namespace platform {
+
+struct WindowPlacement {
+    static constexpr const char* kWidthKey = "desktopWindowWidth";
+    static constexpr const char* kHeightKey = "desktopWindowHeight";
+    static constexpr const char* kFullscreenKey = "desktopFullscreen";
+
+    int width = 1280;  ///< window size in screen coordinates, out of full screen
+    int height = 720;
+    bool fullscreen = false;
+
+    /// The remembered placement, or `fallback` for what is missing or out of range.
+    static WindowPlacement load(const engine::KeyValueStore& store, const WindowPlacement& fallback);
+    void save(engine::KeyValueStore& store) const;  ///< sets the values; the caller flushes
+};
+
+}  // namespace platform
