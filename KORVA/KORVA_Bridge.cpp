@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "KORVA_NotificationNames.h"
 #include "KORVA_NotifyResponse.h"
@@ -108,7 +109,10 @@ bool KORVA_Bridge::installSharedBridge(KORVA_Bridge* bridge) {
 
 // ---- neutral answers
 
-void KORVA_Bridge::openURL(const char* /*url*/) {}
+void KORVA_Bridge::openURL(const char* url) {
+    ENGINE_LOG_INFO(kTag, "no device to open %s", url != nullptr ? url : "(none)");
+    record(std::string("openURL|") + (url != nullptr ? url : ""));
+}
 
 void KORVA_Bridge::openStore(const char* appId) {
     openURL(appId);
@@ -118,13 +122,19 @@ bool KORVA_Bridge::isAppInstalled(const char* /*appId*/) {
     return false;
 }
 
-void KORVA_Bridge::openSettings() {}
+void KORVA_Bridge::openSettings() {
+    record("openSettings");
+}
 
 bool KORVA_Bridge::requestReview() {
+    record("requestReview");
     return false;
 }
 
-void KORVA_Bridge::openReviewsPage() {}
+void KORVA_Bridge::openReviewsPage() {
+    ENGINE_LOG_INFO(kTag, "no device to open the store's review page");
+    record("openReviewsPage");
+}
 
 void KORVA_Bridge::openFacebookUrlScheme(const char* /*appUrl*/, const char* webUrl) {
     openURL(webUrl);
@@ -184,14 +194,21 @@ bool KORVA_Bridge::existBundleFile(const char* name) {
     return !path.empty() && !files.getDataFromFile(path).empty();
 }
 
-void KORVA_Bridge::trackScreen(const char* /*screen*/) {}
+void KORVA_Bridge::trackScreen(const char* screen) {
+    record(std::string("trackScreen|") + (screen != nullptr ? screen : ""));
+}
 
-void KORVA_Bridge::trackEvent(const char* /*category*/, const char* /*action*/, const char* /*label*/,
-                              int /*value*/) {}
+void KORVA_Bridge::trackEvent(const char* category, const char* action, const char* label, int value) {
+    const auto text = [](const char* s) { return std::string(s != nullptr ? s : ""); };
+    record("trackEvent|" + text(category) + "|" + text(action) + "|" + text(label) + "|" +
+           std::to_string(value));
+}
 
 void KORVA_Bridge::setFirebaseAutoTracking(bool /*enabled*/) {}
 
-void KORVA_Bridge::getPaperToy(int /*number*/) {}
+void KORVA_Bridge::getPaperToy(int number) {
+    record("getPaperToy|" + std::to_string(number));
+}
 
 std::string KORVA_Bridge::getAppGroupPref(const char* /*key*/, const char* /*defaultValue*/) {
     return std::string();
@@ -213,6 +230,11 @@ void KORVA_Bridge::changeDeviceOrientation() {
     }
     stage.setFrameSize(static_cast<int>(frame.height), static_cast<int>(frame.width));
     stage.setDesignResolutionSize(frame.height, frame.width);
+}
+
+void KORVA_Bridge::record(std::string request) {
+    if (m_requestRecord.size() >= kRequestRecordSize) m_requestRecord.pop_front();
+    m_requestRecord.push_back(std::move(request));
 }
 
 // ---- selectors

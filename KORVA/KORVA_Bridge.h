@@ -9,6 +9,7 @@
  */
 #pragma once
 
+#include <deque>
 #include <string>
 #include <type_traits>
 
@@ -51,6 +52,18 @@ public:
     /// Swaps the window between landscape and portrait behind a white cover held for 1.0 s.
     virtual void changeDeviceOrientation();
 
+    /// The requests the neutral answers stood in for, oldest first: "openURL|<url>",
+    /// "openReviewsPage", "openSettings", "requestReview", "getPaperToy|<n>", "trackScreen|<name>",
+    /// "trackEvent|<category>|<action>|<label>|<value>". Without a device this is the only trace of
+    /// what the game would have sent out; the last kRequestRecordSize are kept. A platform variant
+    /// that serves a request itself records nothing for it.
+    static constexpr size_t kRequestRecordSize = 256;
+    const std::deque<std::string>& getRequestRecord() const { return m_requestRecord; }
+    void clearRequestRecord() { m_requestRecord.clear(); }
+    /// Sets the field getConnectionStatus answers here: a host that knows it is online, and tests
+    /// of the online paths, say so with a non-zero value. No effect on a platform variant.
+    void setConnectionStatus(int status) { m_connectionStatus = status; }
+
     // Selectors the device's answers call; a null target or method clears one
     void setSelectorVideoInterrupted(engine::Ref* target, SEL_Sender method);
     void setSelectorVideoTouched(engine::Ref* target, SEL_Sender method);
@@ -86,10 +99,12 @@ private:
     };
     void postSocial(int response);
     void storeSocialUser(const std::string& userId, const std::string& userName);
+    void record(std::string request);
 
     int m_connectionStatus = 0;
     Selector m_videoInterrupted;
     Selector m_videoTouched;
     Selector m_imageOnMainViewClicked;
     Selector m_orientationChanged;
+    std::deque<std::string> m_requestRecord;
 };

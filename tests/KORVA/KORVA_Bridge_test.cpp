@@ -93,6 +93,31 @@ TEST_F(BridgeTest, NeutralAnswersNeedNoDevice) {
     EXPECT_FALSE(bridge()->hasPhotoLibraryPermission());
     EXPECT_EQ(bridge()->getVideoPlayerPlaybackStatus(), -1);
     EXPECT_EQ(bridge()->getAppGroupPref("k", "fallback"), "");
+    bridge()->setConnectionStatus(1);
+    EXPECT_TRUE(KORVA_Network::checkConnection());
+    bridge()->setConnectionStatus(0);
+    EXPECT_FALSE(KORVA_Network::checkConnection());
+}
+
+TEST_F(BridgeTest, NeutralRequestsAreRecordedInOrderAndBounded) {
+    bridge()->clearRequestRecord();
+    bridge()->openStore("vez.other");
+    bridge()->openReviewsPage();
+    EXPECT_FALSE(bridge()->requestReview());
+    bridge()->trackEvent("Vote", "Popup", nullptr, 3);
+    bridge()->trackScreen("Main Page");
+    bridge()->getPaperToy(2);
+    EXPECT_EQ(
+        std::vector<std::string>(bridge()->getRequestRecord().begin(), bridge()->getRequestRecord().end()),
+        (std::vector<std::string>{"openURL|vez.other", "openReviewsPage", "requestReview",
+                                  "trackEvent|Vote|Popup||3", "trackScreen|Main Page", "getPaperToy|2"}));
+    for (size_t i = 0; i < KORVA_Bridge::kRequestRecordSize + 5; ++i)
+        bridge()->openURL(std::to_string(i).c_str());
+    EXPECT_EQ(bridge()->getRequestRecord().size(), KORVA_Bridge::kRequestRecordSize);
+    EXPECT_EQ(bridge()->getRequestRecord().back(),
+              "openURL|" + std::to_string(KORVA_Bridge::kRequestRecordSize + 4));
+    bridge()->clearRequestRecord();
+    EXPECT_TRUE(bridge()->getRequestRecord().empty());
 }
 
 TEST_F(BridgeTest, ResponsesPostTheirCodeUnderTheirName) {
