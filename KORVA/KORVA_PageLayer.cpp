@@ -2,6 +2,7 @@
 #include "KORVA_PageLayer.h"
 
 #include <cstdio>
+#include <random>
 #include <utility>
 
 #include "BuildSettings.h"
@@ -11,8 +12,11 @@
 #include "KORVA_LocalizedString.h"
 #include "KORVA_Network.h"
 #include "KORVA_NotificationNames.h"
+#include "KORVA_PopupManager.h"
+#include "KORVA_PromoBox.h"
 #include "KORVA_SettingsKeys.h"
 #include "KORVA_UserDefault.h"
+#include "KORVA_VotePopup.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/EaseInOut.h"
 #include "engine/action/MoveTo.h"
@@ -20,6 +24,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/event/NotificationCenter.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFlipAngular.h"
@@ -39,6 +44,9 @@ constexpr int kMessageBoxTag = 8416;
 // After a pop-up closes: a week until the next rating pop-up, four weeks once the app was rated.
 constexpr int kMinutesUntilVoteAgain = 10080;
 constexpr int kMinutesUntilVoteAgainWhenVoted = 40320;
+constexpr float kVotePopupWidthPercent = 60.0f;
+constexpr float kPromoBoxWidthPercent = 80.0f;
+constexpr int kVoteVariants = 2;  ///< popup_voto_img1/2 and popup_voto_msg1/2
 
 struct AspectRow {
     float ratioBelow;  // the row applies to window shapes below this ratio
@@ -136,7 +144,7 @@ void KORVA_PageLayer::refreshPromotionCache() {
 }
 
 void KORVA_PageLayer::countGameAction() {
-    // TODO(pop-ups): KORVA_PopupManager::actionEvent() once the pop-up scheduler exists.
+    KORVA_PopupManager::sharedInstance()->actionEvent();
 }
 
 // ---- arriving
@@ -316,6 +324,7 @@ void KORVA_PageLayer::voteAppOnStore(engine::Ref* /*sender*/) {
     settings_keys::writeSetting(settings_keys::kIsVoted, true);
     KORVA_UserDefault::sharedUserDefault()->flush();
     KORVA_Bridge::sharedBridge()->openReviewsPage();
+    KORVA_Bridge::sharedBridge()->trackEvent("Vote", "Popup", "Vote Click", 0);
 }
 
 void KORVA_PageLayer::closePopupVote(engine::Ref* /*sender*/) {
@@ -329,6 +338,54 @@ void KORVA_PageLayer::closePopupVote(engine::Ref* /*sender*/) {
     settings_keys::writeSetting(settings_keys::kMinutesNextPopupVote,
                                 now + (voted ? kMinutesUntilVoteAgainWhenVoted : kMinutesUntilVoteAgain));
     KORVA_UserDefault::sharedUserDefault()->flush();
+}
+
+void KORVA_PageLayer::showPopupVote() {
+    if (getChildByTag(KORVA_VotePopup::kTag) != nullptr) return;
+    static std::mt19937 generator{std::random_device{}()};
+    const int variant = std::uniform_int_distribution<int>(1, kVoteVariants)(generator);
+    const std::string image = "popup_voto_img" + std::to_string(variant) + ".png";
+    const std::string key = "popup_voto_msg" + std::to_string(variant);
+    KORVA_VotePopup* popup =
+        KORVA_VotePopup::create(KORVA_LocalizedString(key.c_str(), ""), image, kVotePopupWidthPercent);
+    if (popup == nullptr) {
+        ENGINE_LOG_WARN(kTag, "the rating pop-up could not be built");
+        return;
+    }
+    popup->setTag(KORVA_VotePopup::kTag);
+    popup->setVoteButtonPressedSelector(this, &KORVA_PageLayer::voteAppOnStore);
+    popup->setClosePanelSelector(this, &KORVA_PageLayer::closePopupVote);
+    addChild(popup, kPanelZOrder);
+}
+
+namespace {
+/// Whether the switches, the due time and the banner itself allow showing `banner` now.
+bool promotionAllowed(const KORVA_Banner& banner, int32_t now) {
+    namespace keys = settings_keys;
+    if (now < keys::readSetting(keys::kMinutesNextPopupPromo)) return false;
+    if (keys::readSetting(keys::kBannerClicked) || keys::readSetting(keys::kBannerDisabled)) return false;
+    // Without a repeat time a banner is shown once per list.
+    if (keys::readSetting(keys::kBannerShowed) && banner.getRepeatTime() == 0) return false;
+    // The game's own discount is never promoted to itself.
+    return !(banner.getName() == build_settings::kAppPackage && banner.getDiscount());
+}
+}  // namespace
+
+bool KORVA_PageLayer::showPopupPromoBanner() {
+    const KORVA_Banner* banner = KORVA_AdvManager::sharedInstance()->getCurrentBanner();
+    if (banner == nullptr || !promotionAllowed(*banner, engine::Clock::minuteClock())) return false;
+    // The picture arrives in the background: not cached yet means not shown yet.
+    if (!KORVA_Bridge::sharedBridge()->existCacheFile(banner->getFileName().c_str())) return false;
+    const std::string path = KORVA_AdvManager::sharedInstance()->getCachePath() + banner->getFileName();
+    const engine::Image* image = engine::Image::createWithImageFile(path);
+    if (image == nullptr || !image->isValid()) return false;
+    KORVA_PromoBox* box = KORVA_PromoBox::create(path, kPromoBoxWidthPercent);
+    if (box == nullptr) return false;
+    addChild(box, kPanelZOrder);
+    settings_keys::writeSetting(settings_keys::kBannerShowed, true);
+    KORVA_UserDefault::sharedUserDefault()->flush();
+    KORVA_Bridge::sharedBridge()->trackEvent("Banner", "View", banner->getName().c_str(), 0);
+    return true;
 }
 
 std::string KORVA_PageLayer::makerSiteAddress(const char* bundleIdentifier) {

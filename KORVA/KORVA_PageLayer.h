@@ -73,6 +73,12 @@ public:
     void onEnterTransitionDidFinish() override;
     void onKeyReleased(engine::KeyCode code) override;
 
+    /// The rating pop-up (tag 8187) with one of its two pictures and messages; nothing while one is shown.
+    void showPopupVote();
+    /// The current banner's pop-up when it is due, switched on, not yet used up and its picture is
+    /// cached and readable; true when it was added.
+    bool showPopupPromoBanner();
+
     /// The maker's site with this app's identifier, as openPelloryAppSite opens it.
     static std::string makerSiteAddress(const char* bundleIdentifier);
 

@@ -10,6 +10,7 @@
 #include "KORVA_Bridge.h"
 #include "KORVA_Button.h"
 #include "KORVA_LocalizedString.h"
+#include "KORVA_PopupManager.h"
 #include "KORVA_SettingsKeys.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -216,7 +217,7 @@ void mainPageLayer::animationIn() {
     replaceAdvImage();
     schedule([this](float dt) { updateAndReplaceAdv(dt); }, kAdvScheduleKey, kAdvRotationSeconds);
     if (moreGamesButton != nullptr) moreGamesButton->runAction(cornerEntrance(m_moreGamesRest));
-    // TODO(remote content): KORVA_PopupManager::chooseAndShowPopup() once the pop-up scheduler exists.
+    KORVA_PopupManager::sharedInstance()->chooseAndShowPopup();
 }
 
 void mainPageLayer::playSoundMainButton() {
