@@ -17,9 +17,11 @@ constexpr float kCloseButtonY = 0.94f;
 constexpr float kCloseButtonHeight = 0.22f;
 constexpr float kMessageX = 0.5f;
 constexpr float kMessageY = 0.48f;
-constexpr float kMessageWidth = 0.95f;
-/// Between the vote button and the picture's top stars: a longer translation is shrunk to fit.
-constexpr float kMessageMaxHeight = 0.44f;
+/// Inside the card's inner frame (at 0.9 of the width) with a margin: a long line in a wide
+/// translation would otherwise run over the frame.
+constexpr float kMessageWidth = 0.86f;
+/// The band between the vote button and the picture at the top: a longer text is shrunk to fit.
+constexpr float kMessageMaxHeight = 0.28f;
 constexpr float kVoteTextSize = 30.0f;
 constexpr float kMessageTextSize = 23.0f;
 const engine::Color3B kVoteTextColor{89, 43, 8};

@@ -331,18 +331,23 @@ Canvas paperToysButton() {
   return c;
 }
 
+/// The rating pop-up's card: the picture in its top third, the band below it left clear for the
+/// white message (centred at 0.48 of the height) and the vote button (0.18).
 Canvas rateImage(int i) {
-  Canvas c(700, 450);
+  const double w = 640, h = 480;
+  Canvas c = panel(static_cast<int>(w), static_cast<int>(h), hex(0x4b3590), hex(0x2d2066), 56);
   cairo_t* cr = c.cr();
-  Painter p(cr, PaintMode::Colour, 7);
+  Painter p(cr, PaintMode::Colour, 6);
   if (i == 1) {
-    pumpkin(p, 350, 250, 150, true);
-    for (int k = 0; k < 5; ++k) star(p, 110 + k * 120, 70, 45, 0);
+    pumpkin(p, w / 2, 105, 72, true);
+    const double stars[][3] = {{150, 115, 28}, {215, 62, 20}, {425, 62, 20}, {490, 115, 28}};
+    for (const auto& s : stars) star(p, s[0], s[1], s[2], 0);
   } else {
-    ghost(p, 350, 230, 170);
-    cairo_move_to(cr, 560, 150);
-    cairo_curve_to(cr, 520, 80, 430, 120, 560, 230);
-    cairo_curve_to(cr, 690, 120, 600, 80, 560, 150);
+    ghost(p, w / 2 - 30, 100, 80);
+    const double k = 0.42, x = 430, y = 85;
+    cairo_move_to(cr, x, y);
+    cairo_curve_to(cr, x - 40 * k, y - 70 * k, x - 130 * k, y - 30 * k, x, y + 80 * k);
+    cairo_curve_to(cr, x + 130 * k, y - 30 * k, x + 40 * k, y - 70 * k, x, y);
     p.shape(pal::kPink);
   }
   return c;
@@ -397,7 +402,7 @@ void addUiJobs(std::vector<Job>& jobs) {
   addButton(jobs, "btn_1_pop.png", [=] { return roundButton(220, pal::kMoon, pal::kPumpkin, fine, true); });
   addButton(jobs, "btn_2.png", [=] { return roundButton(220, violet, purple, chalk); });
   addButton(jobs, "btn_2_pop.png", [=] { return roundButton(220, pal::kMoon, pal::kPumpkin, chalk, true); });
-  addButton(jobs, "popup_button.png", [=] { return pillButton(560, 170, orange, orangeD); });
+  addButton(jobs, "popup_button.png", [=] { return pillButton(400, 120, orange, orangeD); });
   addButton(jobs, "info_buttonbig.png", [=] { return pillButton(640, 150, orange, orangeD); });
   addButton(jobs, "info_buttonbig_down.png", [=] { return pillButton(640, 150, orange, orangeD, nullptr, true); });
   addButton(jobs, "info_buttoninstagram.png", [=] { return pillButton(640, 150, pal::kPink, hex(0xb8407a), icons::camera); });
