@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "BuildSettings.h"
+#include "KORVA_MoreGamesList.h"
 #include "KORVA_RemoteTestServer.h"
 #include "KORVA_SettingsKeys.h"
 #include "engine/platform/FileUtils.h"
@@ -222,6 +223,43 @@ TEST_F(AdvManagerTest, RefetchIsDueOnlyAFullDayAfterTheLastFetch) {
     EXPECT_TRUE(KORVA_AdvManager::isRemoteConfigDue(engine::Clock::minuteClock()));
 }
 
+TEST_F(AdvManagerTest, DailyRefetchFollowsTheTimeOfTheLastGoodAnswer) {
+    moonfable::test::TestStage& s = stage();
+    const auto configRequests = [] {
+        int count = 0;
+        for (const auto& request : s_server->requests()) count += request.path == "/getConfig_xml.php";
+        return count;
+    };
+    // What a return to the foreground does with the clock at `now`.
+    const auto foreground = [this] {
+        if (!KORVA_AdvManager::isRemoteConfigDue(engine::Clock::minuteClock())) return false;
+        manager().loadKORVA_Config();
+        EXPECT_TRUE(waitForAnswer("getConfig"));
+        return true;
+    };
+    s_server->route("getConfig_xml.php", "<listConfigRoot><configRange>181</configRange></listConfigRoot>");
+    manager().loadKORVA_Config();  // the launch
+    ASSERT_TRUE(waitForAnswer("getConfig"));
+    const int32_t fetched = engine::Clock::minuteClock();
+    ASSERT_EQ(keys::readSetting(keys::kTimeRemoteConfig), fetched);
+
+    s.clock().advanceMinutes(1439);
+    EXPECT_FALSE(foreground());
+    s.clock().advanceMinutes(1);
+    EXPECT_TRUE(foreground());
+    EXPECT_EQ(configRequests(), 2);
+    EXPECT_EQ(keys::readSetting(keys::kTimeRemoteConfig), fetched + 1440);
+
+    // A failed refetch keeps the old time, so the next return tries again.
+    s_server->route("getConfig_xml.php", "", "status 500");
+    s.clock().advanceMinutes(1440);
+    EXPECT_TRUE(foreground());
+    EXPECT_EQ(keys::readSetting(keys::kTimeRemoteConfig), fetched + 1440);
+    s.clock().advanceMinutes(1);
+    EXPECT_TRUE(foreground());
+    EXPECT_EQ(configRequests(), 4);
+}
+
 // ---- promoted apps
 
 TEST_F(AdvManagerTest, NewerListIsCachedWithPicturesAndRotatesInOrder) {
@@ -418,6 +456,112 @@ TEST_F(AdvManagerTest, MoreGamesPicturesAreCachedAndChecked) {
     EXPECT_FALSE(fs::exists(m_data + "bad.png"));
     EXPECT_FALSE(manager().checkStoreImagesAndSetUDEF());
     EXPECT_EQ(keys::readSetting(keys::kDataCheckFileStore), 0);
+}
+
+// ---- bad answers to the banner and more-games requests
+
+std::string bannerList(int check, const std::string& items) {
+    return "<listBannerRoot><check>" + std::to_string(check) + "</check><arrayBanner>" + items +
+           "</arrayBanner></listBannerRoot>";
+}
+
+std::string storeList(int check, const std::string& name) {
+    return "<listStoreDataRoot><check>" + std::to_string(check) + "</check><arrayStore><storeItem><name>" +
+           name +
+           "</name><img>https://127.0.0.1:1/none.png</img><link_Android>https://s/x</link_Android></"
+           "storeItem>"
+           "</arrayStore></listStoreDataRoot>";
+}
+
+/// One list request with its cache file, check key and what tells its list apart.
+struct ListRequest {
+    const char* route;
+    const char* tag;
+    std::string cacheFile;
+    keys::IntKey checkKey;
+    std::function<void()> load;
+    std::function<std::string(int check, const std::string& name)> answer;
+    std::function<std::string()> currentName;  ///< the list in force, as the game reads it
+};
+
+TEST_F(AdvManagerTest, BadOrOlderBannerAndMoreGamesAnswersNeverReplaceAGoodCache) {
+    const std::string pic = s_server->baseUrl() + "pic/b.png";
+    const ListRequest requests[] = {
+        {"getBanner_xml.php", "getBanner", "list_banner.xml", keys::kDataCheckFileBanner,
+         [] { manager().loadKORVA_Banner(); },
+         [pic](int check, const std::string& name) { return bannerList(check, bannerItem(name, pic, 0, 0)); },
+         [] {
+             const KORVA_Banner* banner = manager().getCurrentBanner();
+             return banner != nullptr ? banner->getName() : std::string("(none)");
+         }},
+        {"getDataStore_xml.php", "getStore", "list_store_en.xml", keys::kDataCheckFileStore,
+         [] { manager().loadKORVA_Store(); }, storeList,
+         [this] {
+             KORVA_MoreGamesList list;
+             if (!list.readFile(m_data + "list_store_en.xml") || list.allEntries().empty())
+                 return std::string("(none)");
+             return list.allEntries()[0].name;
+         }},
+    };
+    struct Case {
+        std::string body;
+        std::string mode;
+    };
+    for (const ListRequest& request : requests) {
+        SCOPED_TRACE(request.route);
+        setEndpoint(KORVA_AdvManager::kRequestTimeoutSeconds);
+        s_server->route(request.route, request.answer(5, "vez.good"));
+        request.load();
+        ASSERT_TRUE(waitForAnswer(request.tag));
+        manager().waitForWorkers();
+        const std::string cached = readFile(m_data + request.cacheFile);
+        ASSERT_FALSE(cached.empty());
+        ASSERT_EQ(request.currentName(), "vez.good");
+
+        setEndpoint(1);
+        const std::string newer = request.answer(9, "vez.bad");
+        const Case cases[] = {{newer.substr(0, newer.size() - 12), ""},  // malformed: the end is missing
+                              {newer, "truncate"},
+                              {"", ""},
+                              {"", "huge 2097152"},
+                              {newer, "slow 3"},  // past the one-second time-out
+                              {newer, "status 503"},
+                              {request.answer(4, "vez.bad"), ""},   // lower check number
+                              {request.answer(5, "vez.bad"), ""}};  // equal check number
+        for (const Case& c : cases) {
+            s_server->route(request.route, c.body, c.mode);
+            request.load();
+            ASSERT_TRUE(waitForAnswer(request.tag)) << c.mode;
+            manager().waitForWorkers();
+            EXPECT_EQ(readFile(m_data + request.cacheFile), cached) << c.body << " " << c.mode;
+            EXPECT_EQ(keys::readSetting(request.checkKey), 5) << c.body << " " << c.mode;
+            EXPECT_EQ(request.currentName(), "vez.good") << c.body << " " << c.mode;
+        }
+        EXPECT_FALSE(manager().getIsLoadingStoreData()) << "a bad answer ends the load";
+    }
+    for (const std::string& name : filesUnder(m_data))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " was left half-written";
+}
+
+TEST_F(AdvManagerTest, CutOrOversizedPictureLeavesNoFileBehind) {
+    const std::string pic = s_server->baseUrl() + "pic/b.png";
+    s_server->route("getBanner_xml.php", bannerList(2, bannerItem("vez.cut", pic, 0, 0)));
+    manager().loadKORVA_Banner();
+    ASSERT_TRUE(waitForAnswer("getBanner"));
+    ASSERT_NE(manager().getCurrentBanner(), nullptr);
+    const std::string file = m_data + manager().getCurrentBanner()->getFileName();
+    for (const std::string mode : {"truncate", "huge 8388608", "status 404"}) {
+        s_server->route("pic/b.png", pngBytes(64, 64), mode);
+        manager().startUpdateBanner();
+        manager().waitForWorkers();
+        EXPECT_FALSE(fs::exists(file)) << mode;
+    }
+    for (const std::string& name : filesUnder(m_data))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " was left half-written";
+    s_server->route("pic/b.png", pngBytes(64, 64));
+    manager().startUpdateBanner();
+    manager().waitForWorkers();
+    EXPECT_TRUE(fs::exists(file)) << "a whole picture is kept";
 }
 
 }  // namespace
