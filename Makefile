@@ -1,9 +1,10 @@
-# Entry points on a fresh Debian 12 machine: `make run`, `make test`, `make bench`.
+# Entry points on a fresh Debian 12 machine: `make run`, `make test`, `make bench`,
+# `make install` (PREFIX=/usr/local by default) and `make screenshots` (the README's pictures).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench fuzz install clean
+.PHONY: deps configure build run test bench fuzz install screenshots clean
 
 deps:
 	@scripts/setup-deps
@@ -25,6 +26,9 @@ bench: build
 
 install: build
 	@cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
+
+screenshots: build
+	@scripts/refresh-screenshots $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

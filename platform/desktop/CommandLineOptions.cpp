@@ -55,6 +55,8 @@ std::string CommandLineOptions::usage(const std::string& demos) {
         "  --screenshot-dir DIR folder a demo writes its screenshots into\n"
         "  --demo NAME          play a demo instead of waiting for a player\n"
         "  --data-dir DIR       keep settings and paintings in DIR\n"
+        "  --record-every N     with --demo and --screenshot-dir: also save every N-th frame\n"
+        "                       into DIR/frames (to make an animation)\n"
         "  --help               show this text\n"
         "  --version            show the version\n"
         "\n"
@@ -114,6 +116,12 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, std::string
                 error = "--frames needs a positive count (got '" + value + "')";
                 return false;
             }
+        } else if (arg == "--record-every") {
+            if (!takeValue("a frame count")) return false;
+            if (!parsePositive(value, recordEvery)) {
+                error = "--record-every needs a positive frame count (got '" + value + "')";
+                return false;
+            }
         } else if (arg == "--lang") {
             if (!takeValue("a language code")) return false;
             language = engine::Device::normalizeLanguage(value);
@@ -139,6 +147,10 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, std::string
             error = "unknown option '" + arg + "'";
             return false;
         }
+    }
+    if (recordEvery > 0 && (demo.empty() || screenshotDir.empty())) {
+        error = "--record-every needs --demo and --screenshot-dir";
+        return false;
     }
     return true;
 }

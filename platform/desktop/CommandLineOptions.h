@@ -34,6 +34,7 @@ public:
     std::string screenshotDir;
     std::string demo;
     std::string dataDir;
+    int recordEvery = 0;  ///< a demo also saves every N-th frame (for animations); 0: none
     bool help = false;
     bool version = false;
 };

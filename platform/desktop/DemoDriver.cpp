@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -18,15 +20,27 @@ namespace {
 constexpr const char* kTag = "demo";
 }  // namespace
 
-DemoDriver::DemoDriver(DesktopHost& host, std::string screenshotDir)
+DemoDriver::DemoDriver(DesktopHost& host, std::string screenshotDir, int recordEvery)
     : m_host(host), m_screenshotDir(std::move(screenshotDir)) {
     while (m_screenshotDir.size() > 1 && m_screenshotDir.back() == '/') m_screenshotDir.pop_back();
+    if (recordEvery > 0 && !m_screenshotDir.empty()) {
+        if (engine::FileUtils::createDirectories(m_screenshotDir + "/" + kFramesFolder)) {
+            m_recordEvery = recordEvery;
+        } else {
+            ENGINE_LOG_ERROR(kTag, "the frames folder in %s could not be made; recording nothing", m_screenshotDir.c_str());
+        }
+    }
 }
 
 bool DemoDriver::step(int frames) {
     for (int i = 0; i < frames; ++i) {
         if (!m_host.stepFixedFrame()) return false;
         ++m_frames;
+        if (m_recordEvery > 0 && m_frames % m_recordEvery == 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%s/frame-%05d", kFramesFolder, ++m_recorded);
+            if (!writeScreen(screenshotPath(name))) m_recordEvery = 0;  // logged; a full disk will not get better
+        }
     }
     return true;
 }
@@ -90,6 +104,12 @@ std::string DemoDriver::screenshotPath(const std::string& name) const {
 bool DemoDriver::screenshot(const std::string& name) {
     const std::string path = screenshotPath(name);
     if (path.empty()) return true;
+    if (!writeScreen(path)) return false;
+    ENGINE_LOG_INFO(kTag, "screenshot written to %s", path.c_str());
+    return true;
+}
+
+bool DemoDriver::writeScreen(const std::string& path) {
     engine::Stage& stage = engine::Stage::instance();
     // Drawn again without advancing time: the last swap left the back buffer undefined.
     stage.renderNow();
@@ -98,7 +118,6 @@ bool DemoDriver::screenshot(const std::string& name) {
         ENGINE_LOG_ERROR(kTag, "screenshot '%s' could not be written", path.c_str());
         return false;
     }
-    ENGINE_LOG_INFO(kTag, "screenshot written to %s", path.c_str());
     return true;
 }
 

@@ -29,8 +29,11 @@ public:
     /// Touch moves a drag makes per second: one each frame at 60 frames a second.
     static constexpr float kDragMovesPerSecond = 60.0f;
 
-    /// Screenshots go into `screenshotDir`; "" saves none (a demo watched in a window).
-    DemoDriver(DesktopHost& host, std::string screenshotDir);
+    static constexpr const char* kFramesFolder = "frames";
+
+    /// Screenshots go into `screenshotDir`; "" saves none (a demo watched in a window). With
+    /// `recordEvery` positive, every recordEvery-th frame is also saved as frames/frame-NNNNN.png there.
+    DemoDriver(DesktopHost& host, std::string screenshotDir, int recordEvery = 0);
 
     bool step(int frames = 1);          ///< draws `frames` frames
     bool waitSeconds(float seconds);    ///< draws frames for `seconds` of game time
@@ -82,10 +85,13 @@ public:
 private:
     /// Calls `visit` on every node of the running scene until it answers false.
     void visitRunningScene(const std::function<bool(engine::Node*)>& visit) const;
+    static bool writeScreen(const std::string& path);  ///< false when it could not be written (logged)
 
     DesktopHost& m_host;
     std::string m_screenshotDir;
     int m_frames = 0;
+    int m_recordEvery = 0;
+    int m_recorded = 0;
 };
 
 }  // namespace platform

@@ -73,7 +73,7 @@ void endSession(platform::DesktopHost& host, AppDelegate& app, bool rememberPlac
 
 int playDemo(platform::DesktopHost& host, const platform::DemoEntry& demo,
              const platform::CommandLineOptions& options) {
-    platform::DemoDriver driver(host, options.screenshotDir);
+    platform::DemoDriver driver(host, options.screenshotDir, options.recordEvery);
     const bool finished = demo.play(driver);
     if (!finished) ENGINE_LOG_ERROR("host", "demo '%s' did not finish", demo.name.c_str());
     if (!options.screenshotPath.empty() && !host.saveScreenshot(options.screenshotPath)) return 1;
@@ -114,7 +114,11 @@ int main(int argc, char** argv) {
     if (!host.open(config)) return 1;
     // The generated assets sit beside the executable in the build folder.
     const std::string folder = platform::DesktopHost::executableFolder();
-    if (!folder.empty()) engine::FileUtils::sharedInstance().addSearchPath(folder + "assets");
+    if (!folder.empty()) {
+        engine::FileUtils::sharedInstance().addSearchPath(folder + "assets");
+        // Installed: bin/moonfable beside share/moonfable/assets.
+        engine::FileUtils::sharedInstance().addSearchPath(folder + "../share/moonfable/assets");
+    }
     engine::FileUtils::sharedInstance().addSearchPath(build_settings::kAssetsDir);
     platform::PageRelayout relayout;
     host.setResizeHandler([&relayout](int w, int h, bool settled) {

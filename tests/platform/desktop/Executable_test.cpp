@@ -1,0 +1,213 @@
+/** @file Executable_test.cpp The real `moonfable` executable as a player, a tester and a script start
+ * it: its options, its exit statuses, and the demos' screenshots decoded from disk. */
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BuildSettings.h"
+#include "engine/platform/ScratchFolder.h"
+#include "engine/render/Image.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;  ///< the exit status; -1 when it did not exit by itself
+    std::string out;
+    std::string err;
+};
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Runs the executable with `args`, its output and errors caught in files of `folder`.
+Outcome runGame(const ScratchFolder& folder, const std::vector<std::string>& args) {
+    std::vector<std::string> words{MOONFABLE_BINARY};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string outPath = folder.file("stdout.txt");
+    const std::string errPath = folder.file("stderr.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Outcome outcome;
+    if (started != 0) return outcome;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+    outcome.out = readText(outPath);
+    outcome.err = readText(errPath);
+    return outcome;
+}
+
+bool knowsDemo(const ScratchFolder& folder, const std::string& name) {
+    const std::string help = runGame(folder, {"--help"}).out;
+    const size_t demos = help.find("\nDemos:\n");
+    return demos != std::string::npos && help.find("\n  " + name + " ", demos) != std::string::npos;
+}
+
+/// The PNGs a demo wrote, in the order it wrote them.
+std::vector<std::string> screenshotsOf(const std::string& folder) {
+    std::vector<std::string> shots;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".png") shots.push_back(entry.path().string());
+    }
+    std::sort(shots.begin(), shots.end(), [](const std::string& a, const std::string& b) {
+        return fs::last_write_time(a) < fs::last_write_time(b);
+    });
+    return shots;
+}
+
+/// Distinct colours in a picture, counted on a grid: a blank or single-colour frame has one or two.
+size_t coloursIn(const engine::Image& image) {
+    std::set<uint32_t> colours;
+    const uint8_t* data = image.getData();
+    for (int y = 0; y < image.getHeight(); y += 7) {
+        for (int x = 0; x < image.getWidth(); x += 7) {
+            const uint8_t* p = data + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
+            colours.insert(static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2]);
+        }
+    }
+    return colours.size();
+}
+
+/// Share of pixels that differ between two pictures of one size.
+double changedShare(const engine::Image& a, const engine::Image& b) {
+    const size_t pixels = static_cast<size_t>(a.getWidth()) * a.getHeight();
+    size_t changed = 0;
+    for (size_t i = 0; i < pixels; ++i) {
+        if (!std::equal(a.getData() + i * 4, a.getData() + i * 4 + 3, b.getData() + i * 4)) ++changed;
+    }
+    return static_cast<double>(changed) / static_cast<double>(pixels);
+}
+
+/// A scene a picture of which changed in fewer pixels than this did not change (a blinking star).
+constexpr double kSceneChange = 0.002;
+/// Fewer colours than this on a whole frame is a blank or a flat fill, not a page.
+constexpr size_t kFewestColours = 16;
+
+class ExecutableTest : public ::testing::Test {
+protected:
+    /// Plays `demo` headless at 1024×768 and checks every screenshot it wrote, in order.
+    void playAndCheck(const std::string& demo, size_t fewestShots) {
+        if (!knowsDemo(m_folder, demo)) GTEST_SKIP() << "this build has no --demo " << demo;
+        const std::string shots = m_folder.file("shots");
+        const Outcome outcome = runGame(m_folder, {"--headless", "--size", "1024x768", "--demo", demo,
+                                                   "--screenshot-dir", shots, "--data-dir", m_folder.file("data")});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const std::vector<std::string> files = screenshotsOf(shots);
+        ASSERT_GE(files.size(), fewestShots);
+        engine::RefPtr<engine::Image> previous;
+        for (const std::string& file : files) {
+            SCOPED_TRACE(file);
+            engine::RefPtr<engine::Image> image(engine::Image::createWithImageFile(file));
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->getWidth(), 1024);
+            EXPECT_EQ(image->getHeight(), 768);
+            EXPECT_GE(coloursIn(*image), kFewestColours);
+            if (previous) {
+                EXPECT_GT(changedShare(*previous, *image), kSceneChange) << "same picture as the one before";
+            }
+            previous = image;
+        }
+    }
+
+    ScratchFolder m_folder;
+};
+
+}  // namespace
+
+TEST_F(ExecutableTest, HelpListsTheOptionsAndTheDemosAndSucceeds) {
+    const Outcome help = runGame(m_folder, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"usage: moonfable", "--size WxH", "--fullscreen", "--lang CODE", "--headless",
+                               "--frames N", "--screenshot FILE", "--screenshot-dir DIR", "--demo NAME",
+                               "--data-dir DIR", "--help", "--version", "\nDemos:\n  menu "})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    const Outcome version = runGame(m_folder, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("moonfable ") + build_settings::kAppVersion + "\n");
+}
+
+TEST_F(ExecutableTest, ABadOptionOrValueSaysWhatIsWrongAndEndsWithStatusTwo) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--size", "12"}, "--size needs WxH"},
+        {{"--size"}, "--size needs WxH"},
+        {{"--frames", "many"}, "--frames needs a positive count"},
+        {{"--lang", "C"}, "--lang needs a language code"},
+        {{"--demo", "nosuch"}, "no demo called 'nosuch'"},
+        {{"--record-every", "5"}, "--record-every needs --demo and --screenshot-dir"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const Outcome outcome = runGame(m_folder, c.args);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find("--help"), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+    }
+}
+
+TEST_F(ExecutableTest, AHeadlessRunEndsOnItsOwnWithTheSettingsOnDisk) {
+    const std::string data = m_folder.file("data");
+    const std::string shot = m_folder.file("last.png");
+    const Outcome outcome = runGame(m_folder, {"--headless", "--frames", "30", "--screenshot", shot, "--data-dir", data});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(fs::exists(data + "/settings.kvs"));
+    engine::RefPtr<engine::Image> image(engine::Image::createWithImageFile(shot));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->getWidth(), 1280);
+}
+
+TEST_F(ExecutableTest, MenuDemoShowsTheMenuThenThePaperToys) {
+    playAndCheck("menu", 2);
+}
+
+TEST_F(ExecutableTest, PuzzleDemoScreenshotsShowEachStepOfTheJigsaw) {
+    playAndCheck("puzzle", 3);
+}
+
+TEST_F(ExecutableTest, PaintDemoScreenshotsShowEachStepOfTheColouring) {
+    playAndCheck("paint", 3);
+}
+
+TEST_F(ExecutableTest, RecordingSavesEveryNthFrameBesideTheScreenshots) {
+    const std::string shots = m_folder.file("shots");
+    const Outcome outcome = runGame(m_folder, {"--headless", "--size", "640x480", "--demo", "menu", "--screenshot-dir",
+                                               shots, "--record-every", "60", "--data-dir", m_folder.file("data")});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const std::vector<std::string> frames = screenshotsOf(shots + "/frames");
+    ASSERT_GE(frames.size(), 3u);
+    EXPECT_EQ(fs::path(frames.front()).filename(), "frame-00001.png");
+    engine::RefPtr<engine::Image> first(engine::Image::createWithImageFile(frames.front()));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->getWidth(), 640);
+}
