@@ -9,6 +9,7 @@
 #include "KORVA_AdvManager.h"
 #include "KORVA_AudioEngine.h"
 #include "KORVA_Bridge.h"
+#include "KORVA_InfoLayer.h"
 #include "KORVA_LocalizedString.h"
 #include "KORVA_Network.h"
 #include "KORVA_NotificationNames.h"
@@ -311,8 +312,9 @@ void KORVA_PageLayer::onBtnBackClick(engine::Ref* /*sender*/) {
 }
 
 void KORVA_PageLayer::showInfoLayer() {
-    // TODO(info panel): build the KORVA_InfoLayer and add it at kPanelZOrder with kInfoLayerTag.
-    ENGINE_LOG_WARN(kTag, "info panel not shown (no panel class yet)");
+    KORVA_InfoLayer* info = KORVA_InfoLayer::create();
+    if (info == nullptr) return;
+    addChild(info, kPanelZOrder, kInfoLayerTag);
 }
 
 void KORVA_PageLayer::voteAppOnStore(engine::Ref* /*sender*/) {
