@@ -9,7 +9,9 @@
 #include "KORVA_AudioEngine.h"
 #include "KORVA_Bridge.h"
 #include "KORVA_Button.h"
+#include "KORVA_InfoLayer.h"
 #include "KORVA_LocalizedString.h"
+#include "KORVA_MoreGamesPanel.h"
 #include "KORVA_PopupManager.h"
 #include "KORVA_SettingsKeys.h"
 #include "engine/action/CallFunc.h"
@@ -258,10 +260,18 @@ void mainPageLayer::btnPaperToysPressed(engine::Ref* /*sender*/) {
 void mainPageLayer::infoButtonPressed(engine::Ref* /*sender*/) {
     if (getChildByTag(kInfoLayerTag) != nullptr) return;
     showInfoLayer();
+    if (auto* info = dynamic_cast<KORVA_InfoLayer*>(getChildByTag(kInfoLayerTag))) {
+        info->setSelectorMoreGamesChanged(this, &mainPageLayer::onMoreGamesSettingsChanged);
+    }
 }
 
 void mainPageLayer::altriGiochiButtonPressed(engine::Ref* /*sender*/) {
-    // TODO(remote content): add the more-games panel at z-order 103 once it exists.
+    if (getChildByTag(KORVA_MoreGamesPanel::kTag) != nullptr) return;
+    KORVA_MoreGamesPanel* panel = KORVA_MoreGamesPanel::create();
+    if (panel == nullptr) return;
+    panel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    panel->setPosition(engine::Vec2::zero());
+    addChild(panel, kMessageBoxZOrder, KORVA_MoreGamesPanel::kTag);
     KORVA_Bridge::sharedBridge()->trackEvent("Store", "Main", "Click", 0);
 }
 

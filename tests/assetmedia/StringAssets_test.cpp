@@ -24,6 +24,7 @@ const char* const kLanguages[] = {"en", "it", "fr", "de", "es", "pt", "ru", "zh"
 //   exit                                          quit box of the main menu
 //   kidscontrol_title                             parental gate
 //   popup_voto_msg1 popup_voto_msg2               rating pop-up
+//   altrigiochi_titolo altrigiochi_vuoto          more-games panel
 const std::set<std::string> kRequiredKeys = {"codicelingua",
                                              "titolo_setting",
                                              "config_musica",
@@ -48,7 +49,9 @@ const std::set<std::string> kRequiredKeys = {"codicelingua",
                                              "exit",
                                              "kidscontrol_title",
                                              "popup_voto_msg1",
-                                             "popup_voto_msg2"};
+                                             "popup_voto_msg2",
+                                             "altrigiochi_titolo",
+                                             "altrigiochi_vuoto"};
 
 std::map<std::string, std::string> tableOf(const StringFile& f) {
     std::map<std::string, std::string> table;
