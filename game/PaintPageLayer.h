@@ -1,16 +1,148 @@
-/** @file PaintPageLayer.h The colouring page.
+/** @file PaintPageLayer.h The colouring page: the chosen picture's outline over paper, sixteen pens and
+ * an eraser pen at the right edge, a tool bar (brush, magic mode, erase all, save) in the lower-right
+ * corner and a back button in the upper-left one.
  *
- * For now it shows only its background, so the way between pages can be seen and tested; the page
- * itself is still to be built. Main thread only.
+ * The painting itself lives in the KORVA_MaskedPaintNode; this page lays everything out, maps pens
+ * to colours and buttons to canvas operations, saves the finished picture to the photo gallery
+ * through the bridge (after the gallery permission), and keeps the painting across a trip to the
+ * background. Each visit starts with an empty canvas; only the magic-mode choice is remembered.
+ *
+ * The page owns its layout object; everything else is a child. It observes "NOTIFY_ResponseMessage"
+ * for the permission answer until it goes. Main thread only.
  */
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "KORVA_PageLayer.h"
+#include "KORVA_PositionsObj.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Image;
+class MenuItemImage;
+class Sprite;
+}  // namespace engine
+class KORVA_Button;
+class KORVA_KidsControlButton2;
+class KORVA_MaskedPaintNode;
+class KORVA_NotifyResponse;
+class KORVA_PopButtons;
+class ScrollableMenu;
 
 class PaintPageLayer : public KORVA_PageLayer {
 public:
-    static PaintPageLayer* create();  ///< nullptr when its background cannot be loaded; autoreleased
+    static constexpr int kColourPens = 16;    ///< tags 1 … 16, in pensMenu
+    static constexpr int kEraserPen = 17;     ///< alone in eraserMenu
+    static constexpr int kFirstPen = 9;       ///< the orange pen, selected on arrival
+    static constexpr int kBrushTag1 = 1;      ///< the round brush in the brush menu
+    static constexpr int kBrushTag2 = 2;      ///< the crayon
+    static constexpr float kBrushDimension = 50.0f;
+    static constexpr int kBackgroundZOrder = 0;
+    static constexpr int kCanvasZOrder = 1;
+    static constexpr int kBackButtonZOrder = 2;
+    static constexpr int kToolBarZOrder = 3;
+    static constexpr int kPenMenuZOrder = 3;
+    static constexpr float kPenSlideSeconds = 0.5f;
+    static constexpr float kPenEntranceSeconds = 3.0f;
+    static constexpr float kSaveDelaySeconds = 1.0f;  ///< the box is on screen before the picture is taken
+
+    static PaintPageLayer* create();  ///< nullptr when the background or the outline is missing; autoreleased
+
+    /// The colour a pen paints with (alpha 255); white for the eraser and any unknown tag.
+    static engine::Color4B penColor(int tag);
+
+    // Handlers of the buttons and menus
+    void buttonIndietroCallback(engine::Ref* sender);
+    void selectNewBrush(engine::Ref* button);
+    void menuPopupDisplayed(engine::Ref* sender);
+    void menuPopupHidden(engine::Ref* sender);
+    void buttonMagicCallback(engine::Ref* sender);
+    void buttonEraseCallback(engine::Ref* sender);
+    void messageBox_Erase_result(engine::Ref* sender);
+    void buttonSaveCallback(engine::Ref* sender);
+    void messageBox_Privacy_OK_result(engine::Ref* sender);
+    void paintClickCallback(engine::MenuItemImage* item);  ///< a pen was tapped
+    /// Makes `item` the pen in use: it slides out towards the picture, the previous one slides back.
+    void selectedPen(engine::MenuItemImage* item, bool playSound);
+
+    /// Renders the background, the painting and the outline (none of the controls) into a W × H
+    /// picture and hands its RGBA pixels, top row first, to the bridge's takeScreenshot.
+    void saveScreenshot();
+    /// The same picture, returned instead of handed on. Autoreleased; nullptr when GL fails (logged).
+    engine::Image* getScreenshot();
+    bool paintSaveToFile();  ///< the canvas's saveRenderTexture
+
+    virtual void onResponseNotified(KORVA_NotifyResponse* response);
+    void onEnterBackground(engine::Ref* sender) override;
+    void onEnterForeground(engine::Ref* sender) override;
+    void pauseBtnBackClick(engine::Ref* sender) override;
+    void onKeyReleased(engine::KeyCode code) override;
+
+    // For whoever needs to look (tests, the demo)
+    KORVA_MaskedPaintNode* getCanvas() const { return canvas; }
+    engine::Sprite* getBackground() const { return background; }
+    engine::Sprite* getToolBar() const { return m_toolBar; }
+    engine::Sprite* getMagicOverlay() const { return magicOverlay; }
+    KORVA_Button* getBackButton() const { return m_backButton; }
+    KORVA_Button* getMagicButton() const { return m_magicButton; }  ///< nullptr without stencil
+    KORVA_Button* getEraseButton() const { return m_eraseButton; }
+    KORVA_KidsControlButton2* getSaveButton() const { return m_saveButton; }
+    KORVA_PopButtons* getBrushMenu() const { return m_brushMenu; }
+    ScrollableMenu* getPensMenu() const { return pensMenu; }
+    ScrollableMenu* getEraserMenu() const { return eraserMenu; }
+    /// The menu item of pen `tag` (1 … 17); nullptr when there is none.
+    engine::MenuItemImage* getPen(int tag) const;
+    int getCurrentPen() const { return currentPen; }
+    int getPictureNumber() const { return m_picture; }
+    const std::string& getOutlineFile() const { return outlineFile; }
+    float getPictureScale() const { return pictureScale; }
+    const engine::Vec2& getPicturePosition() const { return picturePosition; }
+    bool isStencilUsable() const { return m_stencilUsable; }
+    /// Where pixel (x, row from the top) of the outline picture is on screen.
+    engine::Vec2 screenPointOfPicturePixel(float x, float row) const;
 
 protected:
+    PaintPageLayer() = default;
+    ~PaintPageLayer() override;
     bool init() override;
+    /// Whether render targets with an 8-bit stencil can be made here, so magic mode can clip.
+    virtual bool detectStencilSupport() const;
+
+private:
+    bool buildBackground();
+    bool measurePicture();
+    bool buildCanvas();
+    void buildBackButton();
+    void buildToolBar();
+    void buildBrushMenu(float slotWidth, float margin);
+    KORVA_Button* addBarButton(KORVA_Button* button, float slotWidth, float margin,
+                               void (PaintPageLayer::*handler)(engine::Ref*));
+    void buildPens();
+    engine::MenuItemImage* makePen(int tag);
+    void startPensEntrance();
+    void showConfirmation(const char* textKey, void (PaintPageLayer::*onYes)(engine::Ref*));
+    void reloadOutline();
+
+    KORVA_MaskedPaintNode* canvas = nullptr;
+    engine::Sprite* background = nullptr;
+    std::string outlineFile;
+    float pictureScale = 1.0f;
+    engine::Vec2 picturePosition;
+    engine::Sprite* magicOverlay = nullptr;
+    std::unique_ptr<KORVA_PositionsObj> layout;
+    ScrollableMenu* pensMenu = nullptr;
+    ScrollableMenu* eraserMenu = nullptr;
+    int currentPen = 0;
+
+    int m_picture = 0;
+    bool m_stencilUsable = false;
+    engine::Size m_outlineSize;
+    engine::Sprite* m_toolBar = nullptr;
+    KORVA_Button* m_backButton = nullptr;
+    KORVA_Button* m_magicButton = nullptr;
+    KORVA_Button* m_eraseButton = nullptr;
+    KORVA_KidsControlButton2* m_saveButton = nullptr;
+    KORVA_PopButtons* m_brushMenu = nullptr;
 };
