@@ -496,11 +496,15 @@ void PaintPageLayer::reloadOutline() {
 // ---- lifecycle and navigation
 
 void PaintPageLayer::onEnterBackground(engine::Ref* /*sender*/) {
-    paintSaveToFile();
+    // A second notice before the return would save the now empty canvas over the painting.
+    if (m_paintingStored) return;
+    m_paintingStored = paintSaveToFile();
 }
 
 void PaintPageLayer::onEnterForeground(engine::Ref* /*sender*/) {
-    canvas->loadRenderTexture();
+    // Only a painting this page stored comes back: an older file must not replace the canvas.
+    if (m_paintingStored) canvas->loadRenderTexture();
+    m_paintingStored = false;
     reloadOutline();
 }
 

@@ -145,4 +145,5 @@ private:
     KORVA_Button* m_eraseButton = nullptr;
     KORVA_KidsControlButton2* m_saveButton = nullptr;
     KORVA_PopButtons* m_brushMenu = nullptr;
+    bool m_paintingStored = false;  ///< the painting waits in its file for the return to the foreground
 };

@@ -228,3 +228,412 @@ TEST_F(PaintPageTest, MagicModeKeepsTheColourInTheRegionWhereTheStrokeBegan) {
     EXPECT_GT(magic.inside, 1000);
     EXPECT_EQ(magic.outside, 0);
 }
+
+TEST_F(PaintPageTest, MagicChoiceIsRememberedAndKeepsThePaintingAndThePen) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->getMagicOverlay()->isVisible()) << "magic mode is off until switched on";
+    stroke(page, {kWallLeft, kWallRight});
+    const std::vector<uint8_t> painted = paintingOf(page);
+
+    tapNode(page->getMagicButton());
+    EXPECT_FALSE(page->getMagicOverlay()->isVisible());
+    EXPECT_FALSE(settings_keys::readSetting(settings_keys::kMagicBorderDisabled));
+    EXPECT_EQ(startTimes("sole.mp3").size(), 1u);
+    EXPECT_EQ(paintingOf(page), painted);
+    EXPECT_EQ(page->getCurrentPen(), PaintPageLayer::kFirstPen);
+
+    PaintPageLayer* next = runPaint();  // the next visit starts in magic mode, with an empty canvas
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getCanvas()->getPaintModality(), paintMaskedRegion);
+    EXPECT_FALSE(next->getMagicOverlay()->isVisible());
+    EXPECT_TRUE(isEmpty(paintingOf(next)));
+
+    tapNode(next->getMagicButton());
+    EXPECT_EQ(next->getCanvas()->getPaintModality(), paintFree);
+    EXPECT_TRUE(settings_keys::readSetting(settings_keys::kMagicBorderDisabled));
+    EXPECT_EQ(startTimes("sole.mp3").size(), 1u) << "the sun sound is for switching on only";
+}
+
+TEST_F(PaintPageTest, WithoutAStencilThereIsNoMagicAndTheBarHasThreeSlots) {
+    settings_keys::writeSetting(settings_keys::kMagicBorderDisabled, false);
+    GameManager::sharedInstance()->setKey(kHouse);
+    engine::Scene* scene = engine::Scene::create();
+    PaintPageWithoutStencil* page = PaintPageWithoutStencil::create();
+    ASSERT_NE(page, nullptr);
+    scene->addChild(page);
+    stage().runScene(scene);
+    stage().step(2);
+    EXPECT_FALSE(page->isStencilUsable());
+    EXPECT_FALSE(page->getCanvas()->getStencilEnabled());
+    EXPECT_EQ(page->getCanvas()->getPaintModality(), paintFree);
+    EXPECT_EQ(page->getMagicButton(), nullptr);
+    EXPECT_EQ(page->getMagicOverlay(), nullptr);
+    // Brush row, erase and save: slots 1 to 3 of the narrower bar.
+    ASSERT_NE(page->getToolBar(), nullptr);
+    EXPECT_EQ(page->getToolBar()->getChildren().size(), 3u);
+    const float slot = std::trunc(page->getToolBar()->getContentSize().width / 3.0f);
+    const float eraseWidth = page->getEraseButton()->getBoundingBox().size.width;
+    EXPECT_NEAR(page->getEraseButton()->getPositionX(), 2.0f * slot - eraseWidth / 2.0f, 1.0f);
+    EXPECT_NEAR(page->getSaveButton()->getPositionX(), 3.0f * slot - eraseWidth / 2.0f, 1.0f);
+}
+
+// ---- arrival and layout
+
+TEST_F(PaintPageTest, ArrivesWithTheOrangePenOutAndTheRoundBrush) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getPictureNumber(), kHouse);
+    EXPECT_EQ(page->getOutlineFile(), "2_dc.png");
+    EXPECT_EQ(page->getCurrentPen(), PaintPageLayer::kFirstPen);
+    EXPECT_EQ(page->getCanvas()->getBrushColor(), Color4B(255, 180, 0, 255));
+    EXPECT_EQ(page->getCanvas()->getBrushNode()->getBlendFunc(), engine::BlendFunc::alphaPremultiplied());
+    const engine::MenuItemImage* orange = page->getPen(PaintPageLayer::kFirstPen);
+    EXPECT_FLOAT_EQ(orange->getPositionX(), -orange->getContentSize().width / 6.0f);
+    for (int tag = 1; tag <= PaintPageLayer::kEraserPen; ++tag) {
+        if (tag != PaintPageLayer::kFirstPen) EXPECT_EQ(page->getPen(tag)->getPositionX(), 0.0f) << "pen " << tag;
+    }
+    EXPECT_EQ(page->getBrushMenu()->getActiveButton()->getTag(), PaintPageLayer::kBrushTag1);
+    EXPECT_TRUE(startTimes("tap2_fase1.mp3").empty()) << "the first pen is chosen silently";
+    // Four slots: the brush row, then magic, erase and save right-aligned in slots 2 to 4.
+    EXPECT_EQ(page->getToolBar()->getChildren().size(), 4u);
+    EXPECT_EQ(page->getMagicButton()->getParent(), page->getToolBar());
+    EXPECT_EQ(page->getMagicOverlay()->getParent(), page->getMagicButton());
+}
+
+TEST_F(PaintPageTest, PictureAndPensFollowTheWindowShape) {
+    struct Case {
+        Size window;
+        float paintScale;  // "2-ipad-normal.xml"
+        bool pensInset;
+    };
+    const Case cases[] = {{{1024, 768}, 0.80f, false},
+                          {{1280, 800}, 0.86f, false},
+                          {{1920, 1080}, 0.90f, false},
+                          {{2340, 1080}, 0.90f, true}};
+    const Size outline(1536, 1152);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
+        setWindow(c.window.width, c.window.height);
+        PaintPageLayer* page = runPaint();
+        ASSERT_NE(page, nullptr);
+        const float W = c.window.width, H = c.window.height;
+        const float fit = outline.width / outline.height > W / H ? W / outline.width : H / outline.height;
+        EXPECT_NEAR(page->getPictureScale(), fit * c.paintScale, 1e-4f);
+        const Vec2 corner = page->getPicturePosition();
+        EXPECT_NEAR(corner.x + outline.width * page->getPictureScale() / 2.0f, W / 2.0f, 0.01f);
+        EXPECT_NEAR(corner.y + outline.height * page->getPictureScale() / 2.0f, H / 2.0f, 0.01f);
+        EXPECT_EQ(page->getCanvas()->getOutlineSprite()->getPosition(), corner);
+
+        // Fourteen pens to the screen height; only their tips show at the edge.
+        ScrollableMenu* pens = page->getPensMenu();
+        const Size size = pens->getSize();
+        EXPECT_NEAR(page->getPen(1)->getBoundingBox().size.height * pens->getScale(), H / 14.0f, 0.01f);
+        EXPECT_NEAR(pens->getStartX(), c.pensInset ? W - size.width / 4.0f : W + size.width / 6.0f, 0.01f);
+        EXPECT_NEAR(pens->getStartY(), H - size.height - H / 20.0f, 0.01f);
+        EXPECT_NEAR(pens->getPositionY(), pens->getStartY() + size.height / 3.5f, 0.01f) << "after the entrance";
+        EXPECT_NEAR(pens->getScissorRect().getMinY(), H / 4.0f, 0.01f);
+        EXPECT_NEAR(pens->getScissorRect().size.height, 0.7f * H, 0.01f);
+        ScrollableMenu* eraser = page->getEraserMenu();
+        EXPECT_FALSE(eraser->getScrollable());
+        EXPECT_NEAR(eraser->getScissorRect().getMaxY(), H / 4.0f, 0.01f) << "just under the pens' window";
+        // The tool bar stands in the lower-right corner, a tenth of the screen high.
+        EXPECT_NEAR(page->getToolBar()->getBoundingBox().getMaxX(), W, 0.01f);
+        EXPECT_NEAR(page->getToolBar()->getBoundingBox().size.height, H / 10.0f, 0.01f);
+    }
+}
+
+TEST_F(PaintPageTest, AMissingOutlineBuildsNoPage) {
+    GameManager::sharedInstance()->setKey(999);
+    EXPECT_EQ(GameManager::sharedInstance()->getScene(ScenePaint, false), nullptr);
+}
+
+// ---- pens
+
+TEST_F(PaintPageTest, EachPenPaintsItsOwnColour) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        int pen;
+        Color4B colour;
+    };
+    const Case cases[] = {{5, {0, 246, 255, 255}}, {10, {255, 12, 0, 255}}, {13, {148, 101, 25, 255}}};
+    float row = 700.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pen " << c.pen);
+        tapPen(page, c.pen);
+        EXPECT_EQ(page->getCurrentPen(), c.pen);
+        const Vec2 from(620.0f, row), to(1050.0f, row);
+        stroke(page, {from, to});
+        EXPECT_TRUE(nearColour(paintAt(page, (from + to) * 0.5f), c.colour));
+        row += 60.0f;
+    }
+    EXPECT_EQ(startTimes("tap2_fase1.mp3").size(), 3u);
+}
+
+TEST_F(PaintPageTest, TheSelectedPenSlidesOutAndTheOldOneBack) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    tapPen(page, 7);
+    const engine::MenuItemImage* yellow = page->getPen(7);
+    EXPECT_FLOAT_EQ(yellow->getPositionX(), -yellow->getContentSize().width / 6.0f);
+    EXPECT_FLOAT_EQ(page->getPen(PaintPageLayer::kFirstPen)->getPositionX(), 0.0f);
+
+    tapPen(page, 7);  // again: the sound, nothing else
+    EXPECT_EQ(startTimes("tap2_fase1.mp3").size(), 2u);
+    EXPECT_EQ(page->getCurrentPen(), 7);
+    EXPECT_FLOAT_EQ(yellow->getPositionX(), -yellow->getContentSize().width / 6.0f);
+}
+
+TEST_F(PaintPageTest, ADragOnThePensScrollsThemAndChoosesNone) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    ScrollableMenu* pens = page->getPensMenu();
+    const engine::MenuItemImage* pen = page->getPen(10);
+    const Vec2 onPen = pen->getParent()->convertToWorldSpace(
+        Vec2(pen->getBoundingBox().getMinX() + 0.1f * pen->getBoundingBox().size.width, pen->getPositionY()));
+    const float before = pens->getPositionY();
+    const Vec2 lifted = onPen + Vec2(0.0f, 100.0f);  // far past the 2 % slop
+    stage().touch(0, onPen, TouchPhase::Began);
+    stage().step();
+    stage().touch(0, lifted, TouchPhase::Moved);
+    stage().step();
+    EXPECT_NEAR(pens->getPositionY(), before + 100.0f, 0.01f);
+    stage().touch(0, lifted, TouchPhase::Ended);
+    stepSeconds(0.5f);
+    EXPECT_EQ(page->getCurrentPen(), PaintPageLayer::kFirstPen);
+
+    // The eraser's column never scrolls: a finger that wanders on it still picks it.
+    const engine::MenuItemImage* eraser = page->getPen(PaintPageLayer::kEraserPen);
+    const Vec2 onEraser = eraser->getParent()->convertToWorldSpace(
+        Vec2(eraser->getBoundingBox().getMinX() + 0.1f * eraser->getBoundingBox().size.width, 0.0f));
+    stage().touch(0, onEraser, TouchPhase::Began);
+    stage().step();
+    stage().touch(0, onEraser + Vec2(-40.0f, 0.0f), TouchPhase::Moved);
+    stage().step();
+    stage().touch(0, onEraser, TouchPhase::Ended);
+    stage().step();
+    EXPECT_EQ(page->getCurrentPen(), PaintPageLayer::kEraserPen);
+}
+
+TEST_F(PaintPageTest, TheEraserPenRemovesPaintWithEitherBrush) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    stroke(page, {kWallLeft, kWallRight});
+    ASSERT_GT(paintAt(page, (kWallLeft + kWallRight) * 0.5f).a, 250);
+
+    tapPen(page, PaintPageLayer::kEraserPen);
+    // Choosing a brush starts normal painting again; the eraser pen must keep erasing.
+    KORVA_PopButtons* brushes = page->getBrushMenu();
+    tapNode(brushes->getActiveButton());
+    stepSeconds(0.6f);
+    tapNode(brushes->getButton(PaintPageLayer::kBrushTag2));
+    stepSeconds(0.4f);
+    EXPECT_EQ(brushes->getActiveButton()->getTag(), PaintPageLayer::kBrushTag2);
+    EXPECT_NE(page->getCanvas()->getBrushNode()->getBlendFunc(), engine::BlendFunc::alphaPremultiplied());
+
+    stroke(page, {kWallLeft - Vec2(60.0f, 0.0f), kWallRight + Vec2(60.0f, 0.0f)});
+    stroke(page, {kWallLeft - Vec2(60.0f, 0.0f), kWallRight + Vec2(60.0f, 0.0f)});
+    EXPECT_EQ(paintAt(page, (kWallLeft + kWallRight) * 0.5f).a, 0);
+}
+
+TEST_F(PaintPageTest, NothingIsPaintedWhileTheBrushRowIsOpen) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    KORVA_PopButtons* brushes = page->getBrushMenu();
+    tapNode(brushes->getActiveButton());
+    stepSeconds(0.6f);
+    ASSERT_TRUE(brushes->getMenuVisible());
+    stroke(page, {kWallLeft, kWallRight});
+    EXPECT_TRUE(isEmpty(paintingOf(page)));
+
+    tapNode(brushes->getActiveButton());  // closes the row again
+    stepSeconds(0.4f);
+    stroke(page, {kWallLeft, kWallRight});
+    EXPECT_FALSE(isEmpty(paintingOf(page)));
+}
+
+// ---- erase all
+
+TEST_F(PaintPageTest, EraseAllAsksFirst) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    stroke(page, {kWallLeft, kWallRight});
+    const std::vector<uint8_t> painted = paintingOf(page);
+    ASSERT_FALSE(isEmpty(painted));
+
+    tapNode(page->getEraseButton());
+    KORVA_MessageBox* box = messageBox(page);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getLocalZOrder(), 103);
+    EXPECT_EQ(box->getLabel()->getString(), "Do you want to erase your drawing?");
+    EXPECT_EQ(paintingOf(page), painted) << "nothing goes before the answer";
+    stroke(page, {kWallLeft + Vec2(0.0f, 50.0f), kWallRight + Vec2(0.0f, 50.0f)});
+    EXPECT_EQ(paintingOf(page), painted) << "the box takes every touch";
+    stepSeconds(1.0f);
+    tapNode(box->getNoButton());
+    stepSeconds(1.0f);
+    EXPECT_EQ(messageBox(page), nullptr);
+    EXPECT_EQ(paintingOf(page), painted);
+
+    tapNode(page->getEraseButton());
+    stepSeconds(1.0f);
+    tapNode(messageBox(page)->getYesButton());
+    EXPECT_TRUE(isEmpty(paintingOf(page)));
+}
+
+// ---- saving
+
+TEST_F(PaintPageTest, SavingHandsTheBridgeThePicturesRGBAPixels) {
+    bridge().determined = true;
+    bridge().permission = true;
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    stroke(page, {kWallLeft, kWallRight});
+
+    tapNode(page->getSaveButton());
+    KORVA_MessageBox* box = messageBox(page);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getLabel()->getString(), "Saving your picture...");
+    stepSeconds(0.9f);
+    EXPECT_TRUE(bridge().saved.empty()) << "the box is shown first";
+    stepSeconds(0.2f);
+    ASSERT_EQ(bridge().saved.size(), 1u);
+    const RecordingBridge::Saved& saved = bridge().saved.front();
+    EXPECT_EQ(saved.width, 1024);
+    EXPECT_EQ(saved.height, 768);
+    EXPECT_EQ(saved.byteLength, 1024L * 768L * 4L);
+    ASSERT_EQ(saved.rgba.size(), static_cast<size_t>(saved.byteLength));
+
+    // Top row first: the painting, the outline over it and the paper, none of the controls.
+    const auto pixel = [&saved](const Vec2& point) {
+        const size_t row = static_cast<size_t>(saved.height - 1 - static_cast<int>(point.y));
+        const size_t at = (row * static_cast<size_t>(saved.width) + static_cast<size_t>(point.x)) * 4;
+        return Color4B(saved.rgba[at], saved.rgba[at + 1], saved.rgba[at + 2], saved.rgba[at + 3]);
+    };
+    EXPECT_TRUE(nearColour(pixel(picture(page, (kWallLeft + kWallRight) * 0.5f)), Color4B(255, 180, 0, 255)));
+    const Color4B paper = pixel(Vec2(512.0f, 5.0f));
+    EXPECT_EQ(paper.a, 255);
+    EXPECT_GT(paper.r, 200) << "the paper shows where the tool bar is";
+    const engine::Rect pens = page->getPensMenu()->getScissorRect();
+    const Color4B underPens = pixel(Vec2(1020.0f, pens.getMidY()));
+    EXPECT_GT(underPens.r, 200);
+    EXPECT_GT(underPens.g, 200);
+    const Color4B backCorner = pixel(page->getBackButton()->getPosition());
+    EXPECT_GT(backCorner.g, 200) << "no back button in the picture";
+    EXPECT_LT(pixel(picture(page, kMoonCentre + Vec2(kMoonRadius, 0.0f))).r, 60) << "the moon's outline";
+
+    stepSeconds(8.0f);
+    EXPECT_EQ(messageBox(page), nullptr) << "the box has closed by itself";
+}
+
+TEST_F(PaintPageTest, ASaveWaitsForThePermissionAnswer) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    tapNode(page->getSaveButton());
+    EXPECT_EQ(bridge().asked, 1);
+    EXPECT_EQ(messageBox(page), nullptr);
+
+    // Answers other than the grant change nothing.
+    bridge().determined = true;
+    engine::NotificationCenter::instance().postNotification(
+        notification_names::kResponseMessage, KORVA_NotifyResponse::create(enNotifyPhotoPermission601, nullptr));
+    engine::NotificationCenter::instance().postNotification(
+        notification_names::kResponseMessage, KORVA_NotifyResponse::create(enNotifyNewsletterFailed, nullptr));
+    EXPECT_EQ(messageBox(page), nullptr);
+
+    bridge().permission = true;
+    engine::NotificationCenter::instance().postNotification(
+        notification_names::kResponseMessage, KORVA_NotifyResponse::create(enNotifyPhotoPermissionGranted, nullptr));
+    ASSERT_NE(messageBox(page), nullptr);
+    stepSeconds(1.2f);
+    EXPECT_EQ(bridge().saved.size(), 1u);
+}
+
+TEST_F(PaintPageTest, WithoutPermissionThePrivacyBoxOffersTheSettings) {
+    bridge().determined = true;
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    tapNode(page->getSaveButton());
+    KORVA_MessageBox* box = messageBox(page);
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box->getLabel()->getString().find("photo gallery"), std::string::npos);
+    stepSeconds(1.0f);
+    tapNode(box->getYesButton());
+    EXPECT_EQ(bridge().settingsOpened, 1);
+    stepSeconds(2.0f);
+    EXPECT_TRUE(bridge().saved.empty());
+}
+
+// ---- background and foreground
+
+TEST_F(PaintPageTest, ThePaintingSurvivesATripToTheBackground) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    tapNode(page->getMagicButton());
+    stroke(page, {kInMoon, kRightOfMoon});
+    tapPen(page, 15);
+    stroke(page, {kWallLeft, kWallRight});
+    const std::vector<uint8_t> before = paintingOf(page);
+
+    engine::NotificationCenter& centre = engine::NotificationCenter::instance();
+    centre.postNotification(notification_names::kEnterBackground);
+    EXPECT_TRUE(std::filesystem::exists(engine::FileUtils::sharedInstance().getWritablePath() +
+                                        KORVA_MaskedPaintNode::kSavedPaintingFile));
+    EXPECT_TRUE(isEmpty(paintingOf(page)));
+    centre.postNotification(notification_names::kEnterBackground);  // a repeated notice keeps the file
+    centre.postNotification(notification_names::kEnterForeground);
+    stage().step();
+    EXPECT_EQ(paintingOf(page), before);
+    EXPECT_EQ(page->getCanvas()->getOutlineSprite()->getPosition(), page->getPicturePosition());
+    EXPECT_FLOAT_EQ(page->getCanvas()->getOutlineSprite()->getScale(), page->getPictureScale());
+    stroke(page, {kWallLeft + Vec2(0.0f, 60.0f), kWallRight + Vec2(0.0f, 60.0f)});
+    const std::vector<uint8_t> more = paintingOf(page);
+    centre.postNotification(notification_names::kEnterForeground);  // a stray return brings back no old file
+    stage().step();
+    EXPECT_EQ(paintingOf(page), more);
+
+    // The regions are found again: magic mode still clips to the moon.
+    page->getCanvas()->clearPaint();
+    tapPen(page, 5);
+    stroke(page, {kInMoon, kRightOfMoon});
+    EXPECT_EQ(coverage(page, kMoonCentre, kMoonRadius).outside, 0);
+    EXPECT_GT(coverage(page, kMoonCentre, kMoonRadius).inside, 1000);
+}
+
+// ---- the ways in and out
+
+TEST_F(PaintPageTest, ThePuzzlesPaintButtonOpensThePaintPageOfTheSamePicture) {
+    GameManager::sharedInstance()->setKey(5);
+    puzzlePageLayer* puzzle = runPage<puzzlePageLayer>(ScenePuzzle);
+    ASSERT_NE(puzzle, nullptr);
+    stepSeconds(1.6f);
+    tapNode(puzzle->getPaintButton());
+    stepSeconds(2.2f);
+    PaintPageLayer* page = current<PaintPageLayer>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getPictureNumber(), 5);
+    EXPECT_EQ(page->getOutlineFile(), "5_dc.png");
+}
+
+TEST_F(PaintPageTest, TheBackKeyOpensThePausePanelWhoseBackLeadsToTheMenu) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    stage().pressKey(engine::KeyCode::Enter);
+    EXPECT_EQ(page->getChildByTag(KORVA_Layer::kPausePanelTag), nullptr) << "other keys are ignored";
+    stage().pressKey(engine::KeyCode::Back);
+    auto* pause = dynamic_cast<KORVA_PauseBox*>(page->getChildByTag(KORVA_Layer::kPausePanelTag));
+    ASSERT_NE(pause, nullptr);
+    stepSeconds(1.2f);
+    tapNode(pause->getBackButton());
+    stepSeconds(2.2f);
+    EXPECT_NE(current<mainPageLayer>(), nullptr);
+}
+
+TEST_F(PaintPageTest, TheBackButtonLeadsToTheMenu) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    tapNode(page->getBackButton());
+    stepSeconds(2.2f);
+    EXPECT_NE(current<mainPageLayer>(), nullptr);
+}
