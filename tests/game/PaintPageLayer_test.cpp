@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -62,8 +63,8 @@ public:
         determined = false;
         permission = false;
         asked = 0;
-        settingsOpened = 0;
         saved.clear();
+        clearRequestRecord();
     }
     void takeScreenshot(unsigned char* rgba, long byteLength, int width, int height) override {
         saved.push_back({std::vector<unsigned char>(rgba, rgba + byteLength), byteLength, width, height});
@@ -73,12 +74,14 @@ public:
         return determined;
     }
     bool hasPhotoLibraryPermission() override { return permission; }
-    void openSettings() override { ++settingsOpened; }
+    /// How often the neutral record holds `request`.
+    int timesRequested(const std::string& request) const {
+        return static_cast<int>(std::count(getRequestRecord().begin(), getRequestRecord().end(), request));
+    }
 
     bool determined = false;
     bool permission = false;
     int asked = 0;
-    int settingsOpened = 0;
     std::vector<Saved> saved;
 
 private:
@@ -284,6 +287,7 @@ TEST_F(PaintPageTest, ArrivesWithTheOrangePenOutAndTheRoundBrush) {
     PaintPageLayer* page = runPaint();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->getPictureNumber(), kHouse);
+    EXPECT_EQ(bridge().timesRequested("trackScreen|Paint Page"), 1);
     EXPECT_EQ(page->getOutlineFile(), "2_dc.png");
     EXPECT_EQ(page->getCurrentPen(), PaintPageLayer::kFirstPen);
     EXPECT_EQ(page->getCanvas()->getBrushColor(), Color4B(255, 180, 0, 255));
@@ -560,7 +564,7 @@ TEST_F(PaintPageTest, WithoutPermissionThePrivacyBoxOffersTheSettings) {
     EXPECT_NE(box->getLabel()->getString().find("photo gallery"), std::string::npos);
     stepSeconds(1.0f);
     tapNode(box->getYesButton());
-    EXPECT_EQ(bridge().settingsOpened, 1);
+    EXPECT_EQ(bridge().timesRequested("openSettings"), 1);
     stepSeconds(2.0f);
     EXPECT_TRUE(bridge().saved.empty());
 }
