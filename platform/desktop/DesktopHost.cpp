@@ -20,12 +20,6 @@ constexpr const char* kTag = "host";
 /// How long a minimised window sleeps between event checks, in milliseconds: no frames are due.
 constexpr int kBackgroundWaitMs = 100;
 
-bool noDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (!x11 || !*x11) && (!wayland || !*wayland);
-}
-
 engine::KeyCode keyCodeFor(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
@@ -57,7 +51,7 @@ DesktopHost::~DesktopHost() { close(); }
 
 bool DesktopHost::open(const HostConfig& config) {
     if (m_window) return true;
-    m_headless = config.headless || noDisplay();
+    m_headless = config.headless || !hasDisplay();
     if (m_headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // A GLES profile through GLX fails under virtual X servers; EGL works on real and virtual ones.
     setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 0);
@@ -351,6 +345,12 @@ void DesktopHost::handleKey(const SDL_Event& event) {
     const engine::KeyCode code = keyCodeFor(event.key.keysym.sym);
     if (code == engine::KeyCode::Unknown) return;
     engine::Stage::instance().getEventDispatcher().handleKey(code, event.type == SDL_KEYDOWN);
+}
+
+bool DesktopHost::hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
 std::string DesktopHost::executableFolder() {

@@ -75,6 +75,7 @@ public:
     /// Replaces what a new window size does; the default only tells the stage the new frame size.
     void setResizeHandler(ResizeHandler handler) { m_resizeHandler = std::move(handler); }
     static std::string executableFolder();  ///< ends with "/"; "" when unknown
+    static bool hasDisplay();  ///< DISPLAY or WAYLAND_DISPLAY is set: a window can open
     /// Draws the scene as it is now and writes it to `path` as PNG; false when that fails (logged).
     bool saveScreenshot(const std::string& path);
 

@@ -26,13 +26,6 @@ int usageError(const std::string& error) {
     return kExitUsage;
 }
 
-/// Whether no display is there to open a window on: the host then runs headless by itself.
-bool noDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0');
-}
-
 /// The window to open: --size and --fullscreen win, then what the player left last time.
 platform::HostConfig hostConfigFor(const platform::CommandLineOptions& options, bool remembered) {
     platform::WindowPlacement wanted;
@@ -108,7 +101,7 @@ int main(int argc, char** argv) {
     KORVA_BridgeDESKTOP::installAsSharedBridge();
 
     // A window a player uses remembers its size; headless runs and demos are recordings and do not.
-    const bool interactive = !options.headless && !noDisplay() && demo == nullptr;
+    const bool interactive = !options.headless && platform::DesktopHost::hasDisplay() && demo == nullptr;
     const platform::HostConfig config = hostConfigFor(options, interactive);
     platform::DesktopHost host;
     if (!host.open(config)) return 1;
