@@ -3,8 +3,9 @@
  *
  * This base class answers every request neutrally, without any device: a desktop build runs on it
  * unchanged. A platform variant overrides the requests its device serves. sharedBridge() creates the
- * platform's variant on first use; it lives until the process ends, because requests and the native
- * callbacks reach it from every page. Main thread only: the device calls setResponse and
+ * platform's variant on first use: the Android build's own, or on the desktop the one the executable
+ * installed before (the test binaries install none and keep this base). It lives until the process
+ * ends, because requests and the native callbacks reach it from every page. Main thread only: the device calls setResponse and
  * setResponseDataOnDemand on the drawing thread, and they post and call selectors synchronously.
  */
 #pragma once

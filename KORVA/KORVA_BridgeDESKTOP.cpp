@@ -35,7 +35,6 @@ constexpr const char* kPictureStem = "Moonfable_";
 /// Names tried for one save before giving up: more than a child can press in one second.
 constexpr int kMaxNameAttempts = 1000;
 constexpr mode_t kPictureMode = 0644;
-constexpr mode_t kFolderMode = 0755;
 constexpr int kHttpPort = 80;
 constexpr int kHttpsPort = 443;
 constexpr int kHighestPort = 65535;
@@ -312,7 +311,6 @@ std::string KORVA_BridgeDESKTOP::writeNewPicture(const std::string& folder, cons
         ENGINE_LOG_WARN(kTag, "pictures folder %s could not be made", folder.c_str());
         return "";
     }
-    chmod(folder.c_str(), kFolderMode | S_IRWXU);
     const std::string stem = folder + "/" + kPictureStem + timeStamp();
     for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
         const std::string path = stem + (attempt == 1 ? "" : "_" + std::to_string(attempt)) + ".png";

@@ -216,6 +216,13 @@ TEST_F(DesktopBridgeTest, PicturesGoWhereTheDesktopKeepsThemAndNeverReplaceAFile
     EXPECT_NE(a, b);
     EXPECT_EQ(readText(a), "the child's first picture");
     EXPECT_EQ(KORVA_BridgeDESKTOP::writeNewPicture("", png), "");
+
+    const std::string privateFolder = m_home + "/Private";
+    ASSERT_EQ(::mkdir(privateFolder.c_str(), 0700), 0);
+    ASSERT_FALSE(KORVA_BridgeDESKTOP::writeNewPicture(privateFolder, png).empty());
+    struct stat info {};
+    ASSERT_EQ(::stat(privateFolder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);  // a folder the player keeps private stays so
 }
 
 TEST_F(DesktopBridgeTest, PixelsThatDoNotFillThePictureSaveNothing) {
