@@ -191,6 +191,10 @@ TEST_F(ExecutableTest, MenuDemoShowsTheMenuThenThePaperToys) {
     playAndCheck("menu", 2);
 }
 
+TEST_F(ExecutableTest, InfoDemoShowsThePanelItsLinksTheGateAndMoreGames) {
+    playAndCheck("info", 4);
+}
+
 TEST_F(ExecutableTest, PuzzleDemoScreenshotsShowEachStepOfTheJigsaw) {
     playAndCheck("puzzle", 3);
 }
