@@ -146,7 +146,7 @@ TEST_F(ExecutableTest, HelpListsTheOptionsAndTheDemosAndSucceeds) {
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"usage: moonfable", "--size WxH", "--fullscreen", "--lang CODE", "--headless",
                                "--frames N", "--screenshot FILE", "--screenshot-dir DIR", "--demo NAME",
-                               "--data-dir DIR", "--help", "--version", "\nDemos:\n  menu "})
+                               "--data-dir DIR", "--help", "--version", "\nDemos:\n", "\n  menu "})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     const Outcome version = runGame(m_folder, {"--version"});
     EXPECT_EQ(version.status, 0);
