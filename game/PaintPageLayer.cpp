@@ -307,8 +307,10 @@ void PaintPageLayer::buildPens() {
                                                     : screenSize.width - size.width * kPensInsetShare;
     const float y = screenSize.height - size.height - screenSize.height * kPensTopMargin;
     pensMenu->setStartPosition(x, y);
+    // The column's width is already scaled; scaling it again would cut the pens short of the
+    // screen's edge where they stand inset (the widest screens).
     const engine::Rect clip(x - size.width / 2.0f - size.width * kPensOutsideShare, screenSize.height * kPensClipBottom,
-                            size.width * scale, kPensClipHeight * screenSize.height);
+                            size.width, kPensClipHeight * screenSize.height);
     pensMenu->setScissorRect(clip);
     addChild(pensMenu, kPenMenuZOrder);
 

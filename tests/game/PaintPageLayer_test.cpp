@@ -338,6 +338,8 @@ TEST_F(PaintPageTest, PictureAndPensFollowTheWindowShape) {
         EXPECT_NEAR(pens->getPositionY(), pens->getStartY() + size.height / 3.5f, 0.01f) << "after the entrance";
         EXPECT_NEAR(pens->getScissorRect().getMinY(), H / 4.0f, 0.01f);
         EXPECT_NEAR(pens->getScissorRect().size.height, 0.7f * H, 0.01f);
+        // The window reaches past the pens' ends, so they are never cut short of the screen's edge.
+        EXPECT_GE(pens->getScissorRect().getMaxX(), std::min(W, pens->getStartX() + size.width / 2.0f) - 0.01f);
         ScrollableMenu* eraser = page->getEraserMenu();
         EXPECT_FALSE(eraser->getScrollable());
         EXPECT_NEAR(eraser->getScissorRect().getMaxY(), H / 4.0f, 0.01f) << "just under the pens' window";
