@@ -18,8 +18,11 @@ build: configure
 run: build
 	@scripts/run-game $(BUILD)
 
+# Each test process gets a small llvmpipe thread pool: with one pool per core in every process, a
+# parallel run spends its time switching threads instead of drawing.
 test: build
-	@cd $(BUILD) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=$${LP_NUM_THREADS:-2} \
+		ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@scripts/run-bench $(BUILD)
