@@ -1,0 +1,500 @@
+/** @file MonkeyPlayer_test.cpp The whole game, from the splash on, under a long run of random input:
+ * one to three fingers at random places and phases, the back key, trips to the background, the four
+ * window shapes and jumps of the minute clock.
+ *
+ * Everything is drawn from one seeded generator, printed at the start; MOONFABLE_MONKEY_SEED replays a
+ * run, MOONFABLE_MONKEY_EVENTS changes its length and MOONFABLE_MONKEY_TRACE=1 logs every event, so a
+ * crash can be followed up to the event that caused it. (The parental gate draws its sums from the
+ * device's entropy, so a replay that reaches the gate may part from the original there.)
+ *
+ * A frame is stepped every kEventsPerFrame events: input comes in bursts between frames, as on a
+ * busy device, and 100,000 events still fit in a few minutes under the sanitizers.
+ */
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <typeinfo>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "FaultServers.h"
+#include "GameManager.h"
+#include "KORVA_AdvManager.h"
+#include "KORVA_MaskedPaintNode.h"
+#include "KORVA_PageLayer.h"
+#include "KORVA_Splash.h"
+#include "PromotionLists.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/ScratchFolder.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/stage/Stage.h"
+#include "harness/TestStage.h"
+#include "platform/desktop/PageRelayout.h"
+
+using engine::KeyValueStore;
+using engine::TouchPhase;
+using engine::Vec2;
+using namespace moonfable::test;
+using reliability_test::answeredSince;
+using reliability_test::answers;
+using reliability_test::askForEveryList;
+using reliability_test::FaultServers;
+using reliability_test::pointAt;
+using reliability_test::serveGoodLists;
+
+namespace {
+
+constexpr uint64_t kDefaultSeed = 20261223;
+constexpr int kDefaultEvents = 100000;
+/// Events sent between two frames: 25,000 frames for the full run.
+constexpr int kEventsPerFrame = 4;
+/// The share of the run played before the first count of live objects, against which the end is held.
+constexpr double kWarmUpShare = 0.1;
+/// Frames of quiet (no input) that let every curtain, celebration and panel animation end: 10 s.
+constexpr int kSettleFrames = 600;
+/// Engine objects that may appear once after the warm-up and legitimately stay (singletons and
+/// caches first used later in the run). A leak per event or per page grows far past it.
+constexpr int64_t kLiveObjectSlack = 64;
+
+// How often each kind of event comes, out of kTotalWeight
+constexpr int kTouchWeight = 940;
+constexpr int kBackWeight = 20;
+constexpr int kBackgroundWeight = 8;
+constexpr int kResizeWeight = 12;
+constexpr int kClockWeight = 20;
+constexpr int kTotalWeight = kTouchWeight + kBackWeight + kBackgroundWeight + kResizeWeight + kClockWeight;
+/// Of the touch events, those that ignore which fingers are down (unknown ids, Moved before Began,
+/// Ended twice): a host bug or a lost event must not bring the game down either.
+constexpr double kWildTouchChance = 0.1;
+/// Fingers that drag rather than jump, and how far one drag step goes, as a share of the window.
+constexpr double kDragChance = 0.8;
+constexpr float kDragStep = 0.08f;
+/// Places a little outside the window, as fingers sliding off the glass report.
+constexpr float kOverhang = 0.05f;
+/// How long the loopback server may take to hand over the promotion lists, in seconds.
+constexpr long kListTimeoutSeconds = 20;
+/// Window shapes turned to portrait, of the resizes.
+constexpr double kPortraitChance = 0.25;
+/// Frames that come late, and how late, in seconds.
+constexpr double kHitchChance = 0.002;
+constexpr float kShortestHitch = 0.1f;
+constexpr float kLongestHitch = 2.0f;
+/// Minute-clock jumps: forward by these spans, or now and then a little back (the user set the clock).
+constexpr std::array<int, 7> kClockJumps = {1, 59, 1439, 1440, 4320, 43200, -90};
+
+uint64_t environmentNumber(const char* name, uint64_t fallback) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') return fallback;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    return (end != nullptr && *end == '\0') ? value : fallback;
+}
+
+/// One line on the test's output whatever the log level the harness chose.
+void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void report(const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    const engine::LogLevel level = engine::logLevel();
+    engine::setLogLevel(engine::LogLevel::Info);
+    ENGINE_LOG_INFO("monkey", "%s", line);
+    engine::setLogLevel(level);
+}
+
+class MonkeyPlayer final {
+public:
+    static constexpr int kFingers = 3;
+    /// The design sizes of the four screen shapes the pages lay themselves out for.
+    static constexpr std::array<engine::Size, 4> kShapes = {
+        engine::Size(1024.0f, 768.0f), engine::Size(960.0f, 640.0f), engine::Size(1136.0f, 640.0f),
+        engine::Size(2048.0f, 976.0f)};
+
+    /// `relayout` is the desktop host's: it lays the pages out again when a dragged window settles.
+    MonkeyPlayer(TestStage& stage, engine::Application& app, platform::PageRelayout& relayout, uint64_t seed,
+                 bool trace)
+        : m_stage(stage), m_app(app), m_relayout(relayout), m_random(seed), m_trace(trace) {}
+
+    /// Sends `events` random events, stepping a frame every kEventsPerFrame of them.
+    void play(int events) {
+        for (int i = 0; i < events; ++i, ++m_event) {
+            int roll = between(0, kTotalWeight - 1);
+            if ((roll -= kTouchWeight) < 0) {
+                sendTouch();
+            } else if ((roll -= kBackWeight) < 0) {
+                sendBack();
+            } else if ((roll -= kBackgroundWeight) < 0) {
+                tripToBackground();
+            } else if ((roll -= kResizeWeight) < 0) {
+                resize();
+            } else {
+                jumpClock();
+            }
+            if (m_event % kEventsPerFrame == kEventsPerFrame - 1) stepFrame();
+        }
+    }
+
+    /// Every finger still down leaves the glass.
+    void liftFingers() {
+        std::vector<int> down;
+        for (int id = 0; id < kFingers; ++id)
+            if (m_fingers[id].down) down.push_back(id);
+        if (!down.empty()) deliver(TouchPhase::Ended, down, false);
+    }
+
+    int64_t framesStepped() const { return m_frames; }
+    const std::map<std::string, int>& counts() const { return m_counts; }
+    /// Frames stepped on each page class: how far the run got into the game.
+    const std::map<std::string, int64_t>& pageFrames() const { return m_pageFrames; }
+
+private:
+    struct Finger {
+        bool down = false;
+        Vec2 at;
+    };
+
+    void sendTouch() {
+        ++m_counts["touch"];
+        if (chance(kWildTouchChance)) {
+            sendWildTouch();
+        } else {
+            sendConsistentTouch();
+        }
+    }
+
+    /// What a working host sends: Began for fingers that are up, Moved, Ended or Cancelled for those down.
+    void sendConsistentTouch() {
+        std::vector<int> up;
+        std::vector<int> down;
+        for (int id = 0; id < kFingers; ++id) (m_fingers[id].down ? down : up).push_back(id);
+        const bool begin = down.empty() || (!up.empty() && chance(0.3));
+        if (begin) {
+            deliver(TouchPhase::Began, some(up), true);
+            return;
+        }
+        const int roll = between(0, 99);
+        const TouchPhase phase = roll < 65   ? TouchPhase::Moved
+                                 : roll < 95 ? TouchPhase::Ended
+                                             : TouchPhase::Cancelled;
+        deliver(phase, some(down), phase == TouchPhase::Moved);
+    }
+
+    /// Any phase for any ids, the unknown ones included.
+    void sendWildTouch() {
+        static constexpr std::array<TouchPhase, 4> kPhases = {TouchPhase::Began, TouchPhase::Moved,
+                                                              TouchPhase::Ended, TouchPhase::Cancelled};
+        const TouchPhase phase = kPhases[between(0, 3)];
+        std::vector<engine::TouchPoint> points(between(1, kFingers));
+        for (auto& point : points) {
+            point.id = between(0, kFingers + 1);
+            point.location = randomPlace();
+        }
+        trace("wild touch phase %d, %zu fingers", static_cast<int>(phase), points.size());
+        engine::Stage::instance().getEventDispatcher().handleTouches(phase, points);
+        for (const auto& point : points) {
+            if (point.id >= kFingers) continue;
+            Finger& finger = m_fingers[point.id];
+            finger.at = point.location;
+            if (phase == TouchPhase::Began) finger.down = true;
+            if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) finger.down = false;
+        }
+    }
+
+    void sendBack() {
+        ++m_counts["back"];
+        trace("back key");
+        m_stage.pressKey(engine::KeyCode::Back);
+    }
+
+    /// The app goes to the background and comes back, as a phone call or the home button makes it. The
+    /// system cancels the fingers on the way out; frames stop while away and time may pass.
+    void tripToBackground() {
+        ++m_counts["background"];
+        trace("background");
+        std::vector<int> down;
+        for (int id = 0; id < kFingers; ++id)
+            if (m_fingers[id].down) down.push_back(id);
+        if (!down.empty()) deliver(TouchPhase::Cancelled, down, false);
+        m_app.applicationDidEnterBackground();
+        for (int i = between(0, 3); i > 0; --i) stepFrame();
+        if (chance(0.5)) m_stage.clock().advanceMinutes(between(1, 3000));
+        trace("foreground");
+        m_app.applicationWillEnterForeground();
+    }
+
+    /// A new window shape, landscape or portrait, by one of the ways a device gets one: the desktop
+    /// window is dragged (the page is scaled to cover it) and maybe let go (the page is laid out again
+    /// when it can be), or the design size changes (the bridge's orientation swap).
+    void resize() {
+        ++m_counts["resize"];
+        const engine::Size& shape = kShapes[between(0, static_cast<int>(kShapes.size()) - 1)];
+        const bool portrait = chance(kPortraitChance);
+        const int width = static_cast<int>(portrait ? shape.height : shape.width);
+        const int height = static_cast<int>(portrait ? shape.width : shape.height);
+        const int way = between(0, 2);
+        trace("%s %dx%d",
+              way == 0   ? "window dragged to"
+              : way == 1 ? "window settled at"
+                         : "design size",
+              width, height);
+        if (way == 0) {
+            platform::PageRelayout::follow(width, height);
+        } else if (way == 1) {
+            m_relayout.apply(width, height);
+        } else {
+            engine::Stage::instance().setDesignResolutionSize(static_cast<float>(width),
+                                                              static_cast<float>(height));
+        }
+    }
+
+    void jumpClock() {
+        ++m_counts["clock"];
+        const int minutes = kClockJumps[between(0, static_cast<int>(kClockJumps.size()) - 1)];
+        trace("clock %+d min", minutes);
+        m_stage.clock().advanceMinutes(minutes);
+    }
+
+    /// One frame; now and then a long one, as when the device stalls (a hitch hands the game a large dt).
+    void stepFrame() {
+        const bool hitch = chance(kHitchChance);
+        if (hitch) trace("hitch");
+        m_stage.step(1, hitch ? uniform(kShortestHitch, kLongestHitch) : TestStage::kFrameDt);
+        ++m_frames;
+        ++m_pageFrames[runningPage()];
+    }
+
+    /// The class of the page on screen, as the compiler names it ("" between pages).
+    static std::string runningPage() {
+        const engine::Scene* scene = engine::Stage::instance().getRunningScene();
+        if (scene == nullptr || scene->getChildren().empty()) return "";
+        const engine::Node& page = *scene->getChildren().front();
+        return typeid(page).name();
+    }
+
+    /// A random non-empty subset of `ids`.
+    std::vector<int> some(std::vector<int> ids) {
+        std::shuffle(ids.begin(), ids.end(), m_random);
+        ids.resize(between(1, static_cast<int>(ids.size())));
+        return ids;
+    }
+
+    Vec2 randomPlace() {
+        const engine::Size& size = engine::Stage::instance().getWinSize();
+        return Vec2(uniform(-kOverhang, 1.0f + kOverhang) * size.width,
+                    uniform(-kOverhang, 1.0f + kOverhang) * size.height);
+    }
+
+    Vec2 dragFrom(const Vec2& at) {
+        const engine::Size& size = engine::Stage::instance().getWinSize();
+        const float step = kDragStep * std::max(size.width, size.height);
+        return Vec2(at.x + uniform(-step, step), at.y + uniform(-step, step));
+    }
+
+    void deliver(TouchPhase phase, const std::vector<int>& ids, bool moveFingers) {
+        std::vector<engine::TouchPoint> points;
+        for (const int id : ids) {
+            Finger& finger = m_fingers[id];
+            if (moveFingers)
+                finger.at =
+                    (phase == TouchPhase::Moved && chance(kDragChance)) ? dragFrom(finger.at) : randomPlace();
+            finger.down = phase == TouchPhase::Began || phase == TouchPhase::Moved;
+            engine::TouchPoint point;
+            point.id = id;
+            point.location = finger.at;
+            points.push_back(point);
+        }
+        trace("touch phase %d, %zu fingers, first at (%.0f, %.0f)", static_cast<int>(phase), points.size(),
+              points.front().location.x, points.front().location.y);
+        engine::Stage::instance().getEventDispatcher().handleTouches(phase, points);
+    }
+
+    float uniform(float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(m_random);
+    }
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(m_random); }
+
+    void trace(const char* format, ...) const __attribute__((format(printf, 2, 3))) {
+        if (!m_trace) return;
+        char line[256];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(line, sizeof line, format, args);
+        va_end(args);
+        report("#%lld frame %lld: %s", static_cast<long long>(m_event), static_cast<long long>(m_frames),
+               line);
+    }
+
+    TestStage& m_stage;
+    engine::Application& m_app;
+    platform::PageRelayout& m_relayout;
+    std::mt19937_64 m_random;
+    bool m_trace = false;
+    std::array<Finger, kFingers> m_fingers;
+    int64_t m_event = 0;
+    int64_t m_frames = 0;
+    std::map<std::string, int> m_counts;
+    std::map<std::string, int64_t> m_pageFrames;
+};
+
+class MonkeyTest : public StageTest {
+protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        m_searchPaths = engine::FileUtils::sharedInstance().getSearchPaths();
+        engine::FileUtils::sharedInstance().setSearchPaths({MOONFABLE_ASSETS_DIR});
+        engine::FileUtils::sharedInstance().setWritablePath(m_folder.path());
+        KeyValueStore::sharedInstance().load(KeyValueStore::defaultFilePath());
+        engine::AudioEngine::shared().setBackend(std::make_unique<engine::SilentAudioBackend>());
+        fillPromotionCaches();
+    }
+    void TearDown() override {
+        // The page builders the relayout installed point at it: give them back to the game.
+        KORVA_PageLayer::setSceneBuilder([](int sceneType, bool animateOnEnter) {
+            return GameManager::sharedInstance()->getScene(static_cast<SceneTypes>(sceneType),
+                                                           animateOnEnter);
+        });
+        KORVA_Splash::setMenuBuilder(
+            [] { return GameManager::sharedInstance()->getScene(SceneMainMenu, false); });
+        KORVA_AdvManager::sharedInstance()->resetForTesting();
+        engine::Stage::instance().setFrameSize(stage().width(), stage().height());
+        stage().reset();
+        engine::AudioEngine::shared().end();
+        engine::FileUtils::sharedInstance().setWritablePath("");
+        engine::FileUtils::sharedInstance().setSearchPaths(m_searchPaths);
+    }
+
+    /// The promotion caches as a device that has been online once has them, so the pop-ups have banners
+    /// and apps to show. The run itself is offline: no answer arrives at a moment the seed does not decide.
+    void fillPromotionCaches() {
+        FaultServers servers;
+        ASSERT_TRUE(servers.ok()) << "python3 or openssl missing";
+        serveGoodLists(servers, 1);
+        KORVA_AdvManager& manager = *KORVA_AdvManager::sharedInstance();
+        manager.resetForTesting();
+        pointAt(servers, servers.base("ok"), kListTimeoutSeconds);
+        const std::map<std::string, int> before = answers();
+        askForEveryList();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kListTimeoutSeconds);
+        while (!answeredSince(before) && std::chrono::steady_clock::now() < deadline) {
+            stage().step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        manager.startUpdateBanner();
+        manager.waitForWorkers();
+        pointAt(servers, "", 0);
+        ASSERT_TRUE(manager.checkAdvImagesAndSetUDEF()) << "the promotion caches did not fill";
+        ASSERT_TRUE(manager.checkStoreImagesAndSetUDEF());
+    }
+
+    /// Lets go of the screen and waits until every animation has ended.
+    void settle(MonkeyPlayer& monkey) {
+        monkey.liftFingers();
+        stage().step(kSettleFrames);
+    }
+
+    /// Engine objects alive once the game's scene is gone and the caches let go of what no one uses.
+    int64_t liveObjectsWithoutAScene() {
+        stage().runScene(engine::Scene::create());
+        stage().step(2);
+        engine::SpriteFrameCache::sharedInstance().removeAllSpriteFrames();
+        engine::Stage::instance().getTextureCache().removeUnusedTextures();
+        engine::AutoreleasePool::shared().drain();
+        return engine::Ref::liveObjectCount();
+    }
+
+    /// The settings file reads back whole and holds what the game last set: every write was flushed.
+    static void expectSettingsFileValid() {
+        const std::vector<uint8_t> bytes =
+            engine::FileUtils::sharedInstance().getDataFromFile(KeyValueStore::defaultFilePath());
+        KeyValueStore disk("");
+        ASSERT_EQ(disk.decode(bytes), KeyValueStore::DecodeResult::Ok) << "settings file damaged";
+        EXPECT_EQ(disk.encode(), KeyValueStore::sharedInstance().encode())
+            << "a setting was changed but not flushed";
+    }
+
+    /// A painting saved on a trip to the background is a whole PNG.
+    static void expectSavedPaintingValid() {
+        const std::string path =
+            engine::FileUtils::sharedInstance().getWritablePath() + KORVA_MaskedPaintNode::kSavedPaintingFile;
+        if (!engine::FileUtils::sharedInstance().isFileExist(path)) return;
+        engine::Image image;
+        EXPECT_TRUE(image.initWithImageFile(path)) << path << " does not decode";
+    }
+
+    ScratchFolder m_folder;
+    std::vector<std::string> m_searchPaths;
+    platform::PageRelayout m_relayout;
+};
+
+}  // namespace
+
+TEST_F(MonkeyTest, TheGameSurvivesALongRunOfRandomInput) {
+    const uint64_t seed = environmentNumber("MOONFABLE_MONKEY_SEED", kDefaultSeed);
+    const auto events = static_cast<int>(environmentNumber("MOONFABLE_MONKEY_EVENTS", kDefaultEvents));
+    const bool trace = environmentNumber("MOONFABLE_MONKEY_TRACE", 0) != 0;
+    report("seed %llu, %d events, a frame every %d (replay: MOONFABLE_MONKEY_SEED=%llu)",
+           static_cast<unsigned long long>(seed), events, kEventsPerFrame,
+           static_cast<unsigned long long>(seed));
+    // The game's own dice (piece scatter, balloon colours) follow the seed too.
+    std::srand(static_cast<unsigned>(seed));
+
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    m_relayout.install();  // as the desktop host does once the game has launched
+    MonkeyPlayer monkey(stage(), app, m_relayout, seed, trace);
+    const int warmUp = static_cast<int>(events * kWarmUpShare);
+
+    const auto start = std::chrono::steady_clock::now();
+    monkey.play(warmUp);
+    const auto warmUpEnd = std::chrono::steady_clock::now();
+    settle(monkey);
+    const int64_t liveAfterWarmUp = liveObjectsWithoutAScene();
+    stage().runScene(GameManager::sharedInstance()->getScene(SceneMainMenu, true));
+
+    const auto restart = std::chrono::steady_clock::now();
+    monkey.play(events - warmUp);
+    const auto end = std::chrono::steady_clock::now();
+    settle(monkey);
+
+    const double seconds = std::chrono::duration<double>((warmUpEnd - start) + (end - restart)).count();
+    std::string kinds;
+    for (const auto& [kind, count] : monkey.counts()) kinds += " " + kind + " " + std::to_string(count);
+    std::string pages;
+    for (const auto& [page, frames] : monkey.pageFrames()) pages += " " + page + " " + std::to_string(frames);
+    report("frames per page:%s", pages.c_str());
+    report("%d events and %lld frames in %.1f s: %.0f events/s (%.0f frames/s);%s", events,
+           static_cast<long long>(monkey.framesStepped()), seconds, seconds > 0.0 ? events / seconds : 0.0,
+           seconds > 0.0 ? monkey.framesStepped() / seconds : 0.0, kinds.c_str());
+
+    EXPECT_TRUE(engine::Stage::instance().getEventDispatcher().isEnabled())
+        << "input still blocked after " << kSettleFrames << " quiet frames";
+    EXPECT_NE(engine::Stage::instance().getRunningScene(), nullptr);
+    expectSettingsFileValid();
+    expectSavedPaintingValid();
+    const int64_t liveAtEnd = liveObjectsWithoutAScene();
+    report("live engine objects without a scene: %lld after the warm-up, %lld at the end",
+           static_cast<long long>(liveAfterWarmUp), static_cast<long long>(liveAtEnd));
+    EXPECT_LE(liveAtEnd, liveAfterWarmUp + kLiveObjectSlack)
+        << "engine objects pile up as the game is played";
+}
