@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -112,6 +113,29 @@ constexpr size_t kFewestColours = 16;
 
 class ExecutableTest : public ::testing::Test {
 protected:
+    // Whatever a demo touches stays in the scratch folder: no window, no pictures in the real home.
+    void SetUp() override {
+        saveEnv("HOME", m_home);
+        saveEnv("DISPLAY", m_display);
+        saveEnv("WAYLAND_DISPLAY", m_wayland);
+        ::setenv("HOME", m_folder.path().c_str(), 1);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+    }
+    void TearDown() override {
+        restoreEnv("HOME", m_home);
+        restoreEnv("DISPLAY", m_display);
+        restoreEnv("WAYLAND_DISPLAY", m_wayland);
+    }
+    static void saveEnv(const char* name, std::optional<std::string>& into) {
+        const char* value = std::getenv(name);
+        if (value != nullptr) into = value;
+    }
+    static void restoreEnv(const char* name, const std::optional<std::string>& value) {
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
+
     /// Plays `demo` headless at 1024×768 and checks every screenshot it wrote, in order.
     void playAndCheck(const std::string& demo, size_t fewestShots) {
         if (!knowsDemo(m_folder, demo)) GTEST_SKIP() << "this build has no --demo " << demo;
@@ -137,6 +161,9 @@ protected:
     }
 
     ScratchFolder m_folder;
+    std::optional<std::string> m_home;
+    std::optional<std::string> m_display;
+    std::optional<std::string> m_wayland;
 };
 
 }  // namespace
