@@ -226,8 +226,11 @@ TEST_F(ExecutableTest, PuzzleDemoScreenshotsShowEachStepOfTheJigsaw) {
     playAndCheck("puzzle", 3);
 }
 
-TEST_F(ExecutableTest, PaintDemoScreenshotsShowEachStepOfTheColouring) {
+TEST_F(ExecutableTest, PaintDemoScreenshotsShowEachStepOfTheColouringAndTheEndKeepsThePainting) {
     playAndCheck("paint", 3);
+    if (HasFatalFailure() || IsSkipped()) return;
+    // The demo ends on the colouring page: ending the game keeps the painting as going away does.
+    EXPECT_TRUE(fs::exists(m_folder.file("data/DrawingTexture.png")));
 }
 
 TEST_F(ExecutableTest, RecordingSavesEveryNthFrameBesideTheScreenshots) {
