@@ -56,17 +56,17 @@ constexpr float kBackButtonMargin = 0.55f;   ///< of its own size, from the corn
 constexpr float kToolBarHeight = 0.1f;       ///< of the screen height
 constexpr int kSlotsWithMagic = 4;
 constexpr int kSlotsWithoutMagic = 3;
-constexpr float kBarMargin = 0.1f;           ///< of the bar's height, under the buttons
-constexpr float kBarButtonHeight = 1.2f;     ///< of the bar's height: the buttons stand out of it
+constexpr float kBarMargin = 0.1f;        ///< of the bar's height, under the buttons
+constexpr float kBarButtonHeight = 1.2f;  ///< of the bar's height: the buttons stand out of it
 constexpr float kBrushMenuScale = 0.5f;
 constexpr float kBrushMenuSlotDivisor = 1.6f;
-constexpr float kBrushMenuMargins = 7.0f;    ///< its height above the bar's foot, in margins
+constexpr float kBrushMenuMargins = 7.0f;  ///< its height above the bar's foot, in margins
 constexpr float kPensPerScreenHeight = 14.0f;
 constexpr float kWidestShapeBeforeInset = 1.92f;  ///< wider screens pull the pens in from the edge
 constexpr float kPensOutsideShare = 1.0f / 6.0f;  ///< of the column's width, beyond the right edge
 constexpr float kPensInsetShare = 1.0f / 4.0f;
-constexpr float kPensTopMargin = 1.0f / 20.0f;   ///< of the screen height
-constexpr float kPensClipBottom = 0.25f;         ///< of the screen height
+constexpr float kPensTopMargin = 1.0f / 20.0f;  ///< of the screen height
+constexpr float kPensClipBottom = 0.25f;        ///< of the screen height
 constexpr float kPensClipHeight = 0.7f;
 constexpr float kSelectedPenSlide = 1.0f / 6.0f;  ///< of its width, towards the picture
 constexpr float kPensEntranceRise = 3.5f;         ///< the column ends a 1/3.5 of its height up
@@ -76,14 +76,25 @@ constexpr float kBoxWidthPortrait = 60.0f;
 constexpr float kBoxTextPercent = 50.0f;
 constexpr float kSavingBoxSeconds = 3.0f;
 constexpr int kSavingBoxTag = 0;
-constexpr int kMessageBoxZOrder = 103;
 
 /// Pens 1 … 16; the eraser (17) paints white through the eraser blend.
 constexpr std::array<engine::Color4B, PaintPageLayer::kColourPens> kPenColours = {{
-    {0, 0, 0, 255},       {136, 136, 135, 255}, {57, 59, 224, 255},  {0, 153, 255, 255},
-    {0, 246, 255, 255},   {255, 255, 255, 255}, {255, 255, 0, 255},  {255, 227, 69, 255},
-    {255, 180, 0, 255},   {255, 12, 0, 255},    {214, 76, 150, 255}, {255, 153, 204, 255},
-    {148, 101, 25, 255},  {219, 172, 109, 255}, {24, 215, 87, 255},  {0, 150, 52, 255},
+    {0, 0, 0, 255},
+    {136, 136, 135, 255},
+    {57, 59, 224, 255},
+    {0, 153, 255, 255},
+    {0, 246, 255, 255},
+    {255, 255, 255, 255},
+    {255, 255, 0, 255},
+    {255, 227, 69, 255},
+    {255, 180, 0, 255},
+    {255, 12, 0, 255},
+    {214, 76, 150, 255},
+    {255, 153, 204, 255},
+    {148, 101, 25, 255},
+    {219, 172, 109, 255},
+    {24, 215, 87, 255},
+    {0, 150, 52, 255},
 }};
 const engine::Color4B kWhite(255, 255, 255, 255);
 
@@ -123,7 +134,8 @@ engine::Color4B PaintPageLayer::penColor(int tag) {
 bool PaintPageLayer::init() {
     if (!KORVA_PageLayer::init()) return false;
     engine::NotificationCenter::instance().addObserver(
-        this, [this](engine::Ref* object) { onResponseNotified(dynamic_cast<KORVA_NotifyResponse*>(object)); },
+        this,
+        [this](engine::Ref* object) { onResponseNotified(dynamic_cast<KORVA_NotifyResponse*>(object)); },
         notification_names::kResponseMessage);
     currentPen = 0;
     m_picture = GameManager::sharedInstance()->getKey();
@@ -151,7 +163,8 @@ bool PaintPageLayer::measurePicture() {
     outlineFile = std::to_string(m_picture) + kOutlineSuffix;
     // Measured through a sprite, so the texture the canvas shows is already in the cache.
     engine::Sprite* outline = engine::Sprite::create(outlineFile);
-    if (outline == nullptr || outline->getContentSize().width <= 0.0f || outline->getContentSize().height <= 0.0f) {
+    if (outline == nullptr || outline->getContentSize().width <= 0.0f ||
+        outline->getContentSize().height <= 0.0f) {
         ENGINE_LOG_ERROR(kTag, "no outline \"%s\": the colouring page cannot be built", outlineFile.c_str());
         return false;
     }
@@ -161,7 +174,8 @@ bool PaintPageLayer::measurePicture() {
     const float paintScale = layout->getPaintScale();
     pictureScale = ow / oh > screenSize.width / screenSize.height ? screenSize.width / ow * paintScale
                                                                   : screenSize.height / oh * paintScale;
-    picturePosition = engine::Vec2(screenMiddle.x - ow * pictureScale / 2.0f, screenMiddle.y - oh * pictureScale / 2.0f);
+    picturePosition =
+        engine::Vec2(screenMiddle.x - ow * pictureScale / 2.0f, screenMiddle.y - oh * pictureScale / 2.0f);
     if (layout->getPaintOffsetY() != 0) {
         picturePosition.y += screenSize.height * static_cast<float>(layout->getPaintOffsetY()) / 100.0f;
     }
@@ -184,7 +198,8 @@ bool PaintPageLayer::buildCanvas() {
     canvas->setImageScale(pictureScale);
     canvas->setImagePosition(picturePosition);
     canvas->setPaintModality(paintFree);
-    if (m_stencilUsable && !keys::readSetting(keys::kMagicBorderDisabled)) canvas->setPaintModality(paintMaskedRegion);
+    if (m_stencilUsable && !keys::readSetting(keys::kMagicBorderDisabled))
+        canvas->setPaintModality(paintMaskedRegion);
     canvas->setBrushPredefinedType(brushType1);
     canvas->setBrushDimension(kBrushDimension);
     addChild(canvas, kCanvasZOrder);
@@ -197,7 +212,8 @@ void PaintPageLayer::buildBackButton() {
     m_backButton->setScale(kBackButtonHeight * screenSize.height / m_backButton->getContentSize().height);
     m_backButton->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     const engine::Size size = scaledSize(m_backButton);
-    m_backButton->setPosition(kBackButtonMargin * size.width, screenSize.height - kBackButtonMargin * size.height);
+    m_backButton->setPosition(kBackButtonMargin * size.width,
+                              screenSize.height - kBackButtonMargin * size.height);
     m_backButton->setSelectorRelease(this, &PaintPageLayer::buttonIndietroCallback);
     addChild(m_backButton, kBackButtonZOrder);
 }
@@ -222,7 +238,8 @@ void PaintPageLayer::buildToolBar() {
     buildBrushMenu(u, v);
 
     if (m_stencilUsable) {
-        m_magicButton = addBarButton(KORVA_Button::create(kMagicImage), u, v, &PaintPageLayer::buttonMagicCallback);
+        m_magicButton =
+            addBarButton(KORVA_Button::create(kMagicImage), u, v, &PaintPageLayer::buttonMagicCallback);
         if (m_magicButton != nullptr) {
             magicOverlay = engine::Sprite::create(kMagicOverlayImage);
             if (magicOverlay != nullptr) {
@@ -233,7 +250,8 @@ void PaintPageLayer::buildToolBar() {
             }
         }
     }
-    m_eraseButton = addBarButton(KORVA_Button::create(kEraseImage), u, v, &PaintPageLayer::buttonEraseCallback);
+    m_eraseButton =
+        addBarButton(KORVA_Button::create(kEraseImage), u, v, &PaintPageLayer::buttonEraseCallback);
 
     m_saveButton = KORVA_KidsControlButton2::create(kSaveImage);
     if (m_saveButton != nullptr) {
@@ -302,15 +320,17 @@ void PaintPageLayer::buildPens() {
     const float scale = screenSize.height / (kPensPerScreenHeight * penHeight);
     pensMenu->setScale(scale);
     const engine::Size size = pensMenu->getSize();
-    const float ratio = std::max(screenSize.width, screenSize.height) / std::min(screenSize.width, screenSize.height);
+    const float ratio =
+        std::max(screenSize.width, screenSize.height) / std::min(screenSize.width, screenSize.height);
     const float x = ratio < kWidestShapeBeforeInset ? screenSize.width + size.width * kPensOutsideShare
                                                     : screenSize.width - size.width * kPensInsetShare;
     const float y = screenSize.height - size.height - screenSize.height * kPensTopMargin;
     pensMenu->setStartPosition(x, y);
     // The column's width is already scaled; scaling it again would cut the pens short of the
     // screen's edge where they stand inset (the widest screens).
-    const engine::Rect clip(x - size.width / 2.0f - size.width * kPensOutsideShare, screenSize.height * kPensClipBottom,
-                            size.width, kPensClipHeight * screenSize.height);
+    const engine::Rect clip(x - size.width / 2.0f - size.width * kPensOutsideShare,
+                            screenSize.height * kPensClipBottom, size.width,
+                            kPensClipHeight * screenSize.height);
     pensMenu->setScissorRect(clip);
     addChild(pensMenu, kPenMenuZOrder);
 
@@ -371,10 +391,12 @@ void PaintPageLayer::selectedPen(engine::MenuItemImage* item, bool playSound) {
 
     item->stopAllActions();
     item->runAction(engine::MoveTo::create(
-        kPenSlideSeconds, engine::Vec2(-item->getContentSize().width * kSelectedPenSlide, item->getPositionY())));
+        kPenSlideSeconds,
+        engine::Vec2(-item->getContentSize().width * kSelectedPenSlide, item->getPositionY())));
     if (previous != nullptr) {
         previous->stopAllActions();
-        previous->runAction(engine::MoveTo::create(kPenSlideSeconds, engine::Vec2(0.0f, previous->getPositionY())));
+        previous->runAction(
+            engine::MoveTo::create(kPenSlideSeconds, engine::Vec2(0.0f, previous->getPositionY())));
     }
     canvas->setBrushRubber(false);
     if (tag == kEraserPen) {
@@ -420,14 +442,15 @@ void PaintPageLayer::buttonMagicCallback(engine::Ref* /*sender*/) {
 
 void PaintPageLayer::showConfirmation(const char* textKey, void (PaintPageLayer::*onYes)(engine::Ref*)) {
     const float width = screenSize.width > screenSize.height ? kBoxWidthLandscape : kBoxWidthPortrait;
-    KORVA_MessageBox* box = KORVA_MessageBox::create(KORVA_LocalizedString(textKey, ""), kBoxImage, width,
-                                                     kBoxYesImage, kBoxNoImage, kBoxTextPercent, kBoxTextPercent);
+    KORVA_MessageBox* box =
+        KORVA_MessageBox::create(KORVA_LocalizedString(textKey, ""), kBoxImage, width, kBoxYesImage,
+                                 kBoxNoImage, kBoxTextPercent, kBoxTextPercent);
     if (box == nullptr) {
         ENGINE_LOG_WARN(kTag, "confirmation \"%s\" not shown", textKey);
         return;
     }
     box->setYesButtonPressedSelector(this, onYes);
-    addChild(box, kMessageBoxZOrder);
+    addChild(box, KORVA_Layer::kMessageBoxZOrder);
 }
 
 void PaintPageLayer::buttonEraseCallback(engine::Ref* /*sender*/) {
@@ -446,8 +469,8 @@ void PaintPageLayer::buttonSaveCallback(engine::Ref* /*sender*/) {
         showConfirmation("errorSaveImg_privacy", &PaintPageLayer::messageBox_Privacy_OK_result);
         return;
     }
-    showMessageBox(KORVA_LocalizedString("saveImage", ""), kSavingBoxSeconds, KORVA_LocalizedString("imageSaved", ""),
-                   false, false, kSavingBoxTag);
+    showMessageBox(KORVA_LocalizedString("saveImage", ""), kSavingBoxSeconds,
+                   KORVA_LocalizedString("imageSaved", ""), false, false, kSavingBoxTag);
     runAction(engine::Sequence::create(engine::DelayTime::create(kSaveDelaySeconds),
                                        engine::CallFunc::create(this, &PaintPageLayer::saveScreenshot)));
 }
@@ -457,7 +480,8 @@ void PaintPageLayer::messageBox_Privacy_OK_result(engine::Ref* /*sender*/) {
 }
 
 void PaintPageLayer::onResponseNotified(KORVA_NotifyResponse* response) {
-    if (response != nullptr && response->getResponse() == enNotifyPhotoPermissionGranted) buttonSaveCallback(nullptr);
+    if (response != nullptr && response->getResponse() == enNotifyPhotoPermissionGranted)
+        buttonSaveCallback(nullptr);
 }
 
 // ---- the picture
@@ -481,7 +505,8 @@ engine::Image* PaintPageLayer::getScreenshot() {
 void PaintPageLayer::saveScreenshot() {
     const engine::RefPtr<engine::Image> picture(getScreenshot());
     if (!picture) return;
-    KORVA_Bridge::sharedBridge()->takeScreenshot(picture->getMutableData(), static_cast<long>(picture->getDataLen()),
+    KORVA_Bridge::sharedBridge()->takeScreenshot(picture->getMutableData(),
+                                                 static_cast<long>(picture->getDataLen()),
                                                  picture->getWidth(), picture->getHeight());
 }
 

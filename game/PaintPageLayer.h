@@ -33,11 +33,11 @@ class ScrollableMenu;
 
 class PaintPageLayer : public KORVA_PageLayer {
 public:
-    static constexpr int kColourPens = 16;    ///< tags 1 … 16, in pensMenu
-    static constexpr int kEraserPen = 17;     ///< alone in eraserMenu
-    static constexpr int kFirstPen = 9;       ///< the orange pen, selected on arrival
-    static constexpr int kBrushTag1 = 1;      ///< the round brush in the brush menu
-    static constexpr int kBrushTag2 = 2;      ///< the crayon
+    static constexpr int kColourPens = 16;  ///< tags 1 … 16, in pensMenu
+    static constexpr int kEraserPen = 17;   ///< alone in eraserMenu
+    static constexpr int kFirstPen = 9;     ///< the orange pen, selected on arrival
+    static constexpr int kBrushTag1 = 1;    ///< the round brush in the brush menu
+    static constexpr int kBrushTag2 = 2;    ///< the crayon
     static constexpr float kBrushDimension = 50.0f;
     static constexpr int kBackgroundZOrder = 0;
     static constexpr int kCanvasZOrder = 1;

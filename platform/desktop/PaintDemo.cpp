@@ -2,10 +2,10 @@
  * page, and colours it as a child would: free strokes, the magic mode across the lines, both
  * brushes, a scroll of the pen column, the eraser pen and the erase-all question.
  *
- * Screenshots: "paint-arrived", "paint-free", "paint-magic", "paint-brush-row", "paint-brushes", "paint-pens-scrolled",
- * "paint-eraser", "paint-erase-question", "paint-kept" (after the question was declined), and
- * "paint-gallery-picture": the picture as the gallery would receive it. Nothing is saved to the
- * real pictures folder.
+ * Screenshots: "paint-arrived", "paint-free", "paint-magic", "paint-brush-row", "paint-brushes",
+ * "paint-pens-scrolled", "paint-eraser", "paint-erase-question", "paint-kept" (after the question was
+ * declined), and "paint-gallery-picture": the picture as the gallery would receive it. Nothing is saved to
+ * the real pictures folder.
  */
 #include <vector>
 
@@ -60,12 +60,14 @@ bool pickPen(platform::DemoDriver& demo, const PaintPageLayer* page, int tag) {
     const engine::MenuItemImage* pen = page->getPen(tag);
     if (pen == nullptr) return false;
     const engine::Rect box = pen->getBoundingBox();
-    const Vec2 tip = pen->getParent()->convertToWorldSpace(Vec2(box.getMinX() + box.size.width * 0.1f, box.getMidY()));
+    const Vec2 tip =
+        pen->getParent()->convertToWorldSpace(Vec2(box.getMinX() + box.size.width * 0.1f, box.getMidY()));
     return demo.tap(tip) && demo.waitSeconds(kButtonSettleSeconds);
 }
 
 bool tapNode(platform::DemoDriver& demo, const engine::Node* node) {
-    return node != nullptr && demo.tap(platform::DemoDriver::centreOf(node)) && demo.waitSeconds(kButtonSettleSeconds);
+    return node != nullptr && demo.tap(platform::DemoDriver::centreOf(node)) &&
+           demo.waitSeconds(kButtonSettleSeconds);
 }
 
 PaintPageLayer* reachPaintPage(platform::DemoDriver& demo) {
@@ -99,7 +101,8 @@ bool playPaint(platform::DemoDriver& demo) {
     // Magic mode: strokes that wander far outside stay in the region they began in.
     if (!tapNode(demo, page->getMagicButton())) return false;
     if (!pickPen(demo, page, 7)) return false;
-    if (!colour(demo, page, {{1100, 380}, {1500, 200}, {1300, 600}, {900, 450}, {1200, 300}})) return false;  // moon
+    if (!colour(demo, page, {{1100, 380}, {1500, 200}, {1300, 600}, {900, 450}, {1200, 300}}))
+        return false;  // moon
     if (!pickPen(demo, page, 10)) return false;
     if (!colour(demo, page, {{560, 420}, {700, 200}, {420, 560}, {650, 430}})) return false;  // tower roof
     if (!pickPen(demo, page, 5)) return false;
@@ -119,11 +122,13 @@ bool playPaint(platform::DemoDriver& demo) {
     ScrollableMenu* pens = page->getPensMenu();
     const engine::Rect clip = pens->getScissorRect();
     const Vec2 grab(clip.getMinX() + clip.size.width * 0.2f, clip.getMidY());
-    if (!demo.drag(grab, grab + Vec2(0.0f, clip.size.height * 0.35f), 0.6f) || !demo.waitSeconds(kButtonSettleSeconds))
+    if (!demo.drag(grab, grab + Vec2(0.0f, clip.size.height * 0.35f), 0.6f) ||
+        !demo.waitSeconds(kButtonSettleSeconds))
         return false;
     if (!demo.screenshot("paint-pens-scrolled")) return false;
     if (!pickPen(demo, page, 16)) return false;
-    if (!tapNode(demo, brushes->getActiveButton()) || !tapNode(demo, brushes->getButton(PaintPageLayer::kBrushTag1)))
+    if (!tapNode(demo, brushes->getActiveButton()) ||
+        !tapNode(demo, brushes->getButton(PaintPageLayer::kBrushTag1)))
         return false;
     if (!colour(demo, page, {{100, 1050}, {700, 1100}, {1100, 1120}})) return false;  // the ground
 
@@ -135,7 +140,8 @@ bool playPaint(platform::DemoDriver& demo) {
     // Erase all asks first; "no" keeps everything.
     if (!tapNode(demo, page->getEraseButton()) || !demo.screenshot("paint-erase-question")) return false;
     KORVA_MessageBox* box = demo.find<KORVA_MessageBox>();
-    if (box == nullptr || !tapNode(demo, box->getNoButton()) || !demo.waitSeconds(kButtonSettleSeconds)) return false;
+    if (box == nullptr || !tapNode(demo, box->getNoButton()) || !demo.waitSeconds(kButtonSettleSeconds))
+        return false;
     if (!demo.screenshot("paint-kept")) return false;
 
     if (demo.screenshotDir().empty()) return true;
@@ -144,5 +150,6 @@ bool playPaint(platform::DemoDriver& demo) {
 }
 
 const platform::DemoRegistration kPaintDemo(
-    "paint", "opens the haunted house's colouring page and colours it with pens, brushes and magic mode", playPaint);
+    "paint", "opens the haunted house's colouring page and colours it with pens, brushes and magic mode",
+    playPaint);
 }  // namespace

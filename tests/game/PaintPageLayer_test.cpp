@@ -113,7 +113,7 @@ const Vec2 kMoonCentre(1149.0f, 302.0f);
 constexpr float kMoonRadius = 212.0f;  ///< to the middle of its line
 const Vec2 kInMoon(1150.0f, 330.0f);
 const Vec2 kRightOfMoon(1500.0f, 330.0f);  ///< sky
-const Vec2 kWallLeft(640.0f, 800.0f);     ///< the house wall, under the windows
+const Vec2 kWallLeft(640.0f, 800.0f);      ///< the house wall, under the windows
 const Vec2 kWallRight(760.0f, 800.0f);
 
 class PaintPageTest : public GamePageTest {
@@ -141,7 +141,8 @@ protected:
             const Vec2 from = picture(page, points[leg - 1]);
             const Vec2 to = picture(page, points[leg]);
             for (int i = 1; i <= kMovesPerLeg; ++i) {
-                stage().touch(finger, from + (to - from) * (static_cast<float>(i) / kMovesPerLeg), TouchPhase::Moved);
+                stage().touch(finger, from + (to - from) * (static_cast<float>(i) / kMovesPerLeg),
+                              TouchPhase::Moved);
                 stage().step();
             }
         }
@@ -156,7 +157,8 @@ protected:
         const engine::MenuItemImage* pen = page->getPen(tag);
         ASSERT_NE(pen, nullptr);
         const engine::Rect box = pen->getBoundingBox();
-        stage().tap(pen->getParent()->convertToWorldSpace(Vec2(box.getMinX() + 0.1f * box.size.width, box.getMidY())));
+        stage().tap(pen->getParent()->convertToWorldSpace(
+            Vec2(box.getMinX() + 0.1f * box.size.width, box.getMidY())));
         stepSeconds(PaintPageLayer::kPenSlideSeconds + 0.1f);
     }
     void tapNode(const engine::Node* node) {
@@ -167,7 +169,8 @@ protected:
     }
     Color4B paintAt(PaintPageLayer* page, const Vec2& pixel) {
         const Vec2 at = picture(page, pixel);
-        return stage().pixelAt(page->getCanvas()->getRenderTexture(), static_cast<int>(at.x), static_cast<int>(at.y));
+        return stage().pixelAt(page->getCanvas()->getRenderTexture(), static_cast<int>(at.x),
+                               static_cast<int>(at.y));
     }
     /// Painted canvas pixels inside and outside a disc of `radius` outline pixels around `centre`.
     struct Coverage {
@@ -295,7 +298,8 @@ TEST_F(PaintPageTest, ArrivesWithTheOrangePenOutAndTheRoundBrush) {
     const engine::MenuItemImage* orange = page->getPen(PaintPageLayer::kFirstPen);
     EXPECT_FLOAT_EQ(orange->getPositionX(), -orange->getContentSize().width / 6.0f);
     for (int tag = 1; tag <= PaintPageLayer::kEraserPen; ++tag) {
-        if (tag != PaintPageLayer::kFirstPen) EXPECT_EQ(page->getPen(tag)->getPositionX(), 0.0f) << "pen " << tag;
+        if (tag != PaintPageLayer::kFirstPen)
+            EXPECT_EQ(page->getPen(tag)->getPositionX(), 0.0f) << "pen " << tag;
     }
     EXPECT_EQ(page->getBrushMenu()->getActiveButton()->getTag(), PaintPageLayer::kBrushTag1);
     EXPECT_TRUE(startTimes("tap2_fase1.mp3").empty()) << "the first pen is chosen silently";
@@ -335,11 +339,13 @@ TEST_F(PaintPageTest, PictureAndPensFollowTheWindowShape) {
         EXPECT_NEAR(page->getPen(1)->getBoundingBox().size.height * pens->getScale(), H / 14.0f, 0.01f);
         EXPECT_NEAR(pens->getStartX(), c.pensInset ? W - size.width / 4.0f : W + size.width / 6.0f, 0.01f);
         EXPECT_NEAR(pens->getStartY(), H - size.height - H / 20.0f, 0.01f);
-        EXPECT_NEAR(pens->getPositionY(), pens->getStartY() + size.height / 3.5f, 0.01f) << "after the entrance";
+        EXPECT_NEAR(pens->getPositionY(), pens->getStartY() + size.height / 3.5f, 0.01f)
+            << "after the entrance";
         EXPECT_NEAR(pens->getScissorRect().getMinY(), H / 4.0f, 0.01f);
         EXPECT_NEAR(pens->getScissorRect().size.height, 0.7f * H, 0.01f);
         // The window reaches past the pens' ends, so they are never cut short of the screen's edge.
-        EXPECT_GE(pens->getScissorRect().getMaxX(), std::min(W, pens->getStartX() + size.width / 2.0f) - 0.01f);
+        EXPECT_GE(pens->getScissorRect().getMaxX(),
+                  std::min(W, pens->getStartX() + size.width / 2.0f) - 0.01f);
         ScrollableMenu* eraser = page->getEraserMenu();
         EXPECT_FALSE(eraser->getScrollable());
         EXPECT_NEAR(eraser->getScissorRect().getMaxY(), H / 4.0f, 0.01f) << "just under the pens' window";
@@ -543,14 +549,17 @@ TEST_F(PaintPageTest, ASaveWaitsForThePermissionAnswer) {
     // Answers other than the grant change nothing.
     bridge().determined = true;
     engine::NotificationCenter::instance().postNotification(
-        notification_names::kResponseMessage, KORVA_NotifyResponse::create(enNotifyPhotoPermission601, nullptr));
+        notification_names::kResponseMessage,
+        KORVA_NotifyResponse::create(enNotifyPhotoPermission601, nullptr));
     engine::NotificationCenter::instance().postNotification(
-        notification_names::kResponseMessage, KORVA_NotifyResponse::create(enNotifyNewsletterFailed, nullptr));
+        notification_names::kResponseMessage,
+        KORVA_NotifyResponse::create(enNotifyNewsletterFailed, nullptr));
     EXPECT_EQ(messageBox(page), nullptr);
 
     bridge().permission = true;
     engine::NotificationCenter::instance().postNotification(
-        notification_names::kResponseMessage, KORVA_NotifyResponse::create(enNotifyPhotoPermissionGranted, nullptr));
+        notification_names::kResponseMessage,
+        KORVA_NotifyResponse::create(enNotifyPhotoPermissionGranted, nullptr));
     ASSERT_NE(messageBox(page), nullptr);
     stepSeconds(1.2f);
     EXPECT_EQ(bridge().saved.size(), 1u);
