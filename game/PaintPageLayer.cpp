@@ -51,6 +51,7 @@ constexpr const char* kBoxImage = "popupmessage.png";
 constexpr const char* kBoxYesImage = "btnok.png";
 constexpr const char* kBoxNoImage = "btncancel.png";
 
+constexpr float kFallbackPaintScale = 1.0f;  ///< for a picture whose layout file gives none
 constexpr float kBackButtonHeight = 0.166f;  ///< of the screen height
 constexpr float kBackButtonMargin = 0.55f;   ///< of its own size, from the corner
 constexpr float kToolBarHeight = 0.1f;       ///< of the screen height
@@ -171,7 +172,13 @@ bool PaintPageLayer::measurePicture() {
     m_outlineSize = outline->getContentSize();
     const float ow = m_outlineSize.width;
     const float oh = m_outlineSize.height;
-    const float paintScale = layout->getPaintScale();
+    float paintScale = layout->getPaintScale();
+    if (paintScale <= 0.0f) {
+        // Without a layout the picture would shrink to nothing; fitted to the screen it can still be
+        // coloured.
+        ENGINE_LOG_WARN(kTag, "picture %d has no paint scale: the outline fills the screen", m_picture);
+        paintScale = kFallbackPaintScale;
+    }
     pictureScale = ow / oh > screenSize.width / screenSize.height ? screenSize.width / ow * paintScale
                                                                   : screenSize.height / oh * paintScale;
     picturePosition =

@@ -360,6 +360,17 @@ TEST_F(PaintPageTest, AMissingOutlineBuildsNoPage) {
     EXPECT_EQ(GameManager::sharedInstance()->getScene(ScenePaint, false), nullptr);
 }
 
+TEST_F(PaintPageTest, APictureWithoutALayoutFileFillsTheScreen) {
+    ScratchFolder assets;
+    std::filesystem::copy_file(std::string(MOONFABLE_ASSETS_DIR) + "/2_dc.png", assets.file("9_dc.png"));
+    engine::FileUtils::sharedInstance().setSearchPaths({assets.path(), MOONFABLE_ASSETS_DIR});
+    PaintPageLayer* page = runPaint(9);  // there is no "9-ipad-normal.xml"
+    ASSERT_NE(page, nullptr);
+    EXPECT_FLOAT_EQ(page->getPictureScale(), 768.0f / 1152.0f);
+    EXPECT_NEAR(page->getPicturePosition().x, (1024.0f - 1536.0f * 768.0f / 1152.0f) / 2.0f, 0.01f);
+    EXPECT_EQ(page->getPicturePosition().y, 0.0f);
+}
+
 // ---- pens
 
 TEST_F(PaintPageTest, EachPenPaintsItsOwnColour) {
