@@ -64,6 +64,28 @@ void endSession(platform::DesktopHost& host, AppDelegate& app, bool rememberPlac
     KORVA_UserDefault::sharedUserDefault()->flush();
 }
 
+/// The demo --demo names; nullptr with `error` set when there is no such demo.
+const platform::DemoEntry* findDemo(const std::string& name, std::string& error) {
+    const platform::DemoEntry* demo = platform::DemoRegistry::find(name);
+    if (demo != nullptr) return demo;
+    std::string known;
+    for (const std::string& each : platform::DemoRegistry::names()) known += (known.empty() ? "" : ", ") + each;
+    error = "no demo called '" + name + "' (known: " + (known.empty() ? "none" : known) + ")";
+    return nullptr;
+}
+
+/// Where the generated content is found: beside the executable in the build folder, under share/ once
+/// installed (bin/moonfable beside share/moonfable/assets), else in the build folder it was made in.
+void addContentFolders() {
+    engine::FileUtils& files = engine::FileUtils::sharedInstance();
+    const std::string folder = platform::DesktopHost::executableFolder();
+    if (!folder.empty()) {
+        files.addSearchPath(folder + "assets");
+        files.addSearchPath(folder + "../share/moonfable/assets");
+    }
+    files.addSearchPath(build_settings::kAssetsDir);
+}
+
 int playDemo(platform::DesktopHost& host, const platform::DemoEntry& demo,
              const platform::CommandLineOptions& options) {
     platform::DemoDriver driver(host, options.screenshotDir, options.recordEvery);
@@ -87,13 +109,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     const platform::DemoEntry* demo = nullptr;
-    if (!options.demo.empty()) {
-        demo = platform::DemoRegistry::find(options.demo);
-        if (demo == nullptr) {
-            std::string known;
-            for (const std::string& name : platform::DemoRegistry::names()) known += (known.empty() ? "" : ", ") + name;
-            return usageError("no demo called '" + options.demo + "' (known: " + (known.empty() ? "none" : known) + ")");
-        }
+    if (!options.demo.empty() && (demo = findDemo(options.demo, error)) == nullptr) return usageError(error);
+    if (demo != nullptr && !options.screenshotDir.empty() &&
+        !engine::FileUtils::createDirectories(options.screenshotDir)) {
+        ENGINE_LOG_ERROR("host", "screenshot folder '%s' could not be made", options.screenshotDir.c_str());
+        return 1;
     }
 
     if (!options.dataDir.empty()) engine::FileUtils::sharedInstance().setWritablePath(options.dataDir);
@@ -105,24 +125,12 @@ int main(int argc, char** argv) {
     const platform::HostConfig config = hostConfigFor(options, interactive);
     platform::DesktopHost host;
     if (!host.open(config)) return 1;
-    // The generated assets sit beside the executable in the build folder.
-    const std::string folder = platform::DesktopHost::executableFolder();
-    if (!folder.empty()) {
-        engine::FileUtils::sharedInstance().addSearchPath(folder + "assets");
-        // Installed: bin/moonfable beside share/moonfable/assets.
-        engine::FileUtils::sharedInstance().addSearchPath(folder + "../share/moonfable/assets");
-    }
-    engine::FileUtils::sharedInstance().addSearchPath(build_settings::kAssetsDir);
+    addContentFolders();
     platform::PageRelayout relayout;
     host.setResizeHandler([&relayout](int w, int h, bool settled) {
         if (settled) relayout.apply(w, h);
         else platform::PageRelayout::follow(w, h);
     });
-    if (demo != nullptr && !options.screenshotDir.empty() &&
-        !engine::FileUtils::createDirectories(options.screenshotDir)) {
-        ENGINE_LOG_ERROR("host", "screenshot folder '%s' could not be made", options.screenshotDir.c_str());
-        return 1;
-    }
     int code = 1;
     {
         AppDelegate app;
