@@ -83,8 +83,10 @@ constexpr float kButtonOfTitle = 2.6f;
 constexpr float kSwitchOfTitle = 1.9f;
 constexpr float kResetButtonOfTitle = 2.1f;
 constexpr float kRowSpacingOfMargin = 0.8f;
+/// Texts and buttons keep this many margins from a section's edge: its frame is drawn thick.
+constexpr float kPadOfMargin = 1.6f;
 /// The caption may take this much of its button; a longer one is drawn smaller.
-constexpr float kCaptionOfButtonWidth = 0.86f;
+constexpr float kCaptionOfButtonWidth = 0.78f;
 constexpr float kCaptionOfButtonHeight = 0.7f;
 /// The social buttons carry their logo on the left; the caption centres in the rest.
 constexpr float kSocialIconShare = 0.2f;
@@ -363,21 +365,22 @@ KORVA_Button* KORVA_InfoLayer::makeBigButton(const std::string& normal, const st
 }
 
 engine::Node* KORVA_InfoLayer::buildRatingSection() {
-    SectionLayout section(m_scrollView->getViewSize().width, margin);
+    SectionLayout section(m_scrollView->getViewSize().width, kPadOfMargin * margin);
+    const float pad = section.margin();
     const float iconSide = kIconOfTitle * titleSize;
     engine::Sprite* icon = engine::Sprite::create("icon_send.png");
     fitHeight(icon, iconSide);
-    const float titleWidth = section.width() - 3.0f * margin - iconSide;
+    const float titleWidth = section.width() - 3.0f * pad - iconSide;
     KORVA_LabelTTF* title = makeLabel(text("titolo_iTunes"), csFontTitle, titleSize, titleWidth,
                                       engine::TextHAlignment::Left, kTitleColor);
     float y = section.takeRow(std::max(iconSide, scaledHeight(title)));
-    section.add(icon, engine::Vec2(0.0f, 0.5f), margin, y);
-    section.add(title, engine::Vec2(0.0f, 0.5f), 2.0f * margin + iconSide, y);
+    section.add(icon, engine::Vec2(0.0f, 0.5f), pad, y);
+    section.add(title, engine::Vec2(0.0f, 0.5f), 2.0f * pad + iconSide, y);
 
-    KORVA_LabelTTF* body = makeLabel(text("vota_iTunes"), csFontText, textSize, section.width() - 2.0f * margin,
+    KORVA_LabelTTF* body = makeLabel(text("vota_iTunes"), csFontText, textSize, section.width() - 2.0f * pad,
                                      engine::TextHAlignment::Left, kTextColor);
     y = section.takeRow(scaledHeight(body));
-    section.add(body, engine::Vec2(0.0f, 0.5f), margin, y);
+    section.add(body, engine::Vec2(0.0f, 0.5f), pad, y);
 
     m_voteButton = makeBigButton(kBigButton, kBigButtonDown, text("vota_btn"), kButtonOfTitle * titleSize, 0.0f, true);
     if (m_voteButton) {
@@ -390,21 +393,22 @@ engine::Node* KORVA_InfoLayer::buildRatingSection() {
 }
 
 engine::Node* KORVA_InfoLayer::buildNewsletterSection() {
-    SectionLayout section(m_scrollView->getViewSize().width, margin);
+    SectionLayout section(m_scrollView->getViewSize().width, kPadOfMargin * margin);
+    const float pad = section.margin();
     const float iconSide = kIconOfTitle * titleSize;
     engine::Sprite* icon = engine::Sprite::create("icon_news.png");
     fitHeight(icon, iconSide);
-    const float titleWidth = section.width() - 3.0f * margin - iconSide;
+    const float titleWidth = section.width() - 3.0f * pad - iconSide;
     KORVA_LabelTTF* title = makeLabel(text("sconti_titolo"), csFontTitle, titleSize, titleWidth,
                                       engine::TextHAlignment::Left, kTitleColor);
     float y = section.takeRow(std::max(iconSide, scaledHeight(title)));
-    section.add(icon, engine::Vec2(0.0f, 0.5f), margin, y);
-    section.add(title, engine::Vec2(0.0f, 0.5f), 2.0f * margin + iconSide, y);
+    section.add(icon, engine::Vec2(0.0f, 0.5f), pad, y);
+    section.add(title, engine::Vec2(0.0f, 0.5f), 2.0f * pad + iconSide, y);
 
-    KORVA_LabelTTF* body = makeLabel(text("sconti_testo"), csFontText, textSize, section.width() - 2.0f * margin,
+    KORVA_LabelTTF* body = makeLabel(text("sconti_testo"), csFontText, textSize, section.width() - 2.0f * pad,
                                      engine::TextHAlignment::Left, kTextColor);
     y = section.takeRow(scaledHeight(body));
-    section.add(body, engine::Vec2(0.0f, 0.5f), margin, y);
+    section.add(body, engine::Vec2(0.0f, 0.5f), pad, y);
 
     // An address that leaves the app for a mailing list is a parent's decision.
     m_subscribeButton =
@@ -419,29 +423,30 @@ engine::Node* KORVA_InfoLayer::buildNewsletterSection() {
 }
 
 engine::Node* KORVA_InfoLayer::buildSoundSection() {
-    SectionLayout section(m_scrollView->getViewSize().width, margin);
+    SectionLayout section(m_scrollView->getViewSize().width, kPadOfMargin * margin);
+    const float pad = section.margin();
     const float iconSide = kIconOfTitle * titleSize;
     engine::Sprite* icon = engine::Sprite::create("icon_gear.png");
     fitHeight(icon, iconSide);
-    const float titleWidth = section.width() - 3.0f * margin - iconSide;
+    const float titleWidth = section.width() - 3.0f * pad - iconSide;
     KORVA_LabelTTF* title = makeLabel(text("titolo_setting"), csFontTitle, titleSize, titleWidth,
                                       engine::TextHAlignment::Left, kTitleColor);
     float y = section.takeRow(std::max(iconSide, scaledHeight(title)));
-    section.add(icon, engine::Vec2(0.0f, 0.5f), margin, y);
-    section.add(title, engine::Vec2(0.0f, 0.5f), 2.0f * margin + iconSide, y);
+    section.add(icon, engine::Vec2(0.0f, 0.5f), pad, y);
+    section.add(title, engine::Vec2(0.0f, 0.5f), 2.0f * pad + iconSide, y);
 
     const float switchHeight = kSwitchOfTitle * titleSize;
     auto addSwitchRow = [&](const char* key, bool on, void (KORVA_InfoLayer::*handler)(engine::Ref*)) {
         KORVA_CheckBox* box = KORVA_CheckBox::create("switch_off.png", "switch_on.png", on);
         fitHeight(box, switchHeight);
         const float boxWidth = box ? box->getContentSize().width * box->getScale() : 0.0f;
-        KORVA_LabelTTF* label = makeLabel(text(key), csFontText, textSize, section.width() - 3.0f * margin - boxWidth,
+        KORVA_LabelTTF* label = makeLabel(text(key), csFontText, textSize, section.width() - 3.0f * pad - boxWidth,
                                           engine::TextHAlignment::Left, kTextColor);
         const float rowY = section.takeRow(std::max(switchHeight, scaledHeight(label)));
-        section.add(label, engine::Vec2(0.0f, 0.5f), margin, rowY);
+        section.add(label, engine::Vec2(0.0f, 0.5f), pad, rowY);
         if (box) {
             box->setSelectorPressed(this, handler);
-            section.add(box, engine::Vec2(1.0f, 0.5f), section.width() - margin, rowY);
+            section.add(box, engine::Vec2(1.0f, 0.5f), section.width() - pad, rowY);
             m_scrollGuard->add(box);
         }
         return box;
@@ -456,13 +461,13 @@ engine::Node* KORVA_InfoLayer::buildSoundSection() {
             makeBigButton(kBigButton, kBigButtonDown, text("btn_reset"), kResetButtonOfTitle * titleSize, 0.0f, false);
         const float buttonWidth = m_resetButton ? m_resetButton->getContentSize().width * m_resetButton->getScale() : 0.0f;
         KORVA_LabelTTF* label = makeLabel(text("reset_map"), csFontText, textSize,
-                                          section.width() - 3.0f * margin - buttonWidth,
+                                          section.width() - 3.0f * pad - buttonWidth,
                                           engine::TextHAlignment::Left, kTextColor);
         y = section.takeRow(std::max(scaledHeight(m_resetButton), scaledHeight(label)));
-        section.add(label, engine::Vec2(0.0f, 0.5f), margin, y);
+        section.add(label, engine::Vec2(0.0f, 0.5f), pad, y);
         if (m_resetButton) {
             m_resetButton->setSelectorRelease(this, &KORVA_InfoLayer::buttonResetClick);
-            section.add(m_resetButton, engine::Vec2(1.0f, 0.5f), section.width() - margin, y);
+            section.add(m_resetButton, engine::Vec2(1.0f, 0.5f), section.width() - pad, y);
             m_scrollGuard->add(m_resetButton);
         }
     }
@@ -470,8 +475,9 @@ engine::Node* KORVA_InfoLayer::buildSoundSection() {
 }
 
 engine::Node* KORVA_InfoLayer::buildLinksSection() {
-    SectionLayout section(m_scrollView->getViewSize().width, margin);
-    const float half = (section.width() - 3.0f * margin) * 0.5f;
+    SectionLayout section(m_scrollView->getViewSize().width, kPadOfMargin * margin);
+    const float pad = section.margin();
+    const float half = (section.width() - 3.0f * pad) * 0.5f;
     // The four link buttons share one height: that of a half-width button.
     float buttonHeight = half;
     if (engine::Sprite* probe = engine::Sprite::create(kBigButton)) {
@@ -495,7 +501,7 @@ engine::Node* KORVA_InfoLayer::buildLinksSection() {
         if (i % 2 == 0) y = section.takeRow(buttonHeight);
         if (button == nullptr) continue;
         button->setSelectorRelease(this, buttons[i].second);
-        const float x = margin + half * 0.5f + static_cast<float>(i % 2) * (half + margin);
+        const float x = pad + half * 0.5f + static_cast<float>(i % 2) * (half + pad);
         section.add(button, engine::Vec2(0.5f, 0.5f), x, y);
         m_scrollGuard->add(button);
     }
@@ -505,7 +511,7 @@ engine::Node* KORVA_InfoLayer::buildLinksSection() {
         std::string("WEB: ") + displayAddress(build_settings::kMakerSite),
         std::string(build_settings::kMakerName) + " Version: " + KORVA_Bridge::sharedBridge()->getAppVersion()};
     for (const std::string& line : lines) {
-        KORVA_LabelTTF* label = makeLabel(line, csFontText, textSize, section.width() - 2.0f * margin,
+        KORVA_LabelTTF* label = makeLabel(line, csFontText, textSize, section.width() - 2.0f * pad,
                                           engine::TextHAlignment::Center, kTextColor);
         y = section.takeRow(scaledHeight(label));
         section.add(label, engine::Vec2(0.5f, 0.5f), section.width() * 0.5f, y);
