@@ -278,7 +278,8 @@ void KORVA_InfoLayer::buildTitleImage() {
     const float width = m_background->getContentSize().width * m_background->getScaleX();
     const float height = scaledHeight(m_background);
     const engine::Size image = title->getContentSize();
-    title->setScale(std::min(kTitleImageOfHeight * height / image.height, kTitleImageOfWidth * width / image.width));
+    title->setScale(
+        std::min(kTitleImageOfHeight * height / image.height, kTitleImageOfWidth * width / image.width));
     title->setPosition(0.0f, kTitleImageY * height);
     panel->addChild(title, kTitleZOrder);
 }
@@ -355,8 +356,8 @@ KORVA_Button* KORVA_InfoLayer::makeBigButton(const std::string& normal, const st
     const float room = (1.0f - iconShare) * size.width;
     button->setLabelColor(kCaptionColor);
     // One line: a caption broken inside a word (a web address) reads worse than a smaller one.
-    KORVA_LabelTTF* label = makeLabel(caption, csFontTitle, titleSize / scale, 0.0f, engine::TextHAlignment::Center,
-                                      kCaptionColor);
+    KORVA_LabelTTF* label = makeLabel(caption, csFontTitle, titleSize / scale, 0.0f,
+                                      engine::TextHAlignment::Center, kCaptionColor);
     if (label == nullptr) return button;
     button->setText(label);
     shrinkToFit(label, room * kCaptionOfButtonWidth, size.height * kCaptionOfButtonHeight);
@@ -382,7 +383,8 @@ engine::Node* KORVA_InfoLayer::buildRatingSection() {
     y = section.takeRow(scaledHeight(body));
     section.add(body, engine::Vec2(0.0f, 0.5f), pad, y);
 
-    m_voteButton = makeBigButton(kBigButton, kBigButtonDown, text("vota_btn"), kButtonOfTitle * titleSize, 0.0f, true);
+    m_voteButton =
+        makeBigButton(kBigButton, kBigButtonDown, text("vota_btn"), kButtonOfTitle * titleSize, 0.0f, true);
     if (m_voteButton) {
         m_voteButton->setSelectorRelease(this, &KORVA_InfoLayer::buttonReview);
         y = section.takeRow(scaledHeight(m_voteButton));
@@ -411,8 +413,8 @@ engine::Node* KORVA_InfoLayer::buildNewsletterSection() {
     section.add(body, engine::Vec2(0.0f, 0.5f), pad, y);
 
     // An address that leaves the app for a mailing list is a parent's decision.
-    m_subscribeButton =
-        makeBigButton(kBigButton, kBigButtonDown, text("sconti_iscriviti"), kButtonOfTitle * titleSize, 0.0f, true);
+    m_subscribeButton = makeBigButton(kBigButton, kBigButtonDown, text("sconti_iscriviti"),
+                                      kButtonOfTitle * titleSize, 0.0f, true);
     if (m_subscribeButton) {
         m_subscribeButton->setSelectorRelease(this, &KORVA_InfoLayer::buttonMailClick);
         y = section.takeRow(scaledHeight(m_subscribeButton));
@@ -440,8 +442,9 @@ engine::Node* KORVA_InfoLayer::buildSoundSection() {
         KORVA_CheckBox* box = KORVA_CheckBox::create("switch_off.png", "switch_on.png", on);
         fitHeight(box, switchHeight);
         const float boxWidth = box ? box->getContentSize().width * box->getScale() : 0.0f;
-        KORVA_LabelTTF* label = makeLabel(text(key), csFontText, textSize, section.width() - 3.0f * pad - boxWidth,
-                                          engine::TextHAlignment::Left, kTextColor);
+        KORVA_LabelTTF* label =
+            makeLabel(text(key), csFontText, textSize, section.width() - 3.0f * pad - boxWidth,
+                      engine::TextHAlignment::Left, kTextColor);
         const float rowY = section.takeRow(std::max(switchHeight, scaledHeight(label)));
         section.add(label, engine::Vec2(0.0f, 0.5f), pad, rowY);
         if (box) {
@@ -457,12 +460,13 @@ engine::Node* KORVA_InfoLayer::buildSoundSection() {
                                    &KORVA_InfoLayer::switchEffettiSonoriChanged);
 
     if (settings_keys::readSetting(settings_keys::kInfoResetEnabled)) {
-        m_resetButton =
-            makeBigButton(kBigButton, kBigButtonDown, text("btn_reset"), kResetButtonOfTitle * titleSize, 0.0f, false);
-        const float buttonWidth = m_resetButton ? m_resetButton->getContentSize().width * m_resetButton->getScale() : 0.0f;
-        KORVA_LabelTTF* label = makeLabel(text("reset_map"), csFontText, textSize,
-                                          section.width() - 3.0f * pad - buttonWidth,
-                                          engine::TextHAlignment::Left, kTextColor);
+        m_resetButton = makeBigButton(kBigButton, kBigButtonDown, text("btn_reset"),
+                                      kResetButtonOfTitle * titleSize, 0.0f, false);
+        const float buttonWidth =
+            m_resetButton ? m_resetButton->getContentSize().width * m_resetButton->getScale() : 0.0f;
+        KORVA_LabelTTF* label =
+            makeLabel(text("reset_map"), csFontText, textSize, section.width() - 3.0f * pad - buttonWidth,
+                      engine::TextHAlignment::Left, kTextColor);
         y = section.takeRow(std::max(scaledHeight(m_resetButton), scaledHeight(label)));
         section.add(label, engine::Vec2(0.0f, 0.5f), pad, y);
         if (m_resetButton) {
@@ -506,10 +510,10 @@ engine::Node* KORVA_InfoLayer::buildLinksSection() {
         m_scrollGuard->add(button);
     }
 
-    const std::string lines[] = {
-        std::string("INFO: ") + build_settings::kMakerEmail,
-        std::string("WEB: ") + displayAddress(build_settings::kMakerSite),
-        std::string(build_settings::kMakerName) + " Version: " + KORVA_Bridge::sharedBridge()->getAppVersion()};
+    const std::string lines[] = {std::string("INFO: ") + build_settings::kMakerEmail,
+                                 std::string("WEB: ") + displayAddress(build_settings::kMakerSite),
+                                 std::string(build_settings::kMakerName) +
+                                     " Version: " + KORVA_Bridge::sharedBridge()->getAppVersion()};
     for (const std::string& line : lines) {
         KORVA_LabelTTF* label = makeLabel(line, csFontText, textSize, section.width() - 2.0f * pad,
                                           engine::TextHAlignment::Center, kTextColor);
@@ -594,8 +598,8 @@ void KORVA_InfoLayer::switchEffettiSonoriChanged(engine::Ref* /*sender*/) {
 
 void KORVA_InfoLayer::buttonResetClick(engine::Ref* /*sender*/) {
     const float width = screenSize.width > screenSize.height ? 40.0f : 60.0f;
-    KORVA_MessageBox* box = KORVA_MessageBox::create(text("are_you_sure"), "popupmessage.png", width, "btnok.png",
-                                                     "btncancel.png", 50.0f, 50.0f);
+    KORVA_MessageBox* box = KORVA_MessageBox::create(text("are_you_sure"), "popupmessage.png", width,
+                                                     "btnok.png", "btncancel.png", 50.0f, 50.0f);
     if (box == nullptr) return;
     box->setYesButtonPressedSelector(this, &KORVA_InfoLayer::messageBox_ResetMap_result);
     box->setTag(KORVA_MessageBox::kTag);
@@ -660,7 +664,8 @@ void KORVA_InfoLayer::editBoxEditingDidBegin(engine::EditBox* /*editBox*/) {
     if (m_errorMark) m_errorMark->setVisible(false);
 }
 
-void KORVA_InfoLayer::editBoxEditingDidEndWithAction(engine::EditBox* editBox, engine::EditBoxEndAction /*action*/) {
+void KORVA_InfoLayer::editBoxEditingDidEndWithAction(engine::EditBox* editBox,
+                                                     engine::EditBoxEndAction /*action*/) {
     buttonMailSend(editBox);
 }
 
@@ -716,8 +721,8 @@ void KORVA_InfoLayer::onResponseNotified(engine::Ref* sender) {
     auto* response = dynamic_cast<KORVA_NotifyResponse*>(sender);
     if (response == nullptr) return;
     const enNotifyResponse code = response->getResponse();
-    const bool newsletter = code == enNotifyNewsletterAlreadySubscribed || code == enNotifyNewsletterSubscribed ||
-                            code == enNotifyNewsletterFailed;
+    const bool newsletter = code == enNotifyNewsletterAlreadySubscribed ||
+                            code == enNotifyNewsletterSubscribed || code == enNotifyNewsletterFailed;
     // Photo-permission answers share the name, and a second answer of the same sign-up may follow.
     if (!newsletter || !m_waitingForAnswer) return;
     m_waitingForAnswer = false;

@@ -141,9 +141,9 @@ bool KORVA_MoreGamesPanel::buildBackground() {
 
 void KORVA_MoreGamesPanel::buildTitleAndClose() {
     const engine::Size bg = backgroundSize();
-    m_title = KORVA_LabelTTF::create(KORVA_LocalizedString(kTitleKey, ""), csFontTitle, kHeaderOfTitle * m_titleSize,
-                                     true, engine::Size(kHeaderOfWidth * bg.width, 0.0f),
-                                     engine::TextHAlignment::Center);
+    m_title = KORVA_LabelTTF::create(
+        KORVA_LocalizedString(kTitleKey, ""), csFontTitle, kHeaderOfTitle * m_titleSize, true,
+        engine::Size(kHeaderOfWidth * bg.width, 0.0f), engine::TextHAlignment::Center);
     if (m_title) {
         m_title->setColor(kHeaderColor);
         shrinkToFit(m_title, kHeaderOfWidth * bg.width, kHeaderOfHeight * bg.height);
@@ -169,7 +169,8 @@ void KORVA_MoreGamesPanel::readList(std::vector<Row>& rows) {
     auto addApps = [&](const std::vector<KORVA_MoreGamesEntry>& entries) {
         for (const KORVA_MoreGamesEntry& entry : entries) {
             if (!isListed(entry)) continue;
-            if (rows.empty() || !rows.back().header.empty() || rows.back().apps.size() == columns) rows.push_back({});
+            if (rows.empty() || !rows.back().header.empty() || rows.back().apps.size() == columns)
+                rows.push_back({});
             rows.back().apps.push_back(m_apps.size());
             m_apps.push_back(entry);
         }
@@ -197,7 +198,8 @@ engine::Node* KORVA_MoreGamesPanel::buildTile(size_t index, float width) {
     }
 
     const std::string cached = KORVA_AdvManager::sharedInstance()->getCachePath() + app.fileName;
-    const bool present = !app.fileName.empty() && KORVA_Bridge::sharedBridge()->existCacheFile(app.fileName.c_str());
+    const bool present =
+        !app.fileName.empty() && KORVA_Bridge::sharedBridge()->existCacheFile(app.fileName.c_str());
     KORVA_KidsControlButton2* picture = present ? KORVA_KidsControlButton2::create(cached) : nullptr;
     if (picture == nullptr) picture = KORVA_KidsControlButton2::create(kPlaceholderImage);
     if (picture != nullptr) {
@@ -212,8 +214,8 @@ engine::Node* KORVA_MoreGamesPanel::buildTile(size_t index, float width) {
     m_appButtons.push_back(picture);
 
     const std::string& name = app.title.empty() ? app.name : app.title;
-    KORVA_LabelTTF* label = KORVA_LabelTTF::create(name, csFontText, nameSize, false, engine::Size(side, 0.0f),
-                                                   engine::TextHAlignment::Center);
+    KORVA_LabelTTF* label = KORVA_LabelTTF::create(name, csFontText, nameSize, false,
+                                                   engine::Size(side, 0.0f), engine::TextHAlignment::Center);
     if (label) {
         label->setColor(kNameColor);
         shrinkToFit(label, side, nameHeight);
@@ -235,7 +237,8 @@ void KORVA_MoreGamesPanel::buildGrid(const std::vector<Row>& rows) {
     m_scrollGuard = std::make_unique<KORVA_ScrollTouchGuard>(m_scrollView);
 
     const size_t columns = screenSize.width > screenSize.height ? kColumnsLandscape : kColumnsPortrait;
-    const float tileWidth = (view.width - static_cast<float>(columns + 1) * m_margin) / static_cast<float>(columns);
+    const float tileWidth =
+        (view.width - static_cast<float>(columns + 1) * m_margin) / static_cast<float>(columns);
     // Built top-down; the content's height is known only at the end, so rows hang from its top.
     engine::Node* hanger = engine::Node::create();
     m_scrollView->getContainer()->addChild(hanger);
@@ -284,8 +287,8 @@ void KORVA_MoreGamesPanel::buildEmptyMessage() {
         panel->addChild(m_emptyPicture, kRootZOrder);
     }
     const float width = kEmptyTextOfWidth * view.width;
-    m_emptyMessage = KORVA_LabelTTF::create(KORVA_LocalizedString(kEmptyKey, ""), csFontText, m_titleSize, true,
-                                            engine::Size(width, 0.0f), engine::TextHAlignment::Center);
+    m_emptyMessage = KORVA_LabelTTF::create(KORVA_LocalizedString(kEmptyKey, ""), csFontText, m_titleSize,
+                                            true, engine::Size(width, 0.0f), engine::TextHAlignment::Center);
     if (m_emptyMessage) {
         m_emptyMessage->setColor(kMessageColor);
         shrinkToFit(m_emptyMessage, width, kEmptyTextOfHeight * view.height);

@@ -55,8 +55,8 @@ protected:
 
 private:
     struct Row {
-        std::string header;         ///< a category title; empty for a row of apps
-        std::vector<size_t> apps;   ///< indexes into m_apps
+        std::string header;        ///< a category title; empty for a row of apps
+        std::vector<size_t> apps;  ///< indexes into m_apps
     };
 
     bool buildBackground();

@@ -1,4 +1,5 @@
-/** @file KORVA_ScrollTouchGuard.cpp Which scrolled items may be tapped, and dropping a press that became a drag. */
+/** @file KORVA_ScrollTouchGuard.cpp Which scrolled items may be tapped, and dropping a press that became a
+ * drag. */
 #include "KORVA_ScrollTouchGuard.h"
 
 #include "KORVA_Button.h"
@@ -18,7 +19,8 @@ void KORVA_ScrollTouchGuard::add(KORVA_TouchObject* item) {
 
 bool KORVA_ScrollTouchGuard::showsCentreOf(KORVA_TouchObject* item) const {
     const engine::Size size = item->getContentSize();
-    const engine::Vec2 centre = item->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+    const engine::Vec2 centre =
+        item->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
     const engine::Vec2 inView = m_view->convertToNodeSpace(centre);
     return engine::Rect(engine::Vec2::zero(), m_view->getViewSize()).containsPoint(inView);
 }

@@ -22,7 +22,8 @@ constexpr float kDragSeconds = 0.4f;
 constexpr int kDragsToTheLinks = 4;
 
 KORVA_InfoLayer* openInfo(platform::DemoDriver& demo, mainPageLayer* menu) {
-    if (menu->getInfoButton() == nullptr || !demo.tap(platform::DemoDriver::centreOf(menu->getInfoButton()))) {
+    if (menu->getInfoButton() == nullptr ||
+        !demo.tap(platform::DemoDriver::centreOf(menu->getInfoButton()))) {
         return nullptr;
     }
     if (!demo.waitSeconds(kSettleSeconds)) return nullptr;
@@ -48,7 +49,8 @@ bool playInfo(platform::DemoDriver& demo) {
     if (!scrollToTheLinks(demo, info) || !demo.screenshot("info-links")) return false;
 
     KORVA_Button* site = info->getSiteButton();
-    if (site == nullptr || !demo.tap(platform::DemoDriver::centreOf(site)) || !demo.waitSeconds(1.5f)) return false;
+    if (site == nullptr || !demo.tap(platform::DemoDriver::centreOf(site)) || !demo.waitSeconds(1.5f))
+        return false;
     if (info->getChildByTag(KORVA_KidsControlButton2::kGateTag) == nullptr || !demo.screenshot("info-gate")) {
         return false;
     }
@@ -62,6 +64,7 @@ bool playInfo(platform::DemoDriver& demo) {
     return menu->getChildByTag(KORVA_MoreGamesPanel::kTag) != nullptr && demo.screenshot("moregames");
 }
 
-const platform::DemoRegistration kInfoDemo("info", "opens the info panel, its links' gate and the more-games panel",
+const platform::DemoRegistration kInfoDemo("info",
+                                           "opens the info panel, its links' gate and the more-games panel",
                                            playInfo);
 }  // namespace

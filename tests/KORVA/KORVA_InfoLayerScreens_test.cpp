@@ -34,7 +34,8 @@ struct ScreenCase {
 };
 
 std::string caseName(const testing::TestParamInfo<ScreenCase>& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" + info.param.language;
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
+           info.param.language;
 }
 
 class InfoScreensTest : public kit_test::KitSceneTest, public testing::WithParamInterface<ScreenCase> {
@@ -81,7 +82,8 @@ protected:
             const engine::Size size = child->getContentSize();
             if (size.width > 0.0f && size.height > 0.0f) {
                 const Rect box = worldBox(child);
-                EXPECT_TRUE(inside(box, outer)) << where << ": " << describe(box) << " outside " << describe(outer);
+                EXPECT_TRUE(inside(box, outer))
+                    << where << ": " << describe(box) << " outside " << describe(outer);
             }
             if (auto* button = dynamic_cast<KORVA_Button*>(child)) {
                 expectAllInside(button, worldBox(button), where + " button");
@@ -92,8 +94,9 @@ protected:
     }
     void save(const std::string& name) {
         stage().step(2);
-        const std::string path = "/tmp/" + name + "_" + GetParam().language + "_" + std::to_string(stage().width()) +
-                                 "x" + std::to_string(stage().height()) + ".png";
+        const std::string path = "/tmp/" + name + "_" + GetParam().language + "_" +
+                                 std::to_string(stage().width()) + "x" + std::to_string(stage().height()) +
+                                 ".png";
         EXPECT_TRUE(stage().screenshot()->saveToFile(path)) << path;
     }
     void scrollToBottom(engine::ScrollView* view) {
@@ -142,8 +145,12 @@ TEST_P(InfoScreensTest, InfoPanelHoldsEveryTextInItsSection) {
 
 TEST_P(InfoScreensTest, MoreGamesPanelHoldsItsAppsAndTheirNames) {
     const std::string folder = m_dir + "/";
-    const std::string names[] = {"Pumpkin Patch Painter", "Witch's Cat Memory Cards With A Rather Long Name",
-                                 "Bat Cave Builder", "Ghost Train", "Haunted House Hide and Seek", "Moon Dance"};
+    const std::string names[] = {"Pumpkin Patch Painter",
+                                 "Witch's Cat Memory Cards With A Rather Long Name",
+                                 "Bat Cave Builder",
+                                 "Ghost Train",
+                                 "Haunted House Hide and Seek",
+                                 "Moon Dance"};
     const engine::Color4B colours[] = {{240, 140, 40, 255},  {120, 60, 170, 255}, {60, 160, 90, 255},
                                        {200, 200, 220, 255}, {90, 90, 200, 255},  {240, 220, 120, 255}};
     std::string items;
@@ -152,7 +159,8 @@ TEST_P(InfoScreensTest, MoreGamesPanelHoldsItsAppsAndTheirNames) {
         moonfable::test::solidImage(colours[i], 256, 256)->saveToFile(folder + file);
         items += "<storeItem><id>" + std::to_string(i) + "</id><name>vez.example.app" + std::to_string(i) +
                  "</name><title>" + names[i] + "</title><img>https://cdn.example/x/" + file +
-                 "</img><link_Android>https://store.example/app" + std::to_string(i) + "</link_Android></storeItem>";
+                 "</img><link_Android>https://store.example/app" + std::to_string(i) +
+                 "</link_Android></storeItem>";
     }
     std::ofstream(folder + KORVA_AdvManager::sharedInstance()->storeListFileName())
         << "<listStoreDataRoot><check>3</check><arrayStore>" << items

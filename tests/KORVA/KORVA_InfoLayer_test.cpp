@@ -83,7 +83,8 @@ protected:
     }
     void tapNode(engine::Node* node) {
         if (auto* info = dynamic_cast<KORVA_InfoLayer*>(m_host->getChildByTag(8314))) {
-            if (info->getScrollView()->getContainer()->isAncestorOf(node)) EXPECT_TRUE(bringIntoView(info, node));
+            if (info->getScrollView()->getContainer()->isAncestorOf(node))
+                EXPECT_TRUE(bringIntoView(info, node));
         }
         stage().tap(centreOnScreen(node));
         stage().step(1);
@@ -107,7 +108,8 @@ protected:
     void drag(KORVA_InfoLayer* info, float share) {
         engine::ScrollView* view = info->getScrollView();
         const engine::Size size = view->getViewSize();
-        const Vec2 from = view->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * (share > 0 ? 0.15f : 0.85f)));
+        const Vec2 from =
+            view->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * (share > 0 ? 0.15f : 0.85f)));
         touchDown(from);
         constexpr int kSteps = 10;
         for (int i = 1; i <= kSteps; ++i) {
@@ -128,7 +130,8 @@ protected:
     }
     void scrollToBottom(KORVA_InfoLayer* info) {
         engine::ScrollView* view = info->getScrollView();
-        for (int pass = 0; pass < 12 && view->getContentOffset().y < view->maxContainerOffset().y - 1.0f; ++pass) {
+        for (int pass = 0; pass < 12 && view->getContentOffset().y < view->maxContainerOffset().y - 1.0f;
+             ++pass) {
             drag(info, 0.7f);
         }
     }
@@ -149,7 +152,8 @@ TEST_F(InfoLayerTest, RatingShowsFirstAndADragReachesTheLinks) {
     ASSERT_EQ(info->getSections().size(), 4u);
     EXPECT_TRUE(inView(info, info->getVoteButton()));
     EXPECT_FALSE(inView(info, info->getSiteButton()));
-    const float viewTop = info->getScrollView()->convertToWorldSpace(Vec2(0, info->getScrollView()->getViewSize().height)).y;
+    const float viewTop =
+        info->getScrollView()->convertToWorldSpace(Vec2(0, info->getScrollView()->getViewSize().height)).y;
     const engine::Node* rating = info->getSections().front();
     EXPECT_NEAR(rating->convertToWorldSpace(Vec2(0, rating->getContentSize().height)).y, viewTop, 1.0f);
 
@@ -252,7 +256,8 @@ TEST_F(InfoLayerTest, LinksReachTheBridgeOnlyAfterARightGateAnswer) {
         {"facebook", &KORVA_InfoLayer::getFacebookButton, build_settings::kMakerFacebook},
         {"privacy", &KORVA_InfoLayer::getPrivacyButton, build_settings::kMakerPrivacy},
         {"site", &KORVA_InfoLayer::getSiteButton,
-         std::string(build_settings::kMakerSite) + "?appid=" + bridge()->getBundleIdentifier() + "&source=cfg"},
+         std::string(build_settings::kMakerSite) + "?appid=" + bridge()->getBundleIdentifier() +
+             "&source=cfg"},
     };
     KORVA_InfoLayer* info = open();
     ASSERT_NE(info, nullptr);
@@ -374,7 +379,8 @@ protected:
 RemoteTestServer* InfoLayerMailTest::s_server = nullptr;
 
 TEST_F(InfoLayerMailTest, BadAddressesShowTheErrorMarkAndSendNothing) {
-    const std::string cases[] = {"@example.org", "kid@exampleorg", "a@b.c", std::string(143, 'a') + "@bcde.fg"};
+    const std::string cases[] = {"@example.org", "kid@exampleorg", "a@b.c",
+                                 std::string(143, 'a') + "@bcde.fg"};
     KORVA_InfoLayer* info = openWithMockService();
     ASSERT_NE(info, nullptr);
     for (const std::string& address : cases) {

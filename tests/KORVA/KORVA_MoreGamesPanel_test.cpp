@@ -29,8 +29,9 @@ Vec2 centreOnScreen(engine::Node* node) {
 
 std::string item(const std::string& name, const std::string& title, const std::string& picture,
                  const std::string& link) {
-    return "<storeItem><id>1</id><name>" + name + "</name><title>" + title + "</title><img>https://cdn.example/p/" +
-           picture + "</img><link_Android>" + link + "</link_Android></storeItem>";
+    return "<storeItem><id>1</id><name>" + name + "</name><title>" + title +
+           "</title><img>https://cdn.example/p/" + picture + "</img><link_Android>" + link +
+           "</link_Android></storeItem>";
 }
 
 class MoreGamesPanelTest : public kit_test::KitSceneTest {
@@ -58,14 +59,17 @@ protected:
         }
         return links;
     }
-    std::string listPath() const { return m_dir + "/" + KORVA_AdvManager::sharedInstance()->storeListFileName(); }
+    std::string listPath() const {
+        return m_dir + "/" + KORVA_AdvManager::sharedInstance()->storeListFileName();
+    }
     void writeList(const std::string& top, const std::string& categories = "") const {
         std::ofstream(listPath()) << "<listStoreDataRoot><check>4</check><arrayStore>" << top
                                   << "</arrayStore><arrayCategory>" << categories
                                   << "</arrayCategory></listStoreDataRoot>";
     }
     void writePicture(const std::string& name) const {
-        moonfable::test::solidImage(engine::Color4B(200, 90, 30, 255), 64, 64)->saveToFile(m_dir + "/" + name);
+        moonfable::test::solidImage(engine::Color4B(200, 90, 30, 255), 64, 64)
+            ->saveToFile(m_dir + "/" + name);
     }
     KORVA_MoreGamesPanel* open() {
         KORVA_MoreGamesPanel* panel = KORVA_MoreGamesPanel::create();
@@ -75,7 +79,8 @@ protected:
         return panel;
     }
     static KORVA_KidsControlPopUp* gateOn(KORVA_MoreGamesPanel* panel) {
-        return dynamic_cast<KORVA_KidsControlPopUp*>(panel->getChildByTag(KORVA_KidsControlButton2::kGateTag));
+        return dynamic_cast<KORVA_KidsControlPopUp*>(
+            panel->getChildByTag(KORVA_KidsControlButton2::kGateTag));
     }
     static std::vector<std::string> shownNames(KORVA_MoreGamesPanel* panel) {
         std::vector<std::string> names;
@@ -98,7 +103,8 @@ TEST_F(MoreGamesPanelTest, ListsTheCachedAppsButNeverThisGameOrOneWithoutAStore)
                   item(own, "Moonfable again", "own.png", "https://store.example/own") +
                   item("vez.example.paint", "", "paint.png", "https://store.example/paint") +
                   "</arrayStore></category><category><title>Only us</title><arrayStore>" +
-                  item(own, "Moonfable", "own.png", "https://store.example/own") + "</arrayStore></category>");
+                  item(own, "Moonfable", "own.png", "https://store.example/own") +
+                  "</arrayStore></category>");
     KORVA_MoreGamesPanel* panel = open();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(shownNames(panel),
@@ -145,9 +151,10 @@ TEST_F(MoreGamesPanelTest, NothingToListShowsThePlaceholderAndTheMessage) {
         const char* name;
         const char* file;  ///< nullptr: no cached list at all
     };
-    const std::string onlyUs = "<listStoreDataRoot><check>1</check><arrayStore>" +
-                               item(build_settings::kAppPackage, "Moonfable", "own.png", "https://store.example/own") +
-                               "</arrayStore></listStoreDataRoot>";
+    const std::string onlyUs =
+        "<listStoreDataRoot><check>1</check><arrayStore>" +
+        item(build_settings::kAppPackage, "Moonfable", "own.png", "https://store.example/own") +
+        "</arrayStore></listStoreDataRoot>";
     const Case cases[] = {{"no cache", nullptr},
                           {"truncated", "<listStoreDataRoot><check>2</check><arrayStore><storeIt"},
                           {"another document", "<listAdvRoot><check>2</check></listAdvRoot>"},
