@@ -46,7 +46,7 @@ void TesterOverlay::refreshText() {
     const double average = m_frames > 0 ? m_sumSeconds / m_frames : 0.0;
     char text[256];
     std::snprintf(text, sizeof text,
-                  "frame %.2f ms (worst %.2f)\ndraw calls %u\nlive nodes %lld\ntextures %zu, %.1f MB",
+                  "frame %.2f ms (worst %.2f)\ndraw calls %u\nlive nodes %lld\ncached textures %zu, %.1f MB",
                   average * kMillisecondsPerSecond, m_worstSeconds * kMillisecondsPerSecond,
                   stage.getRenderer().getDrawCallsLastFrame(), static_cast<long long>(engine::Node::liveNodeCount()),
                   textures.getTextureCount(), static_cast<double>(textures.getTotalBytes()) / kBytesPerMegabyte);

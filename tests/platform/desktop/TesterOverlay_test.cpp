@@ -58,7 +58,7 @@ TEST_F(TesterOverlayTest, F3ShowsTheFiguresOverTheGameAndHidesThemAgainWithoutTh
     ASSERT_TRUE(overlay.isVisible());
     const engine::Color4B shaded = cornerAfterDrawing(overlay);
     EXPECT_LT(shaded.r, 150);  // the dark backdrop lies over the white page
-    for (const char* figure : {"frame 4.00 ms", "draw calls ", "live nodes ", "textures ", " MB"})
+    for (const char* figure : {"frame 4.00 ms", "draw calls ", "live nodes ", "cached textures ", " MB"})
         EXPECT_NE(overlay.getText().find(figure), std::string::npos) << overlay.getText();
 
     stage().step();  // the game's own picture of the screen is drawn without it
