@@ -1,6 +1,6 @@
 /** @file MonkeyPlayer_test.cpp The whole game, from the splash on, under a long run of random input:
  * one to three fingers at random places and phases, the back key, trips to the background, the four
- * window shapes and jumps of the minute clock.
+ * window shapes, jumps of the minute clock and typing into whatever edit box is open.
  *
  * Everything is drawn from one seeded generator, printed at the start; MOONFABLE_MONKEY_SEED replays a
  * run, MOONFABLE_MONKEY_EVENTS changes its length and MOONFABLE_MONKEY_TRACE=1 logs every event, so a
@@ -31,9 +31,14 @@
 #include "FaultServers.h"
 #include "GameManager.h"
 #include "KORVA_AdvManager.h"
+#include "KORVA_KidsControlButton2.h"
+#include "KORVA_Layer.h"
 #include "KORVA_MaskedPaintNode.h"
+#include "KORVA_MessageBox.h"
 #include "KORVA_PageLayer.h"
 #include "KORVA_Splash.h"
+#include "KORVA_TouchObject.h"
+#include "KORVA_VotePopup.h"
 #include "PromotionLists.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -64,8 +69,9 @@ namespace {
 
 constexpr uint64_t kDefaultSeed = 20261223;
 constexpr int kDefaultEvents = 100000;
-/// Events sent between two frames: 25,000 frames for the full run.
-constexpr int kEventsPerFrame = 4;
+/// Events sent between two frames: 20,000 frames for the full run, about two minutes under the
+/// sanitizers on a shared two-core machine.
+constexpr int kEventsPerFrame = 5;
 /// The share of the run played before the first count of live objects, against which the end is held.
 constexpr double kWarmUpShare = 0.1;
 /// Frames of quiet (no input) that let every curtain, celebration and panel animation end: 10 s.
@@ -80,10 +86,19 @@ constexpr int kBackWeight = 20;
 constexpr int kBackgroundWeight = 8;
 constexpr int kResizeWeight = 12;
 constexpr int kClockWeight = 20;
-constexpr int kTotalWeight = kTouchWeight + kBackWeight + kBackgroundWeight + kResizeWeight + kClockWeight;
+constexpr int kTypingWeight = 10;
+constexpr int kTotalWeight =
+    kTouchWeight + kBackWeight + kBackgroundWeight + kResizeWeight + kClockWeight + kTypingWeight;
+/// What a keyboard may hand an edit box: letters, an address, scripts of several byte lengths, an
+/// emoji, bytes that are no UTF-8 at all, and a paste far longer than any field.
+const std::array<std::string, 8> kTypedTexts = {
+    "a", "kid@example.org",     "\xc3\xa9\xe3\x81\x82", "\xf0\x9f\x8e\x83", "\xff\xfe\xc3", "\xe3\x81",
+    " ", std::string(4096, 'w')};
 /// Of the touch events, those that ignore which fingers are down (unknown ids, Moved before Began,
 /// Ended twice): a host bug or a lost event must not bring the game down either.
 constexpr double kWildTouchChance = 0.1;
+/// Of the touch events, taps aimed at something touchable on screen rather than anywhere.
+constexpr double kAimedTapChance = 0.15;
 /// Fingers that drag rather than jump, and how far one drag step goes, as a share of the window.
 constexpr double kDragChance = 0.8;
 constexpr float kDragStep = 0.08f;
@@ -147,8 +162,10 @@ public:
                 tripToBackground();
             } else if ((roll -= kResizeWeight) < 0) {
                 resize();
-            } else {
+            } else if ((roll -= kClockWeight) < 0) {
                 jumpClock();
+            } else {
+                type();
             }
             if (m_event % kEventsPerFrame == kEventsPerFrame - 1) stepFrame();
         }
@@ -166,6 +183,7 @@ public:
     const std::map<std::string, int>& counts() const { return m_counts; }
     /// Frames stepped on each page class: how far the run got into the game.
     const std::map<std::string, int64_t>& pageFrames() const { return m_pageFrames; }
+    const std::map<std::string, int64_t>& panelFrames() const { return m_panelFrames; }
 
 private:
     struct Finger {
@@ -177,8 +195,40 @@ private:
         ++m_counts["touch"];
         if (chance(kWildTouchChance)) {
             sendWildTouch();
+        } else if (chance(kAimedTapChance) && aimedTap()) {
+            ++m_counts["aimed tap"];
         } else {
             sendConsistentTouch();
+        }
+    }
+
+    /// A tap on the middle of a touchable thing on screen, chosen at random: blind taps would hardly
+    /// ever find the small corner buttons, a panel's buttons or a gate's answers. False when no finger
+    /// is free or nothing touchable shows.
+    bool aimedTap() {
+        std::vector<int> up;
+        for (int id = 0; id < kFingers; ++id)
+            if (!m_fingers[id].down) up.push_back(id);
+        std::vector<Vec2> targets;
+        if (const engine::Scene* scene = engine::Stage::instance().getRunningScene())
+            collectTargets(*scene, targets);
+        if (up.empty() || targets.empty()) return false;
+        const int id = up[between(0, static_cast<int>(up.size()) - 1)];
+        m_fingers[id].at = targets[between(0, static_cast<int>(targets.size()) - 1)];
+        deliver(TouchPhase::Began, {id}, false);
+        deliver(TouchPhase::Ended, {id}, false);
+        return true;
+    }
+
+    /// The middles, in window points, of every visible touch object under `node`.
+    static void collectTargets(const engine::Node& node, std::vector<Vec2>& targets) {
+        for (const engine::Node* child : node.getChildren()) {
+            if (!child->isVisible()) continue;
+            if (dynamic_cast<const KORVA_TouchObject*>(child) != nullptr) {
+                const engine::Size& size = child->getContentSize();
+                targets.push_back(child->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f)));
+            }
+            collectTargets(*child, targets);
         }
     }
 
@@ -267,6 +317,22 @@ private:
         }
     }
 
+    /// Typed text, Backspace or Enter, as the host passes them on; only an open edit box listens.
+    void type() {
+        ++m_counts["typing"];
+        if (engine::Stage::instance().hasTextInputHandler()) ++m_counts["typing into a box"];
+        const int roll = between(0, 9);
+        if (roll < 6) {
+            const std::string& text = kTypedTexts[between(0, static_cast<int>(kTypedTexts.size()) - 1)];
+            trace("typed %zu bytes", text.size());
+            engine::Stage::instance().handleTextInput(text);
+        } else {
+            const engine::KeyCode key = roll < 9 ? engine::KeyCode::Backspace : engine::KeyCode::Enter;
+            trace("key %s", key == engine::KeyCode::Enter ? "Enter" : "Backspace");
+            m_stage.pressKey(key);
+        }
+    }
+
     void jumpClock() {
         ++m_counts["clock"];
         const int minutes = kClockJumps[between(0, static_cast<int>(kClockJumps.size()) - 1)];
@@ -281,6 +347,22 @@ private:
         m_stage.step(1, hitch ? uniform(kShortestHitch, kLongestHitch) : TestStage::kFrameDt);
         ++m_frames;
         ++m_pageFrames[runningPage()];
+        countOpenPanels();
+    }
+
+    /// Frames on which each modal layer was open: how often the run got past the pages themselves.
+    void countOpenPanels() {
+        static const std::array<std::pair<int, const char*>, 5> kPanels = {
+            {{KORVA_Layer::kPausePanelTag, "pause"},
+             {KORVA_PageLayer::kInfoLayerTag, "info"},
+             {KORVA_KidsControlButton2::kGateTag, "gate"},
+             {KORVA_MessageBox::kTag, "message"},
+             {KORVA_VotePopup::kTag, "rating"}}};
+        const engine::Scene* scene = engine::Stage::instance().getRunningScene();
+        if (scene == nullptr) return;
+        for (const auto& [tag, name] : kPanels)
+            if (hasTagged(*scene, tag)) ++m_panelFrames[name];
+        if (engine::Stage::instance().hasTextInputHandler()) ++m_panelFrames["editing"];
     }
 
     /// The class of the page on screen, as the compiler names it ("" between pages).
@@ -289,6 +371,12 @@ private:
         if (scene == nullptr || scene->getChildren().empty()) return "";
         const engine::Node& page = *scene->getChildren().front();
         return typeid(page).name();
+    }
+
+    static bool hasTagged(const engine::Node& node, int tag) {
+        for (const engine::Node* child : node.getChildren())
+            if (child->getTag() == tag || hasTagged(*child, tag)) return true;
+        return false;
     }
 
     /// A random non-empty subset of `ids`.
@@ -355,6 +443,7 @@ private:
     int64_t m_frames = 0;
     std::map<std::string, int> m_counts;
     std::map<std::string, int64_t> m_pageFrames;
+    std::map<std::string, int64_t> m_panelFrames;
 };
 
 class MonkeyTest : public StageTest {
@@ -483,6 +572,10 @@ TEST_F(MonkeyTest, TheGameSurvivesALongRunOfRandomInput) {
     std::string pages;
     for (const auto& [page, frames] : monkey.pageFrames()) pages += " " + page + " " + std::to_string(frames);
     report("frames per page:%s", pages.c_str());
+    std::string panels;
+    for (const auto& [panel, frames] : monkey.panelFrames())
+        panels += " " + panel + " " + std::to_string(frames);
+    report("frames with a panel open:%s", panels.c_str());
     report("%d events and %lld frames in %.1f s: %.0f events/s (%.0f frames/s);%s", events,
            static_cast<long long>(monkey.framesStepped()), seconds, seconds > 0.0 ? events / seconds : 0.0,
            seconds > 0.0 ? monkey.framesStepped() / seconds : 0.0, kinds.c_str());
