@@ -30,8 +30,11 @@ Ref* Ref::autorelease() {
 }
 
 AutoreleasePool& AutoreleasePool::shared() {
-    static AutoreleasePool pool;
-    return pool;
+    // Never destroyed, like the other singletons: objects still pending at exit stay owned by it
+    // (not leaked), and a destructor that runs at exit may still autorelease without touching a
+    // destroyed list.
+    static AutoreleasePool* const pool = new AutoreleasePool();
+    return *pool;
 }
 
 void AutoreleasePool::addObject(Ref* object) { m_objects.push_back(object); }

@@ -133,7 +133,8 @@ protected:
     static RemoteTestServer* s_server;
     engine::HttpClient::Settings m_savedSettings;
     engine::RefPtr<KORVA_MailChimpProvider> m_provider;
-    engine::RefPtr<ResponseRecorder> m_recorder{new ResponseRecorder};
+    // The pool takes the reference that new gives; the handle keeps its own.
+    engine::RefPtr<ResponseRecorder> m_recorder{static_cast<ResponseRecorder*>((new ResponseRecorder)->autorelease())};
 };
 RemoteTestServer* MailChimpProviderTest::s_server = nullptr;
 
