@@ -73,7 +73,7 @@ bool isUsableLink(const std::string& link) {
 /// Whether `bytes` are a whole picture of sensible size that the engine can decode. Only stb's pure
 /// functions: an engine Image is a reference-counted object of the main thread.
 bool isDecodablePicture(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty()) return false;
+    if (!engine::Image::isSafeToDecode(bytes.data(), bytes.size())) return false;
     const int length = static_cast<int>(bytes.size());
     int width = 0;
     int height = 0;

@@ -4,6 +4,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -17,6 +18,51 @@ constexpr int kChannels = 4;
 constexpr const char* kTag = "image";
 /// Beyond this a picture is surely corrupt rather than real content (and would overflow int sizes).
 constexpr int kMaxSide = 16384;
+
+/// Walks a JPEG's segments (and the markers between entropy-coded scans, where progressive files
+/// define more tables) the way the decoder finds them, and checks every Huffman table segment. The
+/// decoder in this stb release trusts the sixteen code counts of a table and writes past its tables
+/// when they add up to more than the 256 codes the format allows.
+bool jpegTablesAreSound(const uint8_t* data, size_t size) {
+    constexpr uint8_t kMarker = 0xFF;
+    constexpr uint8_t kStartOfImage = 0xD8;
+    constexpr uint8_t kEndOfImage = 0xD9;
+    constexpr uint8_t kHuffmanTables = 0xC4;
+    constexpr uint8_t kStartOfScan = 0xDA;
+    constexpr size_t kMaxCodes = 256;
+    constexpr size_t kCountsPerTable = 16;
+    const auto isRestart = [](uint8_t m) { return m >= 0xD0 && m <= 0xD7; };
+
+    size_t at = 0;
+    // The next marker code at or after `at`, skipping anything that is not one (the decoder
+    // resynchronises the same way); 0 at the end of the data.
+    const auto nextMarker = [&]() -> uint8_t {
+        while (at < size && data[at] != kMarker) ++at;
+        while (at < size && data[at] == kMarker) ++at;
+        return at < size ? data[at++] : 0;
+    };
+    if (size < 2 || data[0] != kMarker || nextMarker() != kStartOfImage) return true;  // not a JPEG
+    for (uint8_t marker = nextMarker(); marker != 0 && marker != kEndOfImage; marker = nextMarker()) {
+        if (isRestart(marker) || marker == 0x01) continue;  // no length
+        if (at + 2 > size) return true;
+        const size_t length = (static_cast<size_t>(data[at]) << 8) | data[at + 1];
+        const size_t end = std::min(size, at + length);
+        if (marker == kHuffmanTables) {
+            for (size_t table = at + 2; table < end;) {
+                size_t codes = 0;
+                for (size_t i = 0; i < kCountsPerTable && table + 1 + i < size; ++i) codes += data[table + 1 + i];
+                if (codes > kMaxCodes) return false;
+                table += 1 + kCountsPerTable + codes;
+            }
+        }
+        at = std::max(at + 2, end);
+        if (marker == kStartOfScan) {
+            // Entropy-coded data: a marker byte there is followed by 0 (a stuffed 0xFF) or a restart.
+            while (at + 1 < size && !(data[at] == kMarker && data[at + 1] != 0 && !isRestart(data[at + 1]))) ++at;
+        }
+    }
+    return true;
+}
 
 void appendToVector(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -54,8 +100,23 @@ bool Image::initWithImageFile(const std::string& path) {
     return true;
 }
 
-bool Image::initWithImageData(const uint8_t* data, size_t size) {
+bool Image::isSafeToDecode(const uint8_t* data, size_t size) {
     if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+    if (!jpegTablesAreSound(data, size)) return false;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    // Read the size first: a few bytes can claim a picture that takes gigabytes to decode.
+    return stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) != 0 && width > 0 &&
+           height > 0 && width <= kMaxSide && height <= kMaxSide;
+}
+
+bool Image::initWithImageData(const uint8_t* data, size_t size) {
+    if (!isSafeToDecode(data, size)) {
+        ENGINE_LOG_DEBUG(kTag, "refused before decoding: not a sound PNG or JPEG of at most %d pixels a side",
+                         kMaxSide);
+        return false;
+    }
     int width = 0;
     int height = 0;
     int channels = 0;

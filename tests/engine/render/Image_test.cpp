@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 using engine::Color4B;
 using engine::Image;
@@ -18,6 +20,23 @@ void fillChecker(Image& image, int w, int h) {
                                          (x + y) % 2 ? 255 : 0, static_cast<uint8_t>(50 + x + y)));
         }
     }
+}
+
+/// An 8x6 colour JPEG with the usual four Huffman tables.
+std::vector<uint8_t> smallJpeg() {
+    std::vector<uint8_t> bytes;
+    FILE* file = std::fopen(MOONFABLE_TEST_FIXTURES "/images/small.jpg", "rb");
+    if (file == nullptr) return bytes;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(file);
+    return bytes;
+}
+
+/// A Huffman table segment whose sixteen counts add up to far more than 256 codes.
+std::vector<uint8_t> oversizedHuffmanTable() {
+    std::vector<uint8_t> segment = {0xFF, 0xC4, 0x00, 0x13, 0x00};
+    for (int i = 0; i < 16; ++i) segment.push_back(0xFF);
+    return segment;
 }
 }  // namespace
 
@@ -65,4 +84,41 @@ TEST(Image, BadInputIsRefusedWithoutCrashing) {
     EXPECT_FALSE(image.isValid());
     EXPECT_TRUE(image.encodePng().empty());
     EXPECT_EQ(image.getPixel(0, 0), Color4B(0, 0, 0, 0));
+}
+
+TEST(Image, HuffmanTablesWithTooManyCodesAreRefusedBeforeDecoding) {
+    const std::vector<uint8_t> good = smallJpeg();
+    Image image;
+    ASSERT_TRUE(Image::isSafeToDecode(good.data(), good.size()));
+    ASSERT_TRUE(image.initWithImageData(good.data(), good.size()));
+    EXPECT_EQ(image.getWidth(), 8);
+
+    // In place of the file's first table, and after the scan, where progressive files keep theirs.
+    const std::vector<uint8_t> table = oversizedHuffmanTable();
+    const std::vector<uint8_t> marker = {0xFF, 0xC4};
+    std::vector<uint8_t> header = good;
+    const auto first = std::search(header.begin(), header.end(), marker.begin(), marker.end());
+    ASSERT_NE(first, header.end());
+    std::copy(table.begin() + 4, table.end(), first + 4);
+    std::vector<uint8_t> afterScan = good;
+    afterScan.insert(afterScan.end() - 2, table.begin(), table.end());
+
+    for (const std::vector<uint8_t>* bad : {&header, &afterScan}) {
+        Image refused;
+        EXPECT_FALSE(Image::isSafeToDecode(bad->data(), bad->size()));
+        EXPECT_FALSE(refused.initWithImageData(bad->data(), bad->size()));
+        EXPECT_FALSE(refused.isValid());
+    }
+}
+
+TEST(Image, AHeaderClaimingAHugePictureIsRefusedBeforeDecoding) {
+    Image source;
+    fillChecker(source, 8, 8);
+    std::vector<uint8_t> png = source.encodePng();
+    ASSERT_GT(png.size(), 24u);
+    const uint8_t wide[4] = {0x00, 0x00, 0x4E, 0x20};  // 20000, big-endian, in the header's width
+    std::copy(wide, wide + 4, png.begin() + 16);
+    Image image;
+    EXPECT_FALSE(Image::isSafeToDecode(png.data(), png.size()));
+    EXPECT_FALSE(image.initWithImageData(png.data(), png.size()));
 }
