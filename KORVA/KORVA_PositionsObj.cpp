@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <pugixml.hpp>
 
 #include "engine/base/Log.h"
@@ -34,9 +35,13 @@ void forEachPair(const pugi::xpath_node_set& nodes, PairFn pair) {
     }
 }
 
-/// An offset written as a decimal, truncated toward zero ("2.7" is 2, "-3.9" is -3).
+/// An offset written as a decimal, truncated toward zero ("2.7" is 2, "-3.9" is -3). One that no
+/// int can hold ("1e40", "inf", "nan") reads as 0, as a missing one does.
 int truncatedOffset(const pugi::xml_node& section) {
-    return static_cast<int>(std::trunc(section.child("offsetY").text().as_float()));
+    const double value = std::trunc(section.child("offsetY").text().as_double());
+    const bool fits = value >= static_cast<double>(std::numeric_limits<int>::min()) &&
+                      value <= static_cast<double>(std::numeric_limits<int>::max());
+    return fits ? static_cast<int>(value) : 0;
 }
 }  // namespace
 

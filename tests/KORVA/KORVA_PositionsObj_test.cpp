@@ -116,6 +116,14 @@ TEST_F(PositionsObjTest, OtherPlistVersionKeepsScalesButDropsPositions) {
     EXPECT_EQ(layout.getCustomParameters().at("title"), "Kept");
 }
 
+TEST_F(PositionsObjTest, OffsetsNoIntCanHoldReadAsZeroAndTheRestStays) {
+    const KORVA_PositionsObj layout("hugeoffset-ipad-normal.xml");
+    EXPECT_EQ(layout.getPuzzleOffsetY(), 0);
+    EXPECT_EQ(layout.getPaintOffsetY(), 0);
+    EXPECT_FLOAT_EQ(layout.getPuzzleScale(), 0.8f);
+    EXPECT_EQ(layout.getPuzzleBackgroundID(), 2);
+}
+
 TEST_F(PositionsObjTest, MissingOrBrokenFileLeavesTheDefaults) {
     for (const char* file : {"nothing-ipad-normal.xml", "broken-ipad-normal.xml"}) {
         const KORVA_PositionsObj layout{std::string(file)};
