@@ -1,10 +1,21 @@
 # Entry points on a fresh Debian 12 machine: `make run`, `make test`, `make bench`,
 # `make install` (PREFIX=/usr/local by default) and `make screenshots` (the README's pictures).
+# Hardening: `make test-sanitize` (the whole suite with address, undefined-behaviour and leak
+# checks, in build-asan) and `make fuzz` (every fuzz target for FUZZ_SECONDS each, in build-fuzz;
+# `make fuzz-smoke` only runs each over its seeds).
 BUILD ?= build
+SANITIZE_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench fuzz install screenshots clean
+# The tests' own leaks and undefined behaviour are fatal; cmake/lsan.supp lists system libraries only.
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_init_order=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: deps configure build run test bench test-sanitize fuzz fuzz-build fuzz-smoke install screenshots clean
 
 deps:
 	@scripts/setup-deps
@@ -27,6 +38,24 @@ test: build
 bench: build
 	@scripts/run-bench $(BUILD)
 
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DMOONFABLE_SANITIZE=ON -DMOONFABLE_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+	  ctest --output-on-failure -j $(JOBS)
+
+# The seeds come from a normal build's generated content, so that build comes first.
+fuzz-build: build
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DMOONFABLE_FUZZ=ON -DMOONFABLE_FUZZ_ASSETS=$(abspath $(BUILD))/assets $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
+
+fuzz: fuzz-build
+	@tests/fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-smoke: fuzz-build
+	@tests/fuzz/run-fuzzers $(FUZZ_BUILD) seeds
+
 install: build
 	@cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 
@@ -34,4 +63,4 @@ screenshots: build
 	@scripts/refresh-screenshots $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -1,13 +1,7 @@
 /** @file spine_fuzz.cpp libFuzzer target for the skeleton readers (JSON and binary) and the atlas reader.
  *
- * The first byte picks the reader; the rest is its input. Build by hand until fuzz targets are
- * wired into CMake (from the repository root, after a normal build of moonfable_engine sources):
- *   clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -I. tests/fuzz/spine_fuzz.cpp \
- *     engine/spine/Atlas.cpp engine/spine/SkeletonJson.cpp engine/spine/SkeletonBinary.cpp \
- *     engine/spine/SkeletonData.cpp engine/spine/Animation.cpp engine/spine/DrawOrder.cpp \
- *     engine/spine/Skeleton.cpp engine/spine/Bone.cpp engine/base/Log.cpp $(pkg-config --cflags --libs
- * jsoncpp) -o spine_fuzz
- *   ./spine_fuzz -max_total_time=120 tests/fixtures/spine
+ * The first byte picks the reader (0 JSON, 1 binary, 2 atlas; make-corpus.sh prefixes the seeds
+ * so); the rest is its input. Built and run by `make fuzz` with the other targets.
  * A successful load is also posed through every animation, so the readers' checks are what stand
  * between bad data and the evaluator.
  */
