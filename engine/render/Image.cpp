@@ -64,6 +64,23 @@ bool jpegTablesAreSound(const uint8_t* data, size_t size) {
     return true;
 }
 
+/// Whether every PNG chunk up to the end chunk lies within the data. The decoder grows its buffer to
+/// a compressed-data chunk's stated length before reading it, so a few bytes that state 2 GB would
+/// have it ask for 2 GB; a chunk that runs past the end cannot be decoded anyway.
+bool pngChunksAreWhole(const uint8_t* data, size_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    constexpr size_t kChunkOverhead = 12;  // length, type, checksum
+    if (size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0) return true;
+    for (size_t at = sizeof kSignature; at + 8 <= size;) {
+        const size_t length = (static_cast<size_t>(data[at]) << 24) | (static_cast<size_t>(data[at + 1]) << 16) |
+                              (static_cast<size_t>(data[at + 2]) << 8) | data[at + 3];
+        if (length > size - at - 8) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) break;
+        at += kChunkOverhead + length;
+    }
+    return true;
+}
+
 void appendToVector(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -102,7 +119,7 @@ bool Image::initWithImageFile(const std::string& path) {
 
 bool Image::isSafeToDecode(const uint8_t* data, size_t size) {
     if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
-    if (!jpegTablesAreSound(data, size)) return false;
+    if (!jpegTablesAreSound(data, size) || !pngChunksAreWhole(data, size)) return false;
     int width = 0;
     int height = 0;
     int channels = 0;

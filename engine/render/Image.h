@@ -25,8 +25,9 @@ public:
     bool initWithImageFile(const std::string& path);         ///< false when unreadable (logged)
     bool initWithImageData(const uint8_t* data, size_t size);  ///< PNG or JPEG bytes; false when undecodable
     /// Whether `data` may be handed to the decoder (initWithImageData checks it first): a PNG or
-    /// JPEG header of at most 16384 pixels a side, and no JPEG Huffman table with more codes than
-    /// the format allows (the decoder would write past its tables). Pure, any thread.
+    /// JPEG header of at most 16384 pixels a side, no JPEG Huffman table with more codes than the
+    /// format allows (the decoder would write past its tables), and no PNG chunk that runs past the
+    /// end (the decoder would first allocate what it states). Pure, any thread.
     static bool isSafeToDecode(const uint8_t* data, size_t size);
     /// Copies `width`×`height` RGBA8 pixels, top row first; nullptr pixels gives transparent black.
     bool initWithRawData(const uint8_t* rgba, int width, int height, bool hasAlpha = true);

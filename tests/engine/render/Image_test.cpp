@@ -111,14 +111,25 @@ TEST(Image, HuffmanTablesWithTooManyCodesAreRefusedBeforeDecoding) {
     }
 }
 
-TEST(Image, AHeaderClaimingAHugePictureIsRefusedBeforeDecoding) {
+TEST(Image, AFewBytesClaimingGigabytesAreRefusedBeforeDecoding) {
     Image source;
     fillChecker(source, 8, 8);
-    std::vector<uint8_t> png = source.encodePng();
-    ASSERT_GT(png.size(), 24u);
-    const uint8_t wide[4] = {0x00, 0x00, 0x4E, 0x20};  // 20000, big-endian, in the header's width
-    std::copy(wide, wide + 4, png.begin() + 16);
-    Image image;
-    EXPECT_FALSE(Image::isSafeToDecode(png.data(), png.size()));
-    EXPECT_FALSE(image.initWithImageData(png.data(), png.size()));
+    const std::vector<uint8_t> png = source.encodePng();
+    constexpr size_t kWidthAt = 16;      // in the header chunk, big-endian
+    constexpr size_t kDataLengthAt = 33;  // the compressed-data chunk that follows the header
+    ASSERT_GT(png.size(), kDataLengthAt + 8);
+    ASSERT_EQ(std::string(png.begin() + kDataLengthAt + 4, png.begin() + kDataLengthAt + 8), "IDAT");
+    const struct {
+        const char* what;
+        size_t at;
+        uint8_t bytes[4];
+    } cases[] = {{"20000 pixels wide", kWidthAt, {0x00, 0x00, 0x4E, 0x20}},
+                 {"2 GB of compressed data", kDataLengthAt, {0x7F, 0xFF, 0xFF, 0xF0}}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> claim = png;
+        std::copy(c.bytes, c.bytes + 4, claim.begin() + static_cast<std::ptrdiff_t>(c.at));
+        Image image;
+        EXPECT_FALSE(Image::isSafeToDecode(claim.data(), claim.size())) << c.what;
+        EXPECT_FALSE(image.initWithImageData(claim.data(), claim.size())) << c.what;
+    }
 }
