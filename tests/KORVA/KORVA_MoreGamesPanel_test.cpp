@@ -165,6 +165,7 @@ TEST_F(MoreGamesPanelTest, NothingToListShowsThePlaceholderAndTheMessage) {
         if (c.file) std::ofstream(listPath()) << c.file;
         KORVA_MoreGamesPanel* panel = open();
         ASSERT_NE(panel, nullptr);
+        const engine::RefPtr<KORVA_MoreGamesPanel> kept(panel);  // outlives its closing, for the last check
         EXPECT_TRUE(panel->getShownApps().empty());
         EXPECT_EQ(panel->getScrollView(), nullptr);
         ASSERT_NE(panel->getEmptyMessage(), nullptr);
