@@ -14,9 +14,29 @@
 #include "engine/stage/Application.h"
 #include "engine/stage/Stage.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MOONFABLE_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MOONFABLE_LEAK_CHECK 1
+#endif
+#endif
+#ifdef MOONFABLE_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform {
 namespace {
 constexpr const char* kTag = "host";
+
+/// Sanitizer builds only: destroying the last GL window terminates EGL, which unloads the GL driver,
+/// and what the driver keeps until then can no longer be told apart from our own leaks. So the leak
+/// check that would run at exit runs before that instead, once, while the driver is still loaded.
+void checkLeaksBeforeTheDriverUnloads() {
+#ifdef MOONFABLE_LEAK_CHECK
+    __lsan_do_leak_check();
+#endif
+}
 /// How long a minimised window sleeps between event checks, in milliseconds: no frames are due.
 constexpr int kBackgroundWaitMs = 100;
 
@@ -101,6 +121,7 @@ bool DesktopHost::createWindow(const HostConfig& config) {
 }
 
 void DesktopHost::close() {
+    if (m_window) checkLeaksBeforeTheDriverUnloads();
     if (m_context) {
         engine::Stage::instance().shutdownSurface();
         SDL_GL_DeleteContext(m_context);
