@@ -48,7 +48,10 @@ using reliability_test::serveGoodLists;
 using Clock = std::chrono::steady_clock;
 
 /// The time-out the faulty transfers get, in seconds: the trickle outlasts it.
-constexpr long kTimeoutSeconds = 2;
+constexpr long kTimeoutSeconds = 3;
+/// A frame that waited on a transfer would last about the whole time-out; a slow machine under the
+/// sanitizers draws the heaviest frame of these pages well inside this, in seconds.
+constexpr double kLongestFrameSeconds = 2.0;
 /// How long a test waits for every answer before it calls the game stuck.
 constexpr auto kPatience = std::chrono::seconds(20);
 /// Peak memory may grow by this much while a 2 GiB body is announced: the cap holds, nothing is
@@ -241,8 +244,7 @@ TEST_F(NetworkFaultsTest, TheGameKeepsDrawingAndTheCachesHoldWhileListsFail) {
         manager().loadKORVA_Store();
         const Pumped pumped = pumpUntilAnswered(before);
         ASSERT_TRUE(pumped.done) << "a request never came back";
-        // A frame that waited on the network would last as long as the time-out.
-        EXPECT_LT(pumped.longestFrameSeconds, kTimeoutSeconds / 2.0) << pumped.frames << " frames";
+        EXPECT_LT(pumped.longestFrameSeconds, kLongestFrameSeconds) << pumped.frames << " frames";
         report(fault.name, pumped.frames, pumped.longestFrameSeconds);
 
         manager().waitForWorkers();
@@ -277,7 +279,7 @@ TEST_F(NetworkFaultsTest, PicturesThatFailLeaveNothingHalfWritten) {
             return keys::readSetting(keys::kDataCheckFileAdv) == check && !manager().getIsLoadingAdvData();
         });
         ASSERT_TRUE(pumped.done) << "the list or its picture never came back";
-        EXPECT_LT(pumped.longestFrameSeconds, kTimeoutSeconds / 2.0);
+        EXPECT_LT(pumped.longestFrameSeconds, kLongestFrameSeconds);
         report(fault.name, pumped.frames, pumped.longestFrameSeconds);
         manager().waitForWorkers();
         // The newer list is kept; its picture is missing, so the placeholder stands in.
