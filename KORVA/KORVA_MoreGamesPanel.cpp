@@ -65,10 +65,6 @@ const engine::Color3B kHeaderColor(255, 226, 140);
 const engine::Color3B kNameColor(52, 40, 72);
 const engine::Color3B kMessageColor(255, 255, 255);
 
-float scaledHeight(const engine::Node* node) {
-    return node ? node->getContentSize().height * node->getScaleY() : 0.0f;
-}
-
 /// Draws a label smaller when even wrapped it would not fit its box.
 void shrinkToFit(engine::Node* label, float width, float height) {
     const engine::Size size = label->getContentSize();

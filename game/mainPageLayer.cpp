@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GameManager.h"
+#include "KORVA_AdvManager.h"
 #include "KORVA_AudioEngine.h"
 #include "KORVA_Bridge.h"
 #include "KORVA_Button.h"
@@ -153,16 +154,17 @@ void mainPageLayer::buildInfoButton() {
     m_infoRest = engine::Vec2(kInfoX * screenSize.width, kInfoY * screenSize.height);
     m_infoStart =
         engine::Vec2(kInfoX * screenSize.width - 0.5f * screenSize.width, kInfoY * screenSize.height);
-    infoButton = KORVA_Button::create(kInfoImage);
+    infoButton = KORVA_KidsControlButton2::create(kInfoImage);
     if (infoButton == nullptr) return;
     infoButton->setScale(heightScale(infoButton, screenSize.height, kInfoHeight));
     infoButton->setPosition(m_infoStart);
     infoButton->setSelectorRelease(this, &mainPageLayer::infoButtonPressed);
+    infoButton->setEnabledManageKeyBackOnExit(false);
     addChild(infoButton, kCornerButtonZOrder);
 }
 
 void mainPageLayer::buildPaperToysButton() {
-    m_paperToysButton = KORVA_Button::create(kPaperToysImage);
+    m_paperToysButton = KORVA_KidsControlButton2::create(kPaperToysImage);
     if (m_paperToysButton == nullptr) return;
     m_paperToysButton->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
     m_paperToysButton->setScale(heightScale(m_paperToysButton, screenSize.height, kPaperToysHeight));
@@ -234,9 +236,8 @@ void mainPageLayer::updateAndReplaceAdv(float /*dt*/) {
 void mainPageLayer::replaceAdvImage() {
     if (moreGamesButton == nullptr) return;
     moreGamesButton->removeAllChildren();
-    // TODO(remote content): KORVA_AdvManager::loadCurrentAdvImage() rotates the promoted apps; until
-    // it exists the slot shows its placeholder, which is that call's own fallback.
-    engine::Sprite* image = engine::Sprite::create(kAdvPlaceholder);
+    // Each call moves the rotation on to the next promoted app, or gives the placeholder.
+    engine::Sprite* image = KORVA_AdvManager::sharedInstance()->loadCurrentAdvImage();
     if (image == nullptr) return;
     image->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
     image->setPosition(m_advPosition);

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "KORVA_KidsControlButton2.h"
 #include "KORVA_PageLayer.h"
 #include "MenuButtonPosObj.h"
 
@@ -44,8 +45,8 @@ public:
     const std::vector<KORVA_Button*>& getPictureButtons() const { return pictureButtons; }
     const MenuButtonPosObj::List& getPositionList() const { return positionList; }
     KORVA_Button* getMoreGamesButton() const { return moreGamesButton; }
-    KORVA_Button* getInfoButton() const { return infoButton; }
-    KORVA_Button* getPaperToysButton() const { return m_paperToysButton; }
+    KORVA_KidsControlButton2* getInfoButton() const { return infoButton; }
+    KORVA_KidsControlButton2* getPaperToysButton() const { return m_paperToysButton; }
 
 protected:
     mainPageLayer();
@@ -64,9 +65,8 @@ private:
     engine::Node* exitBox = nullptr;
     MenuButtonPosObj::List positionList;
     std::vector<KORVA_Button*> pictureButtons;
-    // TODO(interaction kit): a KORVA_KidsControlButton2 behind the parental gate once it exists.
-    KORVA_Button* infoButton = nullptr;
-    KORVA_Button* m_paperToysButton = nullptr;
+    KORVA_KidsControlButton2* infoButton = nullptr;
+    KORVA_KidsControlButton2* m_paperToysButton = nullptr;
     engine::Vec2 m_infoRest, m_infoStart;
     engine::Vec2 m_moreGamesRest, m_moreGamesStart;
     engine::Vec2 m_advPosition;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "KORVA_Button.h"
+#include "KORVA_KidsControlPopUp.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -67,6 +69,22 @@ void DemoDriver::touch(int id, const engine::Vec2& point, engine::TouchPhase pha
     finger.id = id;
     finger.location = point;
     engine::Stage::instance().getEventDispatcher().handleTouches(phase, {finger});
+}
+
+bool DemoDriver::answerParentalGate(float timeoutSeconds) {
+    KORVA_KidsControlPopUp* gate = nullptr;
+    // The gate takes keys only once it has sprung in; a tap before that would be lost.
+    constexpr float kGateArrivalSeconds = 1.2f;
+    if (!waitUntil([&] { return (gate = find<KORVA_KidsControlPopUp>()) != nullptr; }, timeoutSeconds)) {
+        ENGINE_LOG_WARN("demo", "no parental gate came up");
+        return false;
+    }
+    if (!waitSeconds(kGateArrivalSeconds)) return false;
+    gate = find<KORVA_KidsControlPopUp>();
+    KORVA_Button* key = gate != nullptr ? gate->getKey(gate->getAnswer()) : nullptr;
+    if (key == nullptr) return false;
+    constexpr float kGateLeavingSeconds = 0.6f;
+    return tap(centreOf(key)) && waitSeconds(kGateLeavingSeconds);
 }
 
 bool DemoDriver::tap(const engine::Vec2& point, int id) {

@@ -48,6 +48,9 @@ public:
     bool drag(const engine::Vec2& from, const engine::Vec2& to, float seconds, int id = 0);
     /// A key down then up, with one frame after each.
     bool pressKey(engine::KeyCode code);
+    /// Waits for the parental gate to come up and taps its right answer, as a parent would; false
+    /// when no gate came within `timeoutSeconds` or the window closed.
+    bool answerParentalGate(float timeoutSeconds = 3.0f);
 
     /// Draws the scene as it is now and writes it to `<screenshot dir>/<name>.png`.
     /// True when written, or when no folder was given; false when it could not be written (logged).

@@ -23,7 +23,7 @@ constexpr int kDragsToTheLinks = 4;
 
 KORVA_InfoLayer* openInfo(platform::DemoDriver& demo, mainPageLayer* menu) {
     if (menu->getInfoButton() == nullptr ||
-        !demo.tap(platform::DemoDriver::centreOf(menu->getInfoButton()))) {
+        !demo.tap(platform::DemoDriver::centreOf(menu->getInfoButton())) || !demo.answerParentalGate()) {
         return nullptr;
     }
     if (!demo.waitSeconds(kSettleSeconds)) return nullptr;

@@ -23,7 +23,7 @@ bool playMenu(platform::DemoDriver& demo) {
 
     KORVA_Button* toys = menu->getPaperToysButton();
     if (toys == nullptr) return false;
-    if (!demo.tap(platform::DemoDriver::centreOf(toys))) return false;
+    if (!demo.tap(platform::DemoDriver::centreOf(toys)) || !demo.answerParentalGate()) return false;
     if (demo.waitFor<PaperToysScene>(kPageTimeoutSeconds) == nullptr) return false;
     return demo.waitSeconds(kSettleSeconds) && demo.screenshot("papertoys");
 }

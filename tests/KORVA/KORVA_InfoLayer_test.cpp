@@ -83,8 +83,9 @@ protected:
     }
     void tapNode(engine::Node* node) {
         if (auto* info = dynamic_cast<KORVA_InfoLayer*>(m_host->getChildByTag(8314))) {
-            if (info->getScrollView()->getContainer()->isAncestorOf(node))
+            if (info->getScrollView()->getContainer()->isAncestorOf(node)) {
                 EXPECT_TRUE(bringIntoView(info, node));
+            }
         }
         stage().tap(centreOnScreen(node));
         stage().step(1);

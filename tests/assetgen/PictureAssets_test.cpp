@@ -176,7 +176,9 @@ TEST(PictureAssets, OutlineRegionsAreClosedAndFewEnough) {
     const int regions = static_cast<int>(r.size.size()) - 1;
     EXPECT_LT(regions, 99) << "picture " << n;
     for (size_t id = 1; id < r.size.size(); ++id) {
-      if (!r.touchesBorder[id]) EXPECT_GE(r.size[id], 100) << "picture " << n << " has a region too small to touch";
+      if (!r.touchesBorder[id]) {
+        EXPECT_GE(r.size[id], 100) << "picture " << n << " has a region too small to touch";
+      }
     }
     // Everything that is not line is transparent.
     for (size_t i = 0; i < lines.px.size(); i += 4) {

@@ -298,8 +298,9 @@ TEST_F(PaintPageTest, ArrivesWithTheOrangePenOutAndTheRoundBrush) {
     const engine::MenuItemImage* orange = page->getPen(PaintPageLayer::kFirstPen);
     EXPECT_FLOAT_EQ(orange->getPositionX(), -orange->getContentSize().width / 6.0f);
     for (int tag = 1; tag <= PaintPageLayer::kEraserPen; ++tag) {
-        if (tag != PaintPageLayer::kFirstPen)
+        if (tag != PaintPageLayer::kFirstPen) {
             EXPECT_EQ(page->getPen(tag)->getPositionX(), 0.0f) << "pen " << tag;
+        }
     }
     EXPECT_EQ(page->getBrushMenu()->getActiveButton()->getTag(), PaintPageLayer::kBrushTag1);
     EXPECT_TRUE(startTimes("tap2_fase1.mp3").empty()) << "the first pen is chosen silently";

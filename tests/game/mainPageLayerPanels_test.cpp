@@ -6,6 +6,7 @@
 #include "KORVA_AdvManager.h"
 #include "KORVA_Button.h"
 #include "KORVA_InfoLayer.h"
+#include "KORVA_KidsControlPopUp.h"
 #include "KORVA_MoreGamesPanel.h"
 #include "mainPageLayer.h"
 
@@ -28,11 +29,16 @@ protected:
     }
 };
 
-TEST_F(MainPagePanelsTest, InfoButtonOpensTheInfoPanelOnce) {
+TEST_F(MainPagePanelsTest, InfoButtonOpensTheInfoPanelOnceThroughTheGate) {
     mainPageLayer* page = arrive();
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->getInfoButton(), nullptr);
     stage().tap(centreOnScreen(page->getInfoButton()));
+    stepSeconds(1.2f);
+    EXPECT_EQ(page->getChildByTag(KORVA_PageLayer::kInfoLayerTag), nullptr) << "not before the gate";
+    auto* gate = dynamic_cast<KORVA_KidsControlPopUp*>(page->getChildByTag(KORVA_KidsControlButton2::kGateTag));
+    ASSERT_NE(gate, nullptr);
+    stage().tap(centreOnScreen(gate->getKey(gate->getAnswer())));
     stage().step(1);
     auto* info = dynamic_cast<KORVA_InfoLayer*>(page->getChildByTag(KORVA_PageLayer::kInfoLayerTag));
     ASSERT_NE(info, nullptr);
@@ -43,6 +49,18 @@ TEST_F(MainPagePanelsTest, InfoButtonOpensTheInfoPanelOnce) {
     size_t panels = 0;
     for (engine::Node* child : page->getChildren()) panels += dynamic_cast<KORVA_InfoLayer*>(child) ? 1 : 0;
     EXPECT_EQ(panels, 1u);
+}
+
+TEST_F(MainPagePanelsTest, PaperToysAskTheGateFirst) {
+    mainPageLayer* page = arrive();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getPaperToysButton(), nullptr);
+    stage().tap(centreOnScreen(page->getPaperToysButton()));
+    stepSeconds(1.2f);
+    auto* gate = dynamic_cast<KORVA_KidsControlPopUp*>(page->getChildByTag(KORVA_KidsControlButton2::kGateTag));
+    ASSERT_NE(gate, nullptr) << "the toys open files outside the game, so a parent is asked";
+    stepSeconds(3.0f);
+    EXPECT_TRUE(page->isRunning()) << "unanswered, the menu stays";
 }
 
 TEST_F(MainPagePanelsTest, MoreGamesButtonOpensTheMoreGamesPanel) {

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/scene/SpriteFrame.h"
 #include "Widgets.h"
@@ -72,7 +75,11 @@ class SpriteFrameCacheTest : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        m_folder = std::filesystem::path(::testing::TempDir()) / "sprite-sheet";
+        // ctest runs each test in its own process at the same time: one folder each, or one
+        // test's clean-up deletes the sheet another is reading.
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = std::filesystem::path(::testing::TempDir()) /
+                   ("sprite-sheet-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_folder);
         ASSERT_TRUE(moonfable::test::paintedImage(16, 8, page)->saveToFile((m_folder / "sheet.png").string()));
         std::ofstream(m_folder / "sheet.atlas") << kSheet;
