@@ -35,6 +35,7 @@ constexpr const char* kSnapSound = "servicebell.mp3";
 constexpr const char* kWowSound = "wow.mp3";
 constexpr const char* kApplauseSound = "applausi.mp3";
 constexpr const char* kHintKey = "showHint";
+constexpr float kFallbackPuzzleScale = 1.0f;  ///< for a picture whose layout file gives none
 constexpr float kOpeningEaseRate = 5.0f;
 constexpr float kDimSeconds = 0.2f;          ///< other loose pieces fade while one is dragged
 constexpr float kBackButtonHeight = 0.166f;  ///< of the screen height
@@ -116,7 +117,13 @@ bool puzzlePageLayer::buildBaseImage() {
     const engine::Size size = m_baseImage->getContentSize();
     const bool wider = size.width / size.height > screenSize.width / screenSize.height;
     const float fit = wider ? screenSize.width / size.width : screenSize.height / size.height;
-    m_pictureScale = fit * layout->getPuzzleScale();
+    float puzzleScale = layout->getPuzzleScale();
+    if (puzzleScale <= 0.0f) {
+        // Without a layout the picture would shrink to nothing; fitted to the screen it still shows.
+        ENGINE_LOG_WARN(kTag, "picture %d has no puzzle scale: the picture fills the screen", m_picture);
+        puzzleScale = kFallbackPuzzleScale;
+    }
+    m_pictureScale = fit * puzzleScale;
     m_baseImage->setScale(m_pictureScale);
     m_baseImage->setPosition(
         screenMiddle.x,

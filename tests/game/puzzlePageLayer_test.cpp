@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "GamePageTest.h"
 #include "KORVA_AudioEngine.h"
@@ -242,6 +243,30 @@ TEST_F(PuzzlePageTest, LeavingDuringTheTuneRestoresTheMusic) {
     EXPECT_FALSE(m_silent->isActive(tune));
     EXPECT_FLOAT_EQ(m_silent->volumeOf(music), 0.2f);
     EXPECT_EQ(startTimes("applausi.mp3").size(), 1u) << "no second applause";
+}
+
+TEST_F(PuzzlePageTest, APictureWithoutALayoutFileIsShownFittedToTheScreen) {
+    setWindow(1024, 768);
+    ScratchFolder assets;
+    std::filesystem::copy_file(std::string(MOONFABLE_ASSETS_DIR) + "/2.png", assets.file("9.png"));
+    engine::FileUtils::sharedInstance().setSearchPaths({assets.path(), MOONFABLE_ASSETS_DIR});
+    puzzlePageLayer* page = runPuzzle(9);  // there is no "9-ipad-normal.xml"
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->getPieces().empty());
+    KORVA_TouchObject* picture = page->getBaseImage();
+    EXPECT_FLOAT_EQ(picture->getScale(), 768.0f / 1152.0f);  // 1536 x 1152: as wide as the screen
+    const engine::Rect box = picture->getBoundingBox();
+    EXPECT_NEAR(box.getMidX(), 512.0f, 0.01f);
+    EXPECT_NEAR(box.getMidY(), 384.0f, 0.01f);
+    EXPECT_NEAR(box.size.width, 1024.0f, 0.01f);
+
+    // And it is drawn: the middle of the screen changes when it is hidden.
+    const int x = stage().width() / 2, y = stage().height() / 2;
+    stage().step();
+    const engine::Color4B shown = stage().pixelAt(x, y);
+    picture->setVisible(false);
+    stage().step();
+    EXPECT_NE(stage().pixelAt(x, y), shown);
 }
 
 }  // namespace
