@@ -26,10 +26,13 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/event/NotificationCenter.h"
+#include "engine/event/OneByOneTouchListener.h"
+#include "engine/event/Touch.h"
 #include "engine/render/Image.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
+#include "engine/stage/Stage.h"
 
 namespace keys = settings_keys;
 
@@ -236,6 +239,7 @@ void PaintPageLayer::buildToolBar() {
     m_toolBar->setScale(t);
     m_toolBar->setPosition(screenSize.width, 0.0f);
     addChild(m_toolBar, kToolBarZOrder);
+    swallowTouchesOnToolBar();
 
     // Slot width and margin in the bar's own units, whole units as the bar was drawn.
     const int slots = m_stencilUsable ? kSlotsWithMagic : kSlotsWithoutMagic;
@@ -267,6 +271,20 @@ void PaintPageLayer::buildToolBar() {
         addBarButton(m_saveButton, u, v, nullptr);
     }
     KORVA_Bridge::sharedBridge()->isPhotoLibraryPermissionStatusDetermined(false);
+}
+
+void PaintPageLayer::swallowTouchesOnToolBar() {
+    // The canvas lies under the whole screen: a finger on the bar between its buttons would
+    // otherwise paint where the bar hides it. The buttons stand above the bar and hear it first.
+    engine::Sprite* bar = m_toolBar;
+    engine::OneByOneTouchListener* guard = engine::OneByOneTouchListener::create();
+    guard->setSwallowTouches(true);
+    guard->onTouchBegan = [bar](engine::Touch* touch) {
+        const engine::Vec2 at = bar->convertToNodeSpace(touch->getLocation());
+        const engine::Size size = bar->getContentSize();
+        return at.x >= 0.0f && at.y >= 0.0f && at.x < size.width && at.y < size.height;
+    };
+    engine::Stage::instance().getEventDispatcher().addListenerWithSceneGraphPriority(guard, bar);
 }
 
 void PaintPageLayer::buildBrushMenu(float slotWidth, float margin) {

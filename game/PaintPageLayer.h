@@ -116,6 +116,7 @@ private:
     bool buildCanvas();
     void buildBackButton();
     void buildToolBar();
+    void swallowTouchesOnToolBar();
     void buildBrushMenu(float slotWidth, float margin);
     KORVA_Button* addBarButton(KORVA_Button* button, float slotWidth, float margin,
                                void (PaintPageLayer::*handler)(engine::Ref*));

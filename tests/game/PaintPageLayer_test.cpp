@@ -213,6 +213,14 @@ bool nearColour(const Color4B& a, const Color4B& b, int tolerance = 2) {
            std::abs(a.b - b.b) <= tolerance && a.a >= 250;
 }
 
+/// Where `node`'s own rectangle lies on screen.
+engine::Rect screenBox(const engine::Node* node) {
+    const Vec2 low = node->convertToWorldSpace(Vec2::zero());
+    const Vec2 high =
+        node->convertToWorldSpace(Vec2(node->getContentSize().width, node->getContentSize().height));
+    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
 }  // namespace
 
 // ---- magic mode
@@ -282,6 +290,40 @@ TEST_F(PaintPageTest, WithoutAStencilThereIsNoMagicAndTheBarHasThreeSlots) {
     const float eraseWidth = page->getEraseButton()->getBoundingBox().size.width;
     EXPECT_NEAR(page->getEraseButton()->getPositionX(), 2.0f * slot - eraseWidth / 2.0f, 1.0f);
     EXPECT_NEAR(page->getSaveButton()->getPositionX(), 3.0f * slot - eraseWidth / 2.0f, 1.0f);
+}
+
+TEST_F(PaintPageTest, AFingerOnTheBarBetweenItsButtonsPaintsNothingUnderIt) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    const engine::Rect bar = screenBox(page->getToolBar());
+    const engine::Rect magic = screenBox(page->getMagicButton());
+    const engine::Rect erase = screenBox(page->getEraseButton());
+    // Up and down the gap between the magic and the erase buttons, on the bar itself.
+    const float x = (magic.getMaxX() + erase.getMinX()) / 2.0f;
+    ASSERT_LT(magic.getMaxX(), x);
+    ASSERT_LT(x, erase.getMinX());
+    const Vec2 low(x, bar.getMinY() + 0.2f * bar.size.height);
+    const Vec2 high(x, bar.getMinY() + 0.8f * bar.size.height);
+    for (const engine::Node* child : page->getToolBar()->getChildren()) {
+        ASSERT_FALSE(screenBox(child).containsPoint(low));
+        ASSERT_FALSE(screenBox(child).containsPoint(high));
+    }
+    const auto drag = [this](const Vec2& from, const Vec2& to) {
+        stage().touch(0, from, TouchPhase::Began);
+        stage().step();
+        for (int i = 1; i <= 8; ++i) {
+            stage().touch(0, from + (to - from) * (static_cast<float>(i) / 8.0f), TouchPhase::Moved);
+            stage().step();
+        }
+        stage().touch(0, to, TouchPhase::Ended);
+        stage().step();
+    };
+    drag(low, high);
+    EXPECT_TRUE(isEmpty(paintingOf(page))) << "the bar takes the touches that land on it";
+
+    const Vec2 above(0.0f, bar.size.height * 1.5f);  // the same stroke over the picture paints
+    drag(low + above, high + above);
+    EXPECT_FALSE(isEmpty(paintingOf(page)));
 }
 
 // ---- arrival and layout
