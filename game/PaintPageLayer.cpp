@@ -62,7 +62,6 @@ constexpr int kSlotsWithMagic = 4;
 constexpr int kSlotsWithoutMagic = 3;
 constexpr float kBarMargin = 0.1f;        ///< of the bar's height, under the buttons
 constexpr float kBarButtonHeight = 1.2f;  ///< of the bar's height: the buttons stand out of it
-constexpr float kBrushMenuScale = 0.5f;
 constexpr float kBrushMenuSlotDivisor = 1.6f;
 constexpr float kBrushMenuMargins = 7.0f;  ///< its height above the bar's foot, in margins
 constexpr float kPensPerScreenHeight = 14.0f;
@@ -290,9 +289,11 @@ void PaintPageLayer::swallowTouchesOnToolBar() {
 void PaintPageLayer::buildBrushMenu(float slotWidth, float margin) {
     m_brushMenu = KORVA_PopButtons::create();
     if (m_brushMenu == nullptr) return;
-    m_brushMenu->setScale(kBrushMenuScale);
     m_brushMenu->addButton("btn_1.png", "", "btn_1_pop.png", "", "", kBrushTag1);
     m_brushMenu->addButton("btn_2.png", "", "btn_2_pop.png", "", "", kBrushTag2);
+    // As tall as the other bar buttons, whatever size the brush faces were drawn at.
+    const float face = m_brushMenu->getContentSize().height;
+    if (face > 0.0f) m_brushMenu->setScale(kBarButtonHeight * m_toolBar->getContentSize().height / face);
     m_brushMenu->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_brushMenu->setPosition(slotWidth / kBrushMenuSlotDivisor, kBrushMenuMargins * margin);
     m_brushMenu->setSelectorChangeActiveButton(this, &PaintPageLayer::selectNewBrush);

@@ -326,6 +326,21 @@ TEST_F(PaintPageTest, AFingerOnTheBarBetweenItsButtonsPaintsNothingUnderIt) {
     EXPECT_FALSE(isEmpty(paintingOf(page)));
 }
 
+TEST_F(PaintPageTest, TheBrushFaceIsAsLargeAsTheOtherBarButtons) {
+    for (const Size window : {Size(1024, 768), Size(1920, 1080)}) {
+        SCOPED_TRACE(testing::Message() << window.width << "x" << window.height);
+        setWindow(window.width, window.height);
+        PaintPageLayer* page = runPaint();
+        ASSERT_NE(page, nullptr);
+        const engine::Rect face = screenBox(page->getBrushMenu()->getActiveButton());
+        const engine::Rect erase = screenBox(page->getEraseButton());
+        EXPECT_NEAR(face.size.height, erase.size.height, 0.5f);
+        EXPECT_NEAR(face.getMidY(), erase.getMidY(), 0.5f);
+        EXPECT_LT(face.getMaxX(), screenBox(page->getMagicButton()).getMinX()) << "clear of the next slot";
+        EXPECT_GE(face.getMinX(), screenBox(page->getToolBar()).getMinX());
+    }
+}
+
 // ---- arrival and layout
 
 TEST_F(PaintPageTest, ArrivesWithTheOrangePenOutAndTheRoundBrush) {
