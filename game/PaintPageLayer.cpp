@@ -79,6 +79,7 @@ constexpr float kBoxWidthPortrait = 60.0f;
 constexpr float kBoxTextPercent = 50.0f;
 constexpr float kSavingBoxSeconds = 3.0f;
 constexpr int kSavingBoxTag = 0;
+constexpr int kPendingSaveTag = 5501;  ///< the save waiting for its box
 
 /// Pens 1 … 16; the eraser (17) paints white through the eraser blend.
 constexpr std::array<engine::Color4B, PaintPageLayer::kColourPens> kPenColours = {{
@@ -497,8 +498,10 @@ void PaintPageLayer::buttonSaveCallback(engine::Ref* /*sender*/) {
     }
     showMessageBox(KORVA_LocalizedString("saveImage", ""), kSavingBoxSeconds,
                    KORVA_LocalizedString("imageSaved", ""), false, false, kSavingBoxTag);
-    runAction(engine::Sequence::create(engine::DelayTime::create(kSaveDelaySeconds),
-                                       engine::CallFunc::create(this, &PaintPageLayer::saveScreenshot)));
+    engine::Action* save =
+        runAction(engine::Sequence::create(engine::DelayTime::create(kSaveDelaySeconds),
+                                           engine::CallFunc::create(this, &PaintPageLayer::saveScreenshot)));
+    if (save != nullptr) save->setTag(kPendingSaveTag);
 }
 
 void PaintPageLayer::messageBox_Privacy_OK_result(engine::Ref* /*sender*/) {
@@ -551,6 +554,12 @@ void PaintPageLayer::reloadOutline() {
 void PaintPageLayer::onEnterBackground(engine::Ref* /*sender*/) {
     // A second notice before the return would save the now empty canvas over the painting.
     if (m_paintingStored) return;
+    // Storing the painting empties the canvas; a save still waiting for its box would then take a
+    // picture without it, so it is taken now.
+    if (getActionByTag(kPendingSaveTag) != nullptr) {
+        while (getActionByTag(kPendingSaveTag) != nullptr) stopActionByTag(kPendingSaveTag);
+        saveScreenshot();
+    }
     m_paintingStored = paintSaveToFile();
 }
 

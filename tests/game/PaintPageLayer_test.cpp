@@ -30,6 +30,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
+#include "engine/stage/Stage.h"
 #include "mainPageLayer.h"
 #include "puzzlePageLayer.h"
 
@@ -211,6 +212,13 @@ protected:
 bool nearColour(const Color4B& a, const Color4B& b, int tolerance = 2) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance && a.a >= 250;
+}
+
+/// The pixel of a picture handed to the bridge (top row first) at a screen point.
+Color4B savedPixel(const RecordingBridge::Saved& saved, const Vec2& point) {
+    const size_t row = static_cast<size_t>(saved.height - 1 - static_cast<int>(point.y));
+    const size_t at = (row * static_cast<size_t>(saved.width) + static_cast<size_t>(point.x)) * 4;
+    return Color4B(saved.rgba[at], saved.rgba[at + 1], saved.rgba[at + 2], saved.rgba[at + 3]);
 }
 
 /// Where `node`'s own rectangle lies on screen.
@@ -587,11 +595,7 @@ TEST_F(PaintPageTest, SavingHandsTheBridgeThePicturesRGBAPixels) {
     ASSERT_EQ(saved.rgba.size(), static_cast<size_t>(saved.byteLength));
 
     // Top row first: the painting, the outline over it and the paper, none of the controls.
-    const auto pixel = [&saved](const Vec2& point) {
-        const size_t row = static_cast<size_t>(saved.height - 1 - static_cast<int>(point.y));
-        const size_t at = (row * static_cast<size_t>(saved.width) + static_cast<size_t>(point.x)) * 4;
-        return Color4B(saved.rgba[at], saved.rgba[at + 1], saved.rgba[at + 2], saved.rgba[at + 3]);
-    };
+    const auto pixel = [&saved](const Vec2& point) { return savedPixel(saved, point); };
     EXPECT_TRUE(nearColour(pixel(picture(page, (kWallLeft + kWallRight) * 0.5f)), Color4B(255, 180, 0, 255)));
     const Color4B paper = pixel(Vec2(512.0f, 5.0f));
     EXPECT_EQ(paper.a, 255);
@@ -606,6 +610,33 @@ TEST_F(PaintPageTest, SavingHandsTheBridgeThePicturesRGBAPixels) {
 
     stepSeconds(8.0f);
     EXPECT_EQ(messageBox(page), nullptr) << "the box has closed by itself";
+}
+
+TEST_F(PaintPageTest, GoingToTheBackgroundJustBeforeASaveSavesThePaintingAsItStands) {
+    bridge().determined = true;
+    bridge().permission = true;
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    stroke(page, {kWallLeft, kWallRight});
+    const std::vector<uint8_t> painting = paintingOf(page);
+    tapNode(page->getSaveButton());
+    stepSeconds(PaintPageLayer::kSaveDelaySeconds - 0.05f);
+    ASSERT_TRUE(bridge().saved.empty());
+
+    // As the app delegate does it: the loop stops, then the page hears that the app has gone.
+    engine::NotificationCenter& centre = engine::NotificationCenter::instance();
+    engine::Stage::instance().pause();
+    centre.postNotification(notification_names::kEnterBackground);
+    const size_t savedInBackground = bridge().saved.size();
+    engine::Stage::instance().resume();
+    centre.postNotification(notification_names::kEnterForeground);
+    stepSeconds(1.0f);
+
+    ASSERT_EQ(savedInBackground, 1u) << "the waiting save is taken before the canvas is stored away";
+    ASSERT_EQ(bridge().saved.size(), 1u) << "and not again on the return";
+    EXPECT_TRUE(nearColour(savedPixel(bridge().saved.front(), picture(page, (kWallLeft + kWallRight) * 0.5f)),
+                           PaintPageLayer::penColor(PaintPageLayer::kFirstPen)));
+    EXPECT_EQ(paintingOf(page), painting) << "the painting is back on the canvas";
 }
 
 TEST_F(PaintPageTest, ASaveWaitsForThePermissionAnswer) {
