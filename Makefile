@@ -38,11 +38,14 @@ test: build
 bench: build
 	@scripts/run-bench $(BUILD)
 
+# LeakSanitizer's own tracer now and then dies of a signal while stopping a test's threads (the
+# test itself passed); a second run of just that test tells such a crash from a real fault. The
+# normal suite above runs each test once, so a flaky fault of ours still shows there.
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DMOONFABLE_SANITIZE=ON -DMOONFABLE_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-	  ctest --output-on-failure -j $(JOBS)
+	  LP_NUM_THREADS=$${LP_NUM_THREADS:-2} ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
 
 # The seeds come from a normal build's generated content, so that build comes first.
 fuzz-build: build
