@@ -42,6 +42,9 @@ constexpr float kBackButtonHeight = 0.166f;  ///< of the screen height
 constexpr float kBackButtonMargin = 0.55f;   ///< of its own size, from the corner
 constexpr float kPaintButtonHeight = 0.2f;
 constexpr float kPictureSoundDelay = 1.0f;  ///< after completion
+/// The base image is the whole picture in full colour; shaded, it guides the child to the empty
+/// places without looking like pieces already laid. The placed pieces cover it completely.
+constexpr engine::Color3B kGuideShade(96, 96, 128);
 
 engine::Rect boxOf(const engine::Vec2& centre, const engine::Size& size) {
     return engine::Rect(centre.x - size.width * 0.5f, centre.y - size.height * 0.5f, size.width, size.height);
@@ -114,6 +117,7 @@ bool puzzlePageLayer::buildBaseImage() {
     m_baseImage->setSelectorRelease(this, &puzzlePageLayer::buttonEffectCallback);
     m_baseImage->setNotPassThrough(false);
     m_baseImage->setDiscardTouchOnAlphaChannel(true);
+    m_baseImage->setColor(kGuideShade);
     const engine::Size size = m_baseImage->getContentSize();
     const bool wider = size.width / size.height > screenSize.width / screenSize.height;
     const float fit = wider ? screenSize.width / size.width : screenSize.height / size.height;
@@ -333,6 +337,7 @@ void puzzlePageLayer::checkCompletion() {
     audio()->playEffect(kWowSound);
     audio()->playEffect(kApplauseSound);
     completed = true;
+    m_baseImage->setColor(engine::Color3B(255, 255, 255));
     showBalloons();
     runAction(
         engine::Sequence::create(engine::DelayTime::create(kPictureSoundDelay),
