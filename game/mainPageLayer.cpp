@@ -12,6 +12,7 @@
 #include "KORVA_Button.h"
 #include "KORVA_InfoLayer.h"
 #include "KORVA_LocalizedString.h"
+#include "KORVA_MessageBox.h"
 #include "KORVA_MoreGamesPanel.h"
 #include "KORVA_PopupManager.h"
 #include "KORVA_SettingsKeys.h"
@@ -24,6 +25,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
+#include "engine/stage/Stage.h"
 
 namespace {
 constexpr const char* kTag = "menu";
@@ -38,6 +40,13 @@ constexpr int kTitleZOrder = 0;
 constexpr int kPictureZOrder = 1;
 constexpr int kPaperToysZOrder = 1;
 constexpr int kCornerButtonZOrder = 2;
+constexpr int kExitBoxZOrder = 103;
+// The quit confirmation: its picture, buttons and width in percent of the window width
+constexpr const char* kExitBoxImage = "popupmessage.png";
+constexpr const char* kExitYesImage = "btnok.png";
+constexpr const char* kExitNoImage = "btncancel.png";
+constexpr float kExitBoxWidthPortrait = 60.0f;
+constexpr float kExitBoxWidthLandscape = 40.0f;
 // Heights as fractions of the window height
 constexpr float kTitleHeight = 0.21f;
 constexpr float kTitleTop = 0.98f;
@@ -284,11 +293,23 @@ void mainPageLayer::onMoreGamesSettingsChanged(engine::Ref* /*sender*/) {
 
 void mainPageLayer::onKeyReleased(engine::KeyCode code) {
     if (code != engine::KeyCode::Back) return;
-    if (exitBox != nullptr && exitBox->getParent() == this) return;
-    // TODO(interaction kit): the quit confirmation (a KORVA_MessageBox, "exit") once the box exists.
-    ENGINE_LOG_WARN(kTag, "quit confirmation not shown (no message box class yet)");
+    if (exitBox && exitBox->getParent() == this) return;
+    const bool landscape = screenSize.width > screenSize.height;
+    KORVA_MessageBox* box =
+        KORVA_MessageBox::create(KORVA_LocalizedString("exit", "Really sure to quit?"), kExitBoxImage,
+                                 landscape ? kExitBoxWidthLandscape : kExitBoxWidthPortrait, kExitYesImage,
+                                 kExitNoImage);
+    if (box == nullptr) {
+        ENGINE_LOG_WARN(kTag, "quit confirmation could not be built: the back key is ignored");
+        return;
+    }
+    box->setYesButtonPressedSelector(this, &mainPageLayer::messageBox_exit_result);
+    box->setManageKeyBack(true);
+    exitBox = box;
+    addChild(box, kExitBoxZOrder);
 }
 
 void mainPageLayer::messageBox_exit_result(engine::Ref* /*sender*/) {
-    // TODO(interaction kit): ending the application needs the engine's quit request.
+    // The host ends the process after this frame; on a desktop the window closes.
+    engine::Stage::instance().end();
 }

@@ -3,15 +3,18 @@
  *
  * The picture buttons appear with the entrance, once the page has fully arrived: they pop up one
  * after another, each with a short sound. Releasing one stores its number in GameManager and runs
- * the puzzle behind the curtains. Main thread only.
+ * the puzzle behind the curtains. The back key asks whether to quit; yes ends the application (on
+ * a desktop the window closes). Main thread only.
  */
 #pragma once
 
 #include <vector>
 
 #include "KORVA_KidsControlButton2.h"
+#include "KORVA_MessageBox.h"
 #include "KORVA_PageLayer.h"
 #include "MenuButtonPosObj.h"
+#include "engine/base/Ref.h"
 
 class KORVA_Button;
 
@@ -47,6 +50,7 @@ public:
     KORVA_Button* getMoreGamesButton() const { return moreGamesButton; }
     KORVA_KidsControlButton2* getInfoButton() const { return infoButton; }
     KORVA_KidsControlButton2* getPaperToysButton() const { return m_paperToysButton; }
+    KORVA_MessageBox* getExitBox() const { return exitBox.get(); }  ///< the last quit box; nullptr before
 
 protected:
     mainPageLayer();
@@ -62,7 +66,7 @@ private:
 
     engine::Sprite* background = nullptr;  // children of the page, kept by it
     KORVA_Button* moreGamesButton = nullptr;
-    engine::Node* exitBox = nullptr;
+    engine::RefPtr<KORVA_MessageBox> exitBox;  // kept after it closes, so asking for its parent is safe
     MenuButtonPosObj::List positionList;
     std::vector<KORVA_Button*> pictureButtons;
     KORVA_KidsControlButton2* infoButton = nullptr;

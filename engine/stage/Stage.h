@@ -68,6 +68,11 @@ public:
     void pause();   ///< stops updates; the host keeps the window alive
     void resume();
     bool isPaused() const { return m_paused; }
+    /// Asks the host to end the application once the current frame is done (the player chose to
+    /// quit); the host closes the window. The request stays until withdrawn.
+    void end() { m_endRequested = true; }
+    bool isEndRequested() const { return m_endRequested; }
+    void withdrawEnd() { m_endRequested = false; }  ///< for hosts and tests that keep running
     void renderNow();  ///< visits the running scene and draws it now, paused or not
     uint64_t getFrameCount() const { return m_frameCount; }
     void setClearColor(const Color4F& color) { m_clearColor = color; }
@@ -101,6 +106,7 @@ private:
     Scene* m_runningScene = nullptr;
     double m_animationInterval = kDefaultAnimationInterval;
     bool m_paused = false;
+    bool m_endRequested = false;
     uint64_t m_frameCount = 0;
     Color4F m_clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     const void* m_textInputOwner = nullptr;

@@ -223,6 +223,8 @@ bool DesktopHost::saveScreenshot(const std::string& path) {
 bool DesktopHost::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
+    // The game ends itself through the stage, as closing the window would.
+    if (engine::Stage::instance().isEndRequested()) m_quit = true;
     return !m_quit;
 }
 

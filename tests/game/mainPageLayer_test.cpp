@@ -6,16 +6,37 @@
 
 #include "GamePageTest.h"
 #include "KORVA_Button.h"
+#include "KORVA_LabelTTF.h"
+#include "KORVA_LocalizedString.h"
+#include "KORVA_MessageBox.h"
 #include "MenuButtonPosObj.h"
 #include "puzzlePageLayer.h"
 
+using engine::KeyCode;
 using engine::Size;
 using engine::Vec2;
 using namespace moonfable::test;
 
 namespace {
 
-class MainPageTest : public GamePageTest {};
+class MainPageTest : public GamePageTest {
+protected:
+    void TearDown() override {
+        engine::Stage::instance().withdrawEnd();
+        GamePageTest::TearDown();
+    }
+    static Vec2 centreOf(const engine::Node* node) {
+        const Size size = node->getContentSize();
+        return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    }
+    static size_t boxesOn(const mainPageLayer* menu) {
+        size_t boxes = 0;
+        for (const engine::Node* child : menu->getChildren()) {
+            boxes += dynamic_cast<const KORVA_MessageBox*>(child) != nullptr ? 1 : 0;
+        }
+        return boxes;
+    }
+};
 
 struct Shape {
     Size window;
@@ -86,6 +107,46 @@ TEST_F(MainPageTest, MoreGamesSwitchedOffHidesTheButton) {
     engine::KeyValueStore::sharedInstance().setBoolForKey("MOREGAMES_DISABLED", true);
     mainPageLayer* menu = runPage<mainPageLayer>(SceneMainMenu);
     EXPECT_FALSE(menu->getMoreGamesButton()->isVisible());
+}
+
+TEST_F(MainPageTest, BackKeyAsksBeforeQuitting) {
+    mainPageLayer* menu = runPage<mainPageLayer>(SceneMainMenu);
+    stepSeconds(3.0f);
+    stage().pressKey(KeyCode::Back);
+    stage().pressKey(KeyCode::Back);  // while the box is still coming in
+    stage().step();
+    ASSERT_EQ(boxesOn(menu), 1u) << "pressing back twice shows one box";
+    KORVA_MessageBox* box = menu->getExitBox();
+    EXPECT_EQ(box->getLocalZOrder(), 103);
+    EXPECT_EQ(box->getLabel()->getString(), KORVA_LocalizedString("exit", "Really sure to quit?"));
+    const float width = box->getBoxSize().width * box->getBoxPanel()->getScaleX();
+    EXPECT_NEAR(width, 0.4f * engine::Stage::instance().getWinSize().width, 1.0f) << "landscape: 40 %";
+    stepSeconds(1.5f);
+
+    // No: the box goes and the game goes on; back asks again.
+    stage().tap(centreOf(box->getNoButton()));
+    stepSeconds(1.5f);
+    EXPECT_EQ(boxesOn(menu), 0u);
+    EXPECT_FALSE(engine::Stage::instance().isEndRequested());
+    stage().pressKey(KeyCode::Back);
+    stepSeconds(1.5f);
+    ASSERT_EQ(boxesOn(menu), 1u);
+
+    // Yes: the application is asked to end (the host then closes the window).
+    stage().tap(centreOf(menu->getExitBox()->getYesButton()));
+    stage().step();
+    EXPECT_TRUE(engine::Stage::instance().isEndRequested());
+}
+
+TEST_F(MainPageTest, BackKeyOnTheQuitBoxClosesIt) {
+    mainPageLayer* menu = runPage<mainPageLayer>(SceneMainMenu);
+    stage().pressKey(KeyCode::Back);
+    stepSeconds(1.5f);
+    ASSERT_EQ(boxesOn(menu), 1u);
+    stage().pressKey(KeyCode::Back);
+    stepSeconds(1.5f);
+    EXPECT_EQ(boxesOn(menu), 0u);
+    EXPECT_FALSE(engine::Stage::instance().isEndRequested());
 }
 
 }  // namespace

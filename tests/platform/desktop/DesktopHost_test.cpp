@@ -86,3 +86,11 @@ TEST_F(DesktopHostTest, MouseIsFingerZeroAndEscapeIsBack) {
     dispatcher.removeListener(touch.get());
     dispatcher.removeListener(keyboard.get());
 }
+
+TEST_F(DesktopHostTest, GameAskingToEndStopsTheLoop) {
+    platform::DesktopHost host;
+    EXPECT_TRUE(host.pumpEvents());
+    engine::Stage::instance().end();  // the player said yes to quitting
+    EXPECT_FALSE(host.pumpEvents());
+    engine::Stage::instance().withdrawEnd();
+}
