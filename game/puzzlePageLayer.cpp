@@ -23,7 +23,9 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/event/Touch.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
+#include "engine/stage/Stage.h"
 
 namespace {
 constexpr const char* kTag = "puzzle";
@@ -76,6 +78,11 @@ puzzlePageLayer::~puzzlePageLayer() {
         audio()->stopEffect(happyMusicId);
         audio()->setBackgroundMusicVolume(0.2f);
     }
+    // A picture and its pieces are some megabytes of texture that no other page of this picture
+    // draws again from the cache; kept, every picture played would add its share for good. Nodes
+    // still holding them keep theirs until they go.
+    engine::TextureCache& cache = engine::Stage::instance().getTextureCache();
+    for (const std::string& file : m_pictureFiles) cache.removeTextureForKey(file);
 }
 
 bool puzzlePageLayer::init() {
@@ -114,6 +121,7 @@ bool puzzlePageLayer::buildBaseImage() {
         ENGINE_LOG_ERROR(kTag, "no picture \"%s\": the puzzle cannot be built", image.c_str());
         return false;
     }
+    m_pictureFiles.push_back(image);
     m_baseImage->setSelectorRelease(this, &puzzlePageLayer::buttonEffectCallback);
     m_baseImage->setNotPassThrough(false);
     m_baseImage->setDiscardTouchOnAlphaChannel(true);
@@ -175,6 +183,7 @@ void puzzlePageLayer::buildPieces() {
             ENGINE_LOG_WARN(kTag, "no piece \"%s\": left out", image.c_str());
             continue;
         }
+        m_pictureFiles.push_back(image);
         piece->setDisableDispatcher(true);
         const engine::Size size = piece->getContentSize();
         // The layout's y grows downwards, the screen's upwards; the centre keeps its offset.

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "KORVA_PageLayer.h"
@@ -153,4 +154,5 @@ private:
     KORVA_TouchObject* m_baseImage = nullptr;
     KORVA_Button* m_backButton = nullptr;
     float m_pictureScale = 1.0f;
+    std::vector<std::string> m_pictureFiles;  // base image and pieces, dropped from the cache on leaving
 };
