@@ -9,6 +9,7 @@
 #include "AppDelegate.h"
 #include "GamePageTest.h"
 #include "KORVA_Button.h"
+#include "KORVA_PopupManager.h"
 #include "KORVA_TouchObjectShadow.h"
 #include "PaintPageLayer.h"
 #include "engine/base/Log.h"
@@ -54,6 +55,11 @@ size_t nodesUnder(const engine::Node* node) {
 
 class GameJourneyTest : public GamePageTest {
 protected:
+    void TearDown() override {
+        // The puzzles played leave a pop-up due; the next test's menu must not show it.
+        KORVA_PopupManager::sharedInstance()->setActionPending(false);
+        GamePageTest::TearDown();
+    }
     /// The counts go to the log whatever level the test binary keeps it at: they are the result.
     static void report(int round, int picture, const MemoryCount& counted) {
         const engine::LogLevel kept = engine::logLevel();

@@ -160,25 +160,33 @@ TEST_F(PuzzlePageTest, LastPieceCelebratesOnceWithDuckedMusic) {
     EXPECT_FLOAT_EQ(m_silent->volumeOf(music), 0.2f);
 }
 
-TEST_F(PuzzlePageTest, PoppedBalloonExplodesAndIsRemoved) {
+TEST_F(PuzzlePageTest, TappedBalloonExplodesOnceAndIsRemoved) {
     puzzlePageLayer* page = runPuzzle(0);
     solve(page);
     ASSERT_TRUE(page->isCompleted());
     std::vector<KORVA_SkeletonNode*> balloons = page->getBalloons();
     ASSERT_EQ(balloons.size(), 15u);
     EXPECT_FALSE(balloons.back()->getEnabled()) << "not poppable before its ascent";
+    stepSeconds(2.0f);  // the first balloon has risen into the screen
     KORVA_SkeletonNode* first = balloons.front();
-    stepSeconds(0.1f);
     ASSERT_TRUE(first->getEnabled());
-    engine::RefPtr<KORVA_SkeletonNode> kept(first);
+    const engine::Rect bounds = first->getSkeleton()->getSkeletonBounds();
+    const Vec2 centre = first->getSkeleton()->convertToWorldSpace(Vec2(bounds.getMidX(), bounds.getMidY()));
+    ASSERT_GT(centre.y, 0.0f);
+    std::vector<engine::RefPtr<KORVA_SkeletonNode>> kept(balloons.begin(), balloons.end());
     m_silent->clearCalls();
-    page->balloonPressed(first);
-    EXPECT_FALSE(first->getEnabled()) << "popped once only";
+    stage().tap(centre);
+    // Whichever balloon is on top there takes the tap: exactly one pops, with one sound.
+    std::vector<KORVA_SkeletonNode*> popped;
+    for (KORVA_SkeletonNode* balloon : balloons) {
+        if (balloon->getSkeleton()->getCurrent(2) != nullptr) popped.push_back(balloon);
+    }
+    ASSERT_EQ(popped.size(), 1u);
+    EXPECT_FALSE(popped[0]->getEnabled()) << "it can be popped once only";
     ASSERT_EQ(started().size(), 1u);
-    EXPECT_TRUE(started()[0].rfind("balloon_", 0) == 0) << started()[0];
-    EXPECT_NE(first->getSkeleton()->getCurrent(2), nullptr);
+    EXPECT_EQ(started()[0].rfind("balloon_", 0), 0u) << started()[0];
     stepSeconds(6.0f);
-    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(popped[0]->getParent(), nullptr);
 }
 
 TEST_F(PuzzlePageTest, PaintButtonPulsesAndOpensTheColouringPage) {
