@@ -164,14 +164,6 @@ KORVA_LabelTTF* makeLabel(const std::string& text, const _csFont& font, float si
     return label;
 }
 
-/// Draws a label smaller when even wrapped it would not fit its box.
-void shrinkToFit(engine::Node* label, float width, float height) {
-    const engine::Size size = label->getContentSize();
-    if (size.width <= 0.0f || size.height <= 0.0f) return;
-    const float scale = std::min({1.0f, width / size.width, height / size.height});
-    label->setScale(scale);
-}
-
 /// "https://www.example.org/" → "www.example.org": what a parent reads on the site button.
 std::string displayAddress(std::string address) {
     const size_t scheme = address.find("://");
@@ -360,7 +352,7 @@ KORVA_Button* KORVA_InfoLayer::makeBigButton(const std::string& normal, const st
                                       engine::TextHAlignment::Center, kCaptionColor);
     if (label == nullptr) return button;
     button->setText(label);
-    shrinkToFit(label, room * kCaptionOfButtonWidth, size.height * kCaptionOfButtonHeight);
+    KORVA_LabelTTF::shrinkToFit(label, room * kCaptionOfButtonWidth, size.height * kCaptionOfButtonHeight);
     label->setPositionX(iconShare * size.width + room * 0.5f);
     return button;
 }

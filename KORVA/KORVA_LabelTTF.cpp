@@ -1,6 +1,7 @@
 /** @file KORVA_LabelTTF.cpp Font presets and the choice between the preset's file and the system font. */
 #include "KORVA_LabelTTF.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "KORVA_LocalizedString.h"
@@ -101,3 +102,9 @@ bool KORVA_LabelTTF::isOriental(const std::string& language) {
 }
 
 bool KORVA_LabelTTF::isArabic(const std::string& language) { return language == "ar"; }
+
+void KORVA_LabelTTF::shrinkToFit(engine::Node* label, float width, float height) {
+    const engine::Size size = label->getContentSize();
+    if (size.width <= 0.0f || size.height <= 0.0f) return;
+    label->setScale(std::min({1.0f, width / size.width, height / size.height}));
+}

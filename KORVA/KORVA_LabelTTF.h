@@ -51,6 +51,9 @@ public:
     static float customVOffset(const _csFont& font);     ///< the offset factor that goes with it
     static bool isOriental(const std::string& language);  ///< "zh", "ru", "ko", "ja"
     static bool isArabic(const std::string& language);    ///< "ar"
+    /// Scales `label` down (never up) so that it fits `width` x `height` points, for a text that
+    /// even wrapped would overrun its box.
+    static void shrinkToFit(engine::Node* label, float width, float height);
 
 private:
     void convertCase(int (*convert)(int));

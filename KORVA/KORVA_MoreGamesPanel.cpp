@@ -65,13 +65,6 @@ const engine::Color3B kHeaderColor(255, 226, 140);
 const engine::Color3B kNameColor(52, 40, 72);
 const engine::Color3B kMessageColor(255, 255, 255);
 
-/// Draws a label smaller when even wrapped it would not fit its box.
-void shrinkToFit(engine::Node* label, float width, float height) {
-    const engine::Size size = label->getContentSize();
-    if (size.width <= 0.0f || size.height <= 0.0f) return;
-    label->setScale(std::min({1.0f, width / size.width, height / size.height}));
-}
-
 bool hasStoreLink(const KORVA_MoreGamesEntry& entry) {
     return !entry.linkAndroid.empty() && entry.linkAndroid != "null";
 }
@@ -142,7 +135,7 @@ void KORVA_MoreGamesPanel::buildTitleAndClose() {
         engine::Size(kHeaderOfWidth * bg.width, 0.0f), engine::TextHAlignment::Center);
     if (m_title) {
         m_title->setColor(kHeaderColor);
-        shrinkToFit(m_title, kHeaderOfWidth * bg.width, kHeaderOfHeight * bg.height);
+        KORVA_LabelTTF::shrinkToFit(m_title, kHeaderOfWidth * bg.width, kHeaderOfHeight * bg.height);
         m_title->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         m_title->setPosition(0.0f, kHeaderY * bg.height);
         panel->addChild(m_title, kHeaderZOrder);
@@ -214,7 +207,7 @@ engine::Node* KORVA_MoreGamesPanel::buildTile(size_t index, float width) {
                                                    engine::Size(side, 0.0f), engine::TextHAlignment::Center);
     if (label) {
         label->setColor(kNameColor);
-        shrinkToFit(label, side, nameHeight);
+        KORVA_LabelTTF::shrinkToFit(label, side, nameHeight);
         label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         label->setPosition(width * 0.5f, m_margin + nameHeight * 0.5f);
         tile->addChild(label, 1);
@@ -247,7 +240,7 @@ void KORVA_MoreGamesPanel::buildGrid(const std::vector<Row>& rows) {
                                                             engine::TextHAlignment::Left);
             if (header) {
                 header->setColor(kHeaderColor);
-                shrinkToFit(header, view.width - 2.0f * m_margin, height);
+                KORVA_LabelTTF::shrinkToFit(header, view.width - 2.0f * m_margin, height);
                 header->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
                 header->setPosition(m_margin, cursor - height * 0.5f);
                 hanger->addChild(header);
@@ -287,7 +280,7 @@ void KORVA_MoreGamesPanel::buildEmptyMessage() {
                                             true, engine::Size(width, 0.0f), engine::TextHAlignment::Center);
     if (m_emptyMessage) {
         m_emptyMessage->setColor(kMessageColor);
-        shrinkToFit(m_emptyMessage, width, kEmptyTextOfHeight * view.height);
+        KORVA_LabelTTF::shrinkToFit(m_emptyMessage, width, kEmptyTextOfHeight * view.height);
         m_emptyMessage->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         m_emptyMessage->setPosition(0.0f, bottom + kEmptyTextY * view.height);
         panel->addChild(m_emptyMessage, kRootZOrder);
