@@ -164,9 +164,9 @@ KORVA_AdvManager::KORVA_AdvManager() : m_cachePath(engine::FileUtils::sharedInst
 
 void KORVA_AdvManager::setTestEndpoint(const TestEndpoint& endpoint) {
     m_testEndpoint = endpoint;
-    engine::HttpClient::Settings settings = engine::HttpClient::shared().getSettings();
+    engine::HttpClient::Settings settings = engine::HttpClient::sharedInstance().getSettings();
     settings.caFile = endpoint.caFile;
-    engine::HttpClient::shared().setSettings(settings);
+    engine::HttpClient::sharedInstance().setSettings(settings);
 }
 
 void KORVA_AdvManager::resetForTesting() {
@@ -229,7 +229,7 @@ void KORVA_AdvManager::sendListRequest(const std::string& path, const std::strin
     request.body = body;
     request.tag = tag;
     request.timeoutSeconds = m_testEndpoint.timeoutSeconds;
-    engine::HttpClient::shared().send(
+    engine::HttpClient::sharedInstance().send(
         std::move(request),
         [this, handler, tag](engine::HttpClient& client, const engine::HttpResponse& response) {
             (this->*handler)(client, response);

@@ -12,7 +12,7 @@ namespace {
 constexpr float kStartVolume = 1.0f;
 
 engine::AudioEngine& audio() {
-    return engine::AudioEngine::shared();
+    return engine::AudioEngine::sharedInstance();
 }
 }  // namespace
 

@@ -4,7 +4,7 @@
  *
  * One instance per process (sharedInstance(), created on first use, never destroyed): pages come
  * and go while the music and effects they started keep playing. Plays through
- * engine::AudioEngine::shared(). Main thread only; the engine delivers finish callbacks there too.
+ * engine::AudioEngine::sharedInstance(). Main thread only; the engine delivers finish callbacks there too.
  */
 #pragma once
 

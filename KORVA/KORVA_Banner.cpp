@@ -10,7 +10,7 @@ std::string textOrNull(const char* text) {
 }
 
 bool windowIsLandscape() {
-    const engine::Size& size = engine::Stage::instance().getWinSize();
+    const engine::Size& size = engine::Stage::sharedInstance().getWinSize();
     return size.width > size.height;
 }
 }  // namespace

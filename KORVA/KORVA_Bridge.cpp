@@ -62,7 +62,7 @@ constexpr int kOrientationCoverZOrder = 200;
 constexpr float kOrientationCoverSeconds = 1.0f;
 
 void post(const char* name, int response, engine::Ref* object = nullptr) {
-    engine::NotificationCenter::instance().postNotification(
+    engine::NotificationCenter::sharedInstance().postNotification(
         name, KORVA_NotifyResponse::create(static_cast<enNotifyResponse>(response), object));
 }
 
@@ -217,7 +217,7 @@ std::string KORVA_Bridge::getAppGroupPref(const char* /*key*/, const char* /*def
 void KORVA_Bridge::setAppGroupPref(const char* /*key*/, const char* /*value*/) {}
 
 void KORVA_Bridge::changeDeviceOrientation() {
-    engine::Stage& stage = engine::Stage::instance();
+    engine::Stage& stage = engine::Stage::sharedInstance();
     const engine::Size frame = stage.getFrameSize();
     if (engine::Scene* scene = stage.getRunningScene()) {
         const engine::Size window = stage.getWinSize();

@@ -69,7 +69,7 @@ void KORVA_Button::animPressed() {
     if (effect == effectScale || effect == effectElastic) {
         const float side = std::max(getContentSize().width, getContentSize().height);
         const float scale = std::max(m_baseScaleX, m_baseScaleY);
-        const float screenWidth = engine::Stage::instance().getWinSize().width;
+        const float screenWidth = engine::Stage::sharedInstance().getWinSize().width;
         percScale = side * scale > kLargeButtonOfScreenWidth * screenWidth ? kLargeShrink : kSmallShrink;
         const float x = m_baseScaleX * percScale;
         const float y = m_baseScaleY * percScale;

@@ -168,7 +168,7 @@ void KORVA_FloodFill::AreaTable::reset(int32_t columns, int32_t rows) {
 }
 
 KORVA_FloodFill::~KORVA_FloodFill() {
-    engine::TextureCache& cache = engine::Stage::instance().getTextureCache();
+    engine::TextureCache& cache = engine::Stage::sharedInstance().getTextureCache();
     for (int32_t id = 1; id <= m_areaCount; ++id) cache.removeTextureForKey(maskKey(id));
 }
 
@@ -408,7 +408,7 @@ engine::Sprite* KORVA_FloodFill::transferLookupTable(const engine::Color4B& insi
     engine::Image image;
     if (!image.initWithRawData(nullptr, w, h, true)) return nullptr;
     writeMaskPixels(image.getMutableData(), insideColour, outsideColour);
-    if (engine::Stage::instance().getTextureCache().addImage(&image, maskKey(m_areaCount)) == nullptr) {
+    if (engine::Stage::sharedInstance().getTextureCache().addImage(&image, maskKey(m_areaCount)) == nullptr) {
         ENGINE_LOG_WARN(kLogTag, "mask of region %d (%dx%d) could not be uploaded", m_areaCount, w, h);
         return nullptr;
     }
@@ -419,7 +419,7 @@ engine::Sprite* KORVA_FloodFill::transferLookupTable(const engine::Color4B& insi
 
 engine::Sprite* KORVA_FloodFill::makeMaskSprite(int32_t areaId) const {
     engine::Texture2D* texture =
-        engine::Stage::instance().getTextureCache().getTextureForKey(maskKey(areaId));
+        engine::Stage::sharedInstance().getTextureCache().getTextureForKey(maskKey(areaId));
     if (texture == nullptr) return nullptr;
     engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
     if (sprite == nullptr) return nullptr;

@@ -188,13 +188,13 @@ KORVA_InfoLayer* KORVA_InfoLayer::create() {
 }
 
 KORVA_InfoLayer::~KORVA_InfoLayer() {
-    engine::NotificationCenter::instance().removeAllObservers(this);
+    engine::NotificationCenter::sharedInstance().removeAllObservers(this);
     if (m_mailField) m_mailField->setDelegate(nullptr);
 }
 
 bool KORVA_InfoLayer::init() {
     if (!KORVA_PanelLayer::init()) return false;
-    engine::NotificationCenter::instance().addObserver(this, &KORVA_InfoLayer::onResponseNotified,
+    engine::NotificationCenter::sharedInstance().addObserver(this, &KORVA_InfoLayer::onResponseNotified,
                                                        notification_names::kResponseMessage);
     if (!buildBackground()) return false;
     buildScrollView();

@@ -20,7 +20,7 @@ constexpr float kMessageBoxWidthPortrait = 60.0f;
 constexpr float kMessageBoxWidthLandscape = 40.0f;
 
 engine::EventDispatcher& dispatcher() {
-    return engine::Stage::instance().getEventDispatcher();
+    return engine::Stage::sharedInstance().getEventDispatcher();
 }
 }  // namespace
 
@@ -38,7 +38,7 @@ KORVA_Layer* KORVA_Layer::create() {
 }
 
 KORVA_Layer::KORVA_Layer() : layerSerial(++addedLayer) {
-    screenSize = engine::Stage::instance().getWinSize();
+    screenSize = engine::Stage::sharedInstance().getWinSize();
     screenMiddle = engine::Vec2(screenSize.width / 2.0f, screenSize.height / 2.0f);
 }
 

@@ -162,7 +162,7 @@ void KORVA_MailChimpProvider::sendRequest(const std::string& url, engine::HttpRe
     request.tag = tag;
     request.timeoutSeconds = m_timeoutSeconds;
     const engine::RefPtr<KORVA_MailChimpProvider> keep(this);
-    engine::HttpClient::shared().send(
+    engine::HttpClient::sharedInstance().send(
         std::move(request), [keep](engine::HttpClient& client, const engine::HttpResponse& response) {
             keep->onHttpRequestCompleted(client, response);
         });
@@ -206,7 +206,7 @@ std::string KORVA_MailChimpProvider::jsonifyParameters(NewsletterRequest kind) c
 }
 
 std::string KORVA_MailChimpProvider::getCurrentTimeISO8601() {
-    const std::time_t seconds = static_cast<std::time_t>(engine::Clock::current().secondsSinceEpoch());
+    const std::time_t seconds = static_cast<std::time_t>(engine::Clock::sharedInstance().secondsSinceEpoch());
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[32] = {};
@@ -281,6 +281,6 @@ void KORVA_MailChimpProvider::copyMemberTags(const Json::Value& answer) {
 }
 
 void KORVA_MailChimpProvider::post(enNotifyResponse code) {
-    engine::NotificationCenter::instance().postNotification(notification_names::kResponseMessage,
+    engine::NotificationCenter::sharedInstance().postNotification(notification_names::kResponseMessage,
                                                             KORVA_NotifyResponse::create(code, nullptr));
 }

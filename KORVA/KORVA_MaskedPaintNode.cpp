@@ -33,7 +33,7 @@ constexpr int32_t kOutlineBytesPerPixel = 4;
 constexpr int kBoardAreaId = 1;
 
 engine::Renderer& renderer() {
-    return engine::Stage::instance().getRenderer();
+    return engine::Stage::sharedInstance().getRenderer();
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ KORVA_MaskedPaintNode* KORVA_MaskedPaintNode::create(bool stencil) {
 
 bool KORVA_MaskedPaintNode::init(bool stencil) {
     stencilEnabled = stencil;
-    const engine::Size window = engine::Stage::instance().getWinSize();
+    const engine::Size window = engine::Stage::sharedInstance().getWinSize();
     engine::RenderTexture* texture =
         engine::RenderTexture::create(static_cast<int>(window.width), static_cast<int>(window.height),
                                       stencil ? engine::RenderTexture::DepthStencil::Depth24Stencil8
@@ -91,18 +91,18 @@ bool KORVA_MaskedPaintNode::init(bool stencil) {
 }
 
 KORVA_MaskedPaintNode::~KORVA_MaskedPaintNode() {
-    if (m_listening) engine::Stage::instance().getEventDispatcher().removeListener(m_listener.get());
+    if (m_listening) engine::Stage::sharedInstance().getEventDispatcher().removeListener(m_listener.get());
 }
 
 void KORVA_MaskedPaintNode::onEnter() {
     engine::Node::onEnter();
     if (disableDispatcher || m_listening) return;
-    m_listening = engine::Stage::instance().getEventDispatcher().addListenerWithSceneGraphPriority(
+    m_listening = engine::Stage::sharedInstance().getEventDispatcher().addListenerWithSceneGraphPriority(
         m_listener.get(), this);
 }
 
 void KORVA_MaskedPaintNode::onExit() {
-    if (m_listening) engine::Stage::instance().getEventDispatcher().removeListener(m_listener.get());
+    if (m_listening) engine::Stage::sharedInstance().getEventDispatcher().removeListener(m_listener.get());
     m_listening = false;
     engine::Node::onExit();
 }
@@ -281,7 +281,7 @@ std::string KORVA_MaskedPaintNode::savedPaintingPath() {
 
 bool KORVA_MaskedPaintNode::saveRenderTexture() {
     const std::string path = savedPaintingPath();
-    engine::Stage::instance().getTextureCache().removeTextureForKey(path);
+    engine::Stage::sharedInstance().getTextureCache().removeTextureForKey(path);
     if (!canvasTexture->saveToFile(kSavedPaintingFile)) {
         // Clearing now would lose the painting; an older file would come back in its place.
         ENGINE_LOG_WARN(kLogTag, "painting not saved to %s; kept on the canvas", path.c_str());

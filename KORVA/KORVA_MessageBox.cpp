@@ -171,7 +171,7 @@ void KORVA_MessageBox::onEnter() {
     runAnimationOnEnter();
     setKeyBackButtonEnabled(true);
     if (KORVA_Layer* parent = parentLayerOf(this)) parent->setKeyBackButtonEnabled(false);
-    engine::NotificationCenter::instance().postNotification(notification_names::kDisablePropagateEvent);
+    engine::NotificationCenter::sharedInstance().postNotification(notification_names::kDisablePropagateEvent);
 }
 
 void KORVA_MessageBox::onExit() {

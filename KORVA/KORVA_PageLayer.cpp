@@ -66,7 +66,7 @@ KORVA_PageLayer::SceneBuilder& sceneBuilder() {
 }
 
 engine::Stage& stage() {
-    return engine::Stage::instance();
+    return engine::Stage::sharedInstance();
 }
 
 // Engine transitions, in seconds
@@ -123,7 +123,7 @@ KORVA_PageLayer::CurtainAspect KORVA_PageLayer::curtainAspectFor(const engine::S
 // ---- building
 
 KORVA_PageLayer::~KORVA_PageLayer() {
-    engine::NotificationCenter::instance().removeAllObservers(this);
+    engine::NotificationCenter::sharedInstance().removeAllObservers(this);
 }
 
 bool KORVA_PageLayer::init() {
@@ -131,7 +131,7 @@ bool KORVA_PageLayer::init() {
     enablePageLayerAnimationOnEnter = true;
     // The back key waits until the page has fully arrived.
     setKeyBackButtonEnabled(false);
-    engine::NotificationCenter& center = engine::NotificationCenter::instance();
+    engine::NotificationCenter& center = engine::NotificationCenter::sharedInstance();
     center.addObserver(this, &KORVA_PageLayer::onEnterBackground, notification_names::kEnterBackground);
     center.addObserver(this, &KORVA_PageLayer::onEnterForeground, notification_names::kEnterForeground);
     refreshPromotionCache();

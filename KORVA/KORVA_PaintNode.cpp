@@ -109,19 +109,19 @@ bool KORVA_PaintNode::init() {
 }
 
 KORVA_PaintNode::~KORVA_PaintNode() {
-    if (m_listening) engine::Stage::instance().getEventDispatcher().removeListener(m_listener.get());
+    if (m_listening) engine::Stage::sharedInstance().getEventDispatcher().removeListener(m_listener.get());
 }
 
 void KORVA_PaintNode::onEnter() {
     engine::Node::onEnter();
     if (m_disableDispatcher || m_listening) return;
     m_listener->setSwallowTouches(m_notPassThrough);
-    m_listening = engine::Stage::instance().getEventDispatcher().addListenerWithSceneGraphPriority(
+    m_listening = engine::Stage::sharedInstance().getEventDispatcher().addListenerWithSceneGraphPriority(
         m_listener.get(), this);
 }
 
 void KORVA_PaintNode::onExit() {
-    if (m_listening) engine::Stage::instance().getEventDispatcher().removeListener(m_listener.get());
+    if (m_listening) engine::Stage::sharedInstance().getEventDispatcher().removeListener(m_listener.get());
     m_listening = false;
     engine::Node::onExit();
 }
@@ -140,7 +140,7 @@ void KORVA_PaintNode::setBrushPredefinedType(int type) {
 }
 
 bool KORVA_PaintNode::setBrushTexture(const std::string& file) {
-    engine::Texture2D* texture = engine::Stage::instance().getTextureCache().addImage(file);
+    engine::Texture2D* texture = engine::Stage::sharedInstance().getTextureCache().addImage(file);
     if (texture == nullptr) return false;
     setTexture(texture);
     return true;

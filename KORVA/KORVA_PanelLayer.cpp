@@ -63,7 +63,7 @@ void KORVA_PanelLayer::onEnter() {
     }
     setKeyBackButtonEnabled(true);
     if (KORVA_Layer* parent = pageLayerOf(this)) parent->setKeyBackButtonEnabled(false);
-    engine::NotificationCenter::instance().postNotification(notification_names::kDisablePropagateEvent);
+    engine::NotificationCenter::sharedInstance().postNotification(notification_names::kDisablePropagateEvent);
 }
 
 void KORVA_PanelLayer::onExit() {
@@ -95,7 +95,7 @@ void KORVA_PanelLayer::runAnimationOnEnter() {
 void KORVA_PanelLayer::runCloseAnimationAndRemove() {
     if (m_closing) return;  // a second close (button and back key together) would remove twice
     m_closing = true;
-    engine::Stage::instance().getEventDispatcher().pauseEventListenersForTarget(this, true);
+    engine::Stage::sharedInstance().getEventDispatcher().pauseEventListenersForTarget(this, true);
     KORVA_AudioEngine::sharedInstance()->playEffect(kSoundMove);
     if (enableBckGray && grayBackground) {
         grayBackground->runAction(engine::EaseSineInOut::create(engine::FadeTo::create(kVeilSeconds, 0)));

@@ -283,7 +283,7 @@ void KORVA_PopButtons::showDisabledLook(KORVA_Button* face, bool disabled) {
     while (index < activeFaces.size() && activeFaces[index].get() != face) ++index;
     if (index >= m_disabledImages.size() || m_disabledImages[index].empty()) return;
     const std::string& image = disabled ? m_disabledImages[index] : face->getfilename();
-    engine::Texture2D* texture = engine::Stage::instance().getTextureCache().addImage(image);
+    engine::Texture2D* texture = engine::Stage::sharedInstance().getTextureCache().addImage(image);
     if (!texture) return;  // logged by the cache; the face keeps its current look
     face->setTexture(texture);
     face->setTextureRect(engine::Rect(engine::Vec2::zero(), texture->getContentSize()));

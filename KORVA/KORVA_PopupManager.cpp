@@ -46,7 +46,7 @@ void KORVA_PopupManager::actionEvent() {
 }
 
 KORVA_PageLayer* KORVA_PopupManager::runningPage() {
-    engine::Scene* scene = engine::Stage::instance().getRunningScene();
+    engine::Scene* scene = engine::Stage::sharedInstance().getRunningScene();
     if (scene == nullptr) return nullptr;
     for (engine::Node* child : scene->getChildren()) {
         if (auto* page = dynamic_cast<KORVA_PageLayer*>(child)) return page;

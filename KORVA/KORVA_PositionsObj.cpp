@@ -84,7 +84,7 @@ void KORVA_PositionsObj::read(const std::string& layoutFile) {
     forEachPair(document.select_nodes(kPictureQuery),
                 [this](float x, float y) { finalPosition = engine::Vec2(x, y); });
 
-    const char* shape = shapeKeyFor(engine::Stage::instance().getWinSize());
+    const char* shape = shapeKeyFor(engine::Stage::sharedInstance().getWinSize());
     const pugi::xml_node top = document.child("plist").child("dict");
     const pugi::xml_node puzzle = top.child("puzzle");
     puzzleScale = puzzle.child(shape).text().as_float();

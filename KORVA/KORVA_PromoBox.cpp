@@ -41,7 +41,7 @@ bool KORVA_PromoBox::initWithImage(const std::string& path, float percent) {
 
 bool KORVA_PromoBox::addBannerButton() {
     // A new list may bring a new picture under the same file name: never show a stale texture.
-    engine::Stage::instance().getTextureCache().removeTextureForKey(imagePath);
+    engine::Stage::sharedInstance().getTextureCache().removeTextureForKey(imagePath);
     bannerButton = KORVA_KidsControlButton2::create(imagePath);
     if (bannerButton == nullptr) return false;  // logged by the cache
     const engine::Size image = bannerButton->getContentSize();

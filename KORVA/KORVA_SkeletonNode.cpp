@@ -63,7 +63,7 @@ KORVA_SkeletonNode::KORVA_SkeletonNode() {
 
 KORVA_SkeletonNode::~KORVA_SkeletonNode() {
     if (m_touchListener->isRegistered())
-        engine::Stage::instance().getEventDispatcher().removeListener(m_touchListener);
+        engine::Stage::sharedInstance().getEventDispatcher().removeListener(m_touchListener);
     m_touchListener->release();
 }
 
@@ -82,7 +82,7 @@ bool KORVA_SkeletonNode::initWithSkeleton(engine::SkeletonAnimationNode* skeleto
 void KORVA_SkeletonNode::onEnter() {
     if (!m_dispatcherDisabled && !m_touchListener->isRegistered()) {
         m_touchListener->setSwallowTouches(m_notPassThrough);
-        engine::Stage::instance().getEventDispatcher().addListenerWithSceneGraphPriority(m_touchListener,
+        engine::Stage::sharedInstance().getEventDispatcher().addListenerWithSceneGraphPriority(m_touchListener,
                                                                                          this);
     }
     engine::Node::onEnter();

@@ -90,16 +90,16 @@ float KORVA_Splash::logoScaleFor(const engine::Size& window) {
 
 KORVA_Splash::~KORVA_Splash() {
     if (m_title != nullptr && m_title->getTexture() != nullptr) {
-        engine::Stage::instance().getTextureCache().removeTexture(m_title->getTexture());
+        engine::Stage::sharedInstance().getTextureCache().removeTexture(m_title->getTexture());
     }
-    engine::NotificationCenter::instance().removeAllObservers(this);
+    engine::NotificationCenter::sharedInstance().removeAllObservers(this);
 }
 
 bool KORVA_Splash::init() {
     if (!engine::Layer::init()) return false;
-    engine::NotificationCenter::instance().addObserver(this, &KORVA_Splash::onEnterForeground,
+    engine::NotificationCenter::sharedInstance().addObserver(this, &KORVA_Splash::onEnterForeground,
                                                        notification_names::kEnterForeground);
-    m_windowSize = engine::Stage::instance().getWinSize();
+    m_windowSize = engine::Stage::sharedInstance().getWinSize();
     buildBackground();
     buildLogo();
     buildTitle();
@@ -197,7 +197,7 @@ void KORVA_Splash::startGame() {
                 engine::TransitionFade::create(kMenuFadeSeconds, menu, engine::Color3B::white()))
             next = fade;
     }
-    engine::Stage::instance().replaceScene(next);
+    engine::Stage::sharedInstance().replaceScene(next);
 }
 
 void KORVA_Splash::onEnterForeground(engine::Ref* sender) {

@@ -77,14 +77,14 @@ KORVA_TouchObject::KORVA_TouchObject() {
 }
 
 KORVA_TouchObject::~KORVA_TouchObject() {
-    engine::NotificationCenter::instance().removeObserver(this, notification_names::kDisablePropagateEvent);
+    engine::NotificationCenter::sharedInstance().removeObserver(this, notification_names::kDisablePropagateEvent);
     if (touchObjAction) touchObjAction->release();
-    engine::Stage::instance().getEventDispatcher().removeListener(m_touchListener);
+    engine::Stage::sharedInstance().getEventDispatcher().removeListener(m_touchListener);
     m_touchListener->release();
 }
 
 bool KORVA_TouchObject::initWithFile(const std::string& file) {
-    engine::Texture2D* texture = engine::Stage::instance().getTextureCache().addImage(file);
+    engine::Texture2D* texture = engine::Stage::sharedInstance().getTextureCache().addImage(file);
     if (!initWithTextureObject(texture)) return false;
     filename = file;
     return true;
@@ -99,7 +99,7 @@ bool KORVA_TouchObject::initWithTextureObject(engine::Texture2D* texture) {
 
 void KORVA_TouchObject::onEnter() {
     if (!disableDispatcher) registerListener(priorityTouch == 0);
-    engine::NotificationCenter::instance().addObserver(this, &KORVA_TouchObject::disablePropagateEvent,
+    engine::NotificationCenter::sharedInstance().addObserver(this, &KORVA_TouchObject::disablePropagateEvent,
                                                        notification_names::kDisablePropagateEvent);
     engine::Sprite::onEnter();
 }
@@ -107,11 +107,11 @@ void KORVA_TouchObject::onEnter() {
 void KORVA_TouchObject::onExit() {
     engine::Sprite::onExit();
     // A drawing-order listener pauses with its node; a fixed one would keep hearing touches.
-    if (priorityTouch != 0) engine::Stage::instance().getEventDispatcher().removeListener(m_touchListener);
+    if (priorityTouch != 0) engine::Stage::sharedInstance().getEventDispatcher().removeListener(m_touchListener);
 }
 
 void KORVA_TouchObject::registerListener(bool drawingOrder) {
-    engine::EventDispatcher& dispatcher = engine::Stage::instance().getEventDispatcher();
+    engine::EventDispatcher& dispatcher = engine::Stage::sharedInstance().getEventDispatcher();
     if (!m_touchListener->isRegistered()) {
         if (drawingOrder) {
             dispatcher.addListenerWithSceneGraphPriority(m_touchListener, this);
@@ -124,8 +124,8 @@ void KORVA_TouchObject::registerListener(bool drawingOrder) {
 
 void KORVA_TouchObject::removeFromDispatcher() {
     disableDispatcher = true;
-    engine::Stage::instance().getEventDispatcher().removeEventListenersForTarget(this, false);
-    engine::Stage::instance().getEventDispatcher().removeListener(m_touchListener);
+    engine::Stage::sharedInstance().getEventDispatcher().removeEventListenersForTarget(this, false);
+    engine::Stage::sharedInstance().getEventDispatcher().removeListener(m_touchListener);
 }
 
 void KORVA_TouchObject::addToDispatcher() {
@@ -135,7 +135,7 @@ void KORVA_TouchObject::addToDispatcher() {
 
 void KORVA_TouchObject::updatePriorityTouch(int priority) {
     priorityTouch = priority;
-    engine::Stage::instance().getEventDispatcher().setFixedPriority(m_touchListener, priority);
+    engine::Stage::sharedInstance().getEventDispatcher().setFixedPriority(m_touchListener, priority);
 }
 
 void KORVA_TouchObject::setNotPassThrough(bool value) {

@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
             maskBuild.push_back(millisecondsOf([&] {
                 prepared.fill.buildMaskPixels(engine::Color4B(0, 0, 0, 0), engine::Color4B(0, 0, 0, 255));
             }));
-            engine::AutoreleasePool::shared().drain();
+            engine::AutoreleasePool::sharedInstance().drain();
         }
     }
 

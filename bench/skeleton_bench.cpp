@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     config.headless = true;
     platform::DesktopHost host;
     if (!host.open(config)) return 1;
-    engine::Stage& stage = engine::Stage::instance();
+    engine::Stage& stage = engine::Stage::sharedInstance();
 
     engine::Scene* scene = engine::Scene::create();
     std::vector<engine::SkeletonAnimationNode*> balloons;

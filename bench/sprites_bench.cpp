@@ -147,7 +147,7 @@ void submitRaw(const RawSubmission& raw, GLuint vbo, GLuint ibo, GLuint program,
 }
 
 void measure(const char* name, const std::vector<engine::Texture2D*>& textures, bool batched) {
-    engine::Stage& stage = engine::Stage::instance();
+    engine::Stage& stage = engine::Stage::sharedInstance();
     engine::Scene* scene = buildScene(textures, batched);
     stage.runWithScene(scene);
     stage.drawFrame(1.0f / 60.0f);

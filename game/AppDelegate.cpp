@@ -34,11 +34,11 @@ void flush() {
 }  // namespace
 
 AppDelegate::~AppDelegate() {
-    engine::AudioEngine::shared().end();
+    engine::AudioEngine::sharedInstance().end();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    engine::Stage& stage = engine::Stage::instance();
+    engine::Stage& stage = engine::Stage::sharedInstance();
     // The desktop host makes the surface (titled "cpp-test-3.15") before launching us.
     if (!stage.hasSurface()) ENGINE_LOG_WARN(kTag, "launching without a drawing surface");
     stage.setAnimationInterval(kFrameInterval);
@@ -100,22 +100,22 @@ void AppDelegate::runFirstScene() {
         ENGINE_LOG_ERROR(kTag, "the main menu could not be built; showing an empty scene");
         scene = engine::Scene::create();
     }
-    engine::Stage::instance().runWithScene(scene);
+    engine::Stage::sharedInstance().runWithScene(scene);
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    engine::Stage::instance().pause();
-    engine::AudioEngine::shared().pauseAll();
-    engine::NotificationCenter::instance().postNotification(notification_names::kEnterBackground);
+    engine::Stage::sharedInstance().pause();
+    engine::AudioEngine::sharedInstance().pauseAll();
+    engine::NotificationCenter::sharedInstance().postNotification(notification_names::kEnterBackground);
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     const int32_t now = engine::Clock::minuteClock();
     if (KORVA_AdvManager::isRemoteConfigDue(now)) loadRemoteContent();
-    engine::Stage::instance().resume();
-    engine::AudioEngine::shared().resumeAll();
+    engine::Stage::sharedInstance().resume();
+    engine::AudioEngine::sharedInstance().resumeAll();
     // Each return starts a new session for the pop-up counter.
     keys::writeSetting(keys::kActionsGameLeftSession, keys::kActionsGameLeftSession.defaultValue);
     flush();
-    engine::NotificationCenter::instance().postNotification(notification_names::kEnterForeground);
+    engine::NotificationCenter::sharedInstance().postNotification(notification_names::kEnterForeground);
 }

@@ -137,7 +137,7 @@ engine::Color4B PaintPageLayer::penColor(int tag) {
 
 bool PaintPageLayer::init() {
     if (!KORVA_PageLayer::init()) return false;
-    engine::NotificationCenter::instance().addObserver(
+    engine::NotificationCenter::sharedInstance().addObserver(
         this,
         [this](engine::Ref* object) { onResponseNotified(dynamic_cast<KORVA_NotifyResponse*>(object)); },
         notification_names::kResponseMessage);
@@ -284,7 +284,7 @@ void PaintPageLayer::swallowTouchesOnToolBar() {
         const engine::Size size = bar->getContentSize();
         return at.x >= 0.0f && at.y >= 0.0f && at.x < size.width && at.y < size.height;
     };
-    engine::Stage::instance().getEventDispatcher().addListenerWithSceneGraphPriority(guard, bar);
+    engine::Stage::sharedInstance().getEventDispatcher().addListenerWithSceneGraphPriority(guard, bar);
 }
 
 void PaintPageLayer::buildBrushMenu(float slotWidth, float margin) {

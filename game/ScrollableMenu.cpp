@@ -33,7 +33,7 @@ ScrollableMenu* ScrollableMenu::createWithArray(const std::vector<engine::MenuIt
 
 bool ScrollableMenu::initWithArray(const std::vector<engine::MenuItemImage*>& items) {
     if (!engine::Menu::initWithArray(items)) return false;
-    const engine::Size window = engine::Stage::instance().getWinSize();
+    const engine::Size window = engine::Stage::sharedInstance().getWinSize();
     scissorRect = engine::Rect(engine::Vec2::zero(), window);
     tapOnly = true;
     return true;
@@ -45,7 +45,7 @@ void ScrollableMenu::alignVertically() {
     vertical = true;
     setAnchorPoint(engine::Vec2::zero());
     size = engine::Size(0.0f, 0.0f);
-    moveThreshold = kMoveThresholdOfWindow * engine::Stage::instance().getWinSize().height;
+    moveThreshold = kMoveThresholdOfWindow * engine::Stage::sharedInstance().getWinSize().height;
     const std::vector<engine::MenuItemImage*> all = items();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         const engine::Size item = (*it)->getBoundingBox().size;
@@ -59,7 +59,7 @@ void ScrollableMenu::alignHorizontally() {
     vertical = false;
     setAnchorPoint(engine::Vec2::zero());
     size = engine::Size(0.0f, 0.0f);
-    moveThreshold = kMoveThresholdOfWindow * engine::Stage::instance().getWinSize().width;
+    moveThreshold = kMoveThresholdOfWindow * engine::Stage::sharedInstance().getWinSize().width;
     for (engine::MenuItemImage* entry : items()) {
         const engine::Size item = entry->getBoundingBox().size;
         itemSpacing = kItemSpacingOfExtent * item.width;

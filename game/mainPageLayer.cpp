@@ -311,5 +311,5 @@ void mainPageLayer::onKeyReleased(engine::KeyCode code) {
 
 void mainPageLayer::messageBox_exit_result(engine::Ref* /*sender*/) {
     // The host ends the process after this frame; on a desktop the window closes.
-    engine::Stage::instance().end();
+    engine::Stage::sharedInstance().end();
 }

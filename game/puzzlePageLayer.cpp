@@ -81,7 +81,7 @@ puzzlePageLayer::~puzzlePageLayer() {
     // A picture and its pieces are some megabytes of texture that no other page of this picture
     // draws again from the cache; kept, every picture played would add its share for good. Nodes
     // still holding them keep theirs until they go.
-    engine::TextureCache& cache = engine::Stage::instance().getTextureCache();
+    engine::TextureCache& cache = engine::Stage::sharedInstance().getTextureCache();
     for (const std::string& file : m_pictureFiles) cache.removeTextureForKey(file);
 }
 
@@ -218,7 +218,7 @@ void puzzlePageLayer::scatter(KORVA_TouchObjectShadow* piece) {
 
 void puzzlePageLayer::SetRandomPosition(KORVA_TouchObjectShadow* piece, int attempt) {
     const auto now =
-        static_cast<uint32_t>(static_cast<int64_t>(engine::Clock::current().secondsSinceEpoch()));
+        static_cast<uint32_t>(static_cast<int64_t>(engine::Clock::sharedInstance().secondsSinceEpoch()));
     std::srand(now * static_cast<uint32_t>(attempt));
     const engine::Size size = scaledSize(piece);
     const int spanX = static_cast<int>(screenSize.width - size.width);

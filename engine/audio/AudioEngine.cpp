@@ -28,9 +28,9 @@ std::string resolve(const std::string& file) {
 }
 }  // namespace
 
-AudioEngine& AudioEngine::shared() {
-    static AudioEngine engine(Stage::instance().getScheduler());
-    return engine;
+AudioEngine& AudioEngine::sharedInstance() {
+    static AudioEngine* const engine = new AudioEngine(Stage::sharedInstance().getScheduler());
+    return *engine;
 }
 
 AudioEngine::AudioEngine(Scheduler& scheduler, std::unique_ptr<AudioBackend> backend)

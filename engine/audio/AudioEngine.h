@@ -6,6 +6,9 @@
  * scheduler's update, and only for sounds that play to their end (not for stop/uncache).
  *
  * Main thread only. The backend is SDL2_mixer unless a test installs another (SilentAudioBackend).
+ *
+ * Lifetime: the process-wide engine (sharedInstance()) is created on first use and never destroyed,
+ * so code that runs at exit may still reach it; the application closes its device with end().
  */
 #pragma once
 
@@ -29,7 +32,7 @@ public:
 
     /// The process-wide engine on the stage's scheduler: the host pauses it on background, the
     /// game plays through it from every page, so it is as global as the stage itself.
-    static AudioEngine& shared();
+    static AudioEngine& sharedInstance();
 
     /// `backend` may be null: the SDL2_mixer backend is then opened on first use.
     explicit AudioEngine(Scheduler& scheduler, std::unique_ptr<AudioBackend> backend = nullptr);

@@ -14,15 +14,15 @@ double RealClock::secondsSinceEpoch() const {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-Clock& Clock::current() {
-    static RealClock real;
-    return g_override ? *g_override : real;
+Clock& Clock::sharedInstance() {
+    static RealClock* const real = new RealClock();  // never destroyed, like every engine singleton
+    return g_override ? *g_override : *real;
 }
 
-void Clock::setCurrent(Clock* clock) { g_override = clock; }
+void Clock::setSharedInstance(Clock* clock) { g_override = clock; }
 
 int32_t Clock::minuteClock() {
-    return static_cast<int32_t>(std::floor(current().secondsSinceEpoch() / 60.0));
+    return static_cast<int32_t>(std::floor(sharedInstance().secondsSinceEpoch() / 60.0));
 }
 
 }  // namespace engine

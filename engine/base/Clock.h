@@ -1,7 +1,10 @@
 /** @file Clock.h Wall-clock time behind an injectable source, so tests can step days in a second.
  *
  * The minute clock is what the settings store keeps: seconds since 1970-01-01 00:00 UTC divided
- * by 60, remainder dropped, as a signed 32-bit integer. Main thread only for setCurrent.
+ * by 60, remainder dropped, as a signed 32-bit integer. Main thread only for setSharedInstance.
+ *
+ * Lifetime: sharedInstance() is the real clock, created on first use and never destroyed, unless a
+ * test installed another, which that test owns and removes.
  */
 #pragma once
 
@@ -14,9 +17,9 @@ public:
     virtual ~Clock() = default;
     virtual double secondsSinceEpoch() const = 0;  ///< UTC wall time
 
-    static Clock& current();              ///< the real clock unless a test installed another
-    static void setCurrent(Clock* clock);  ///< nullptr restores the real clock; the caller owns `clock`
-    static int32_t minuteClock();         ///< current().secondsSinceEpoch() / 60, truncated
+    static Clock& sharedInstance();               ///< the real clock unless a test installed another
+    static void setSharedInstance(Clock* clock);  ///< nullptr restores the real clock; the caller owns `clock`
+    static int32_t minuteClock();  ///< sharedInstance().secondsSinceEpoch() / 60, truncated
 };
 
 class RealClock final : public Clock {

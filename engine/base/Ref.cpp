@@ -25,14 +25,13 @@ void Ref::release() {
 }
 
 Ref* Ref::autorelease() {
-    AutoreleasePool::shared().addObject(this);
+    AutoreleasePool::sharedInstance().addObject(this);
     return this;
 }
 
-AutoreleasePool& AutoreleasePool::shared() {
-    // Never destroyed, like the other singletons: objects still pending at exit stay owned by it
-    // (not leaked), and a destructor that runs at exit may still autorelease without touching a
-    // destroyed list.
+AutoreleasePool& AutoreleasePool::sharedInstance() {
+    // Never destroyed: objects still pending at exit stay owned by it (not leaked), and a
+    // destructor that runs at exit may still autorelease without touching a destroyed list.
     static AutoreleasePool* const pool = new AutoreleasePool();
     return *pool;
 }

@@ -3,6 +3,9 @@
  * `create` factories return an object whose one reference is owned by the autorelease pool; the
  * pool is drained once per frame by the stage, so an object nobody retained by then is deleted.
  * A parent retains its children. Main thread only.
+ *
+ * Lifetime: the pool is a singleton, created on first use by sharedInstance() and never destroyed,
+ * so a destructor that runs at exit may still autorelease.
  */
 #pragma once
 
@@ -36,7 +39,7 @@ private:
 /// The pool that owns autoreleased references until the end of the frame.
 class AutoreleasePool final {
 public:
-    static AutoreleasePool& shared();  ///< process-wide: the one frame loop drains it
+    static AutoreleasePool& sharedInstance();  ///< process-wide: the one frame loop drains it
     void addObject(Ref* object);
     void drain();                      ///< releases every object added since the last drain
     bool contains(const Ref* object) const;

@@ -171,7 +171,7 @@ EventDispatcher::ListenerList EventDispatcher::orderedListeners(bool touch) cons
         return a->m_fixedPriority < b->m_fixedPriority;
     });
     std::vector<EventListener*> drawn;
-    Node* scene = Stage::instance().getRunningScene();
+    Node* scene = Stage::sharedInstance().getRunningScene();
     if (scene && !bound.empty()) collectInDrawingOrder(scene, bound, drawn);
 
     ListenerList ordered;

@@ -5,9 +5,9 @@
 
 namespace engine {
 
-NotificationCenter& NotificationCenter::instance() {
-    static NotificationCenter center;
-    return center;
+NotificationCenter& NotificationCenter::sharedInstance() {
+    static NotificationCenter* const center = new NotificationCenter();  // never destroyed
+    return *center;
 }
 
 bool NotificationCenter::hasObserver(const Ref* target, const std::string& name) const {

@@ -5,6 +5,9 @@
  * keyed by their target, which is not retained; a target removes its observers before it dies.
  * Adding or removing observers from inside an observer is safe: one added during a post first hears
  * the next post, one removed hears nothing more. Main thread only.
+ *
+ * Lifetime: created on first use by sharedInstance() and never destroyed, so an observer that
+ * removes itself from a destructor at exit still finds it.
  */
 #pragma once
 
@@ -22,7 +25,7 @@ class NotificationCenter final {
 public:
     using Callback = std::function<void(Ref* object)>;
 
-    static NotificationCenter& instance();
+    static NotificationCenter& sharedInstance();
 
     /// Calls `callback` with the posted object for each post of `name`; with a `sender` filter only for
     /// posts whose object is that sender. A second observer of the same target and name is ignored.

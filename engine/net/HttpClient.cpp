@@ -1,6 +1,7 @@
 /** @file HttpClient.cpp A curl multi loop on one worker thread; answers go back through the scheduler. */
 #include "engine/net/HttpClient.h"
 
+#include <cstdlib>
 #include <thread>
 #include <unordered_map>
 
@@ -173,9 +174,13 @@ void HttpClient::Worker::run() {
     failEverything();
 }
 
-HttpClient& HttpClient::shared() {
-    static HttpClient client(Stage::instance().getScheduler());
-    return client;
+HttpClient& HttpClient::sharedInstance() {
+    static HttpClient* const client = [] {
+        auto* const made = new HttpClient(Stage::sharedInstance().getScheduler());
+        std::atexit([] { sharedInstance().shutdown(); });
+        return made;
+    }();
+    return *client;
 }
 
 HttpClient::HttpClient(Scheduler& scheduler) : HttpClient(scheduler, Settings()) {}

@@ -5,6 +5,10 @@
  * update. Every request gets exactly one completion, failures included (a request still waiting
  * when the client shuts down completes as failed). TLS peers and host names are always verified.
  * A handler queued for a client that has since been destroyed is dropped, never called.
+ *
+ * Lifetime: the game's client (sharedInstance()) is created on first use and never destroyed, so
+ * code that runs at exit may still reach it; its worker is shut down at exit all the same, so no
+ * transfer outlives the process's own clean-up. Other instances (tests) are plain objects.
  */
 #pragma once
 
@@ -33,7 +37,7 @@ public:
     };
 
     /// The game's client on the stage's scheduler: every page and manager shares one worker.
-    static HttpClient& shared();
+    static HttpClient& sharedInstance();
 
     explicit HttpClient(Scheduler& scheduler);
     HttpClient(Scheduler& scheduler, Settings settings);

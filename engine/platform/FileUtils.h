@@ -5,6 +5,9 @@
  * the search paths and the writable folder once at start-up. Main thread only for the setters; the
  * readers touch no shared state besides the search-path list and may be used from workers once
  * start-up is done.
+ *
+ * Lifetime: created on first use by sharedInstance() and never destroyed, so code that runs at
+ * exit (static destructors included) may still resolve and write files.
  */
 #pragma once
 
@@ -16,7 +19,7 @@ namespace engine {
 
 class FileUtils final {
 public:
-    static FileUtils& sharedInstance();  ///< created on first use, never destroyed
+    static FileUtils& sharedInstance();
 
     // Search paths: relative names are looked up in each, in order
     void addSearchPath(const std::string& path, bool front = false);  ///< a trailing "/" is added

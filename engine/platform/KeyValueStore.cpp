@@ -70,7 +70,7 @@ private:
 }  // namespace
 
 KeyValueStore& KeyValueStore::sharedInstance() {
-    static KeyValueStore* instance = new KeyValueStore(defaultFilePath());  // lives until exit
+    static KeyValueStore* instance = new KeyValueStore(defaultFilePath());  // never destroyed
     return *instance;
 }
 

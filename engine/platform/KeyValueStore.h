@@ -7,6 +7,9 @@
  *
  * One shared store per process (the game's settings) reached through sharedInstance(); plain
  * instances on other files are for tools and tests. Main thread only.
+ *
+ * Lifetime: the shared store is created on first use and never destroyed, so code that runs at
+ * exit may still read and flush it.
  */
 #pragma once
 

@@ -1,6 +1,6 @@
 /** @file GLProgramCache.h The engine's built-in shader programs and any a caller adds, by name.
  *
- * Owned by the renderer (Stage::instance().getRenderer().getProgramCache()); main thread, GL
+ * Owned by the renderer (Stage::sharedInstance().getRenderer().getProgramCache()); main thread, GL
  * context current. Built-in programs take the engine Vertex (a_position, a_texCoord, a_color)
  * and the built-in u_MVPMatrix; the alpha-test ones also take u_alphaValue and discard
  * fragments whose alpha is not above it.

@@ -1,6 +1,6 @@
 /** @file Renderer.h The GLES 2 renderer: a queue of draw commands, executed and emptied by render().
  *
- * Owned by the stage (Stage::instance().getRenderer()); main thread only. Nodes submit commands
+ * Owned by the stage (Stage::sharedInstance().getRenderer()); main thread only. Nodes submit commands
  * while they are visited; the stage calls render() once per frame. Consecutive triangle commands
  * (quads included) that share texture, program and blend function become one draw call, so a
  * scene costs about one draw call per texture change in drawing order.

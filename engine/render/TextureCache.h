@@ -1,6 +1,6 @@
 /** @file TextureCache.h Textures shared by path or by a caller's key, so each picture is uploaded once.
  *
- * Owned by the stage (Stage::instance().getTextureCache()); main thread with a current GL context.
+ * Owned by the stage (Stage::sharedInstance().getTextureCache()); main thread with a current GL context.
  * The cache retains what it holds; returned pointers stay valid while cached or retained.
  */
 #pragma once

@@ -59,7 +59,7 @@ EditBox* EditBox::create(const Size& size, const std::string& backgroundFile) {
 }
 
 EditBox::~EditBox() {
-    Stage::instance().clearTextInputHandler(this);
+    Stage::sharedInstance().clearTextInputHandler(this);
     if (m_editing) SDL_StopTextInput();
 }
 
@@ -91,7 +91,7 @@ bool EditBox::init(const Size& size, Scale9Sprite* background) {
     m_keyListener = KeyboardListener::create();
     m_keyListener->setEnabled(false);
     m_keyListener->onKeyPressed = [this](KeyCode code) { onKey(code); };
-    EventDispatcher& dispatcher = Stage::instance().getEventDispatcher();
+    EventDispatcher& dispatcher = Stage::sharedInstance().getEventDispatcher();
     dispatcher.addListenerWithSceneGraphPriority(m_touchListener, this);
     dispatcher.addListenerWithSceneGraphPriority(m_keyListener, this);
     return true;
@@ -168,7 +168,7 @@ void EditBox::refresh() {
 void EditBox::openKeyboard() {
     if (!m_enabled || m_editing) return;
     m_editing = true;
-    Stage::instance().setTextInputHandler(this, [this](const std::string& utf8) { insertText(utf8); });
+    Stage::sharedInstance().setTextInputHandler(this, [this](const std::string& utf8) { insertText(utf8); });
     m_keyListener->setEnabled(true);
     SDL_StartTextInput();
     m_blinkClock = 0.0f;
@@ -188,7 +188,7 @@ void EditBox::closeKeyboard() {
 
 void EditBox::endEditing(EditBoxEndAction action) {
     m_editing = false;
-    Stage::instance().clearTextInputHandler(this);
+    Stage::sharedInstance().clearTextInputHandler(this);
     m_keyListener->setEnabled(false);
     SDL_StopTextInput();
     unschedule(kBlinkKey);

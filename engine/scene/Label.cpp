@@ -238,7 +238,7 @@ void Label::relayout() {
     m_textureDirty = true;
     m_lines.clear();
     m_lineWidths.clear();
-    m_renderScale = std::max(1.0f, Stage::instance().getDesignScale());
+    m_renderScale = std::max(1.0f, Stage::sharedInstance().getDesignScale());
     if (m_useSystemFont) {
         const FontFace face = SystemFont::faceForText(m_systemFamily, m_text);
         m_facePath = face.path;

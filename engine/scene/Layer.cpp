@@ -8,7 +8,7 @@ namespace engine {
 Layer::Layer() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Stage::instance().getWinSize());
+    setContentSize(Stage::sharedInstance().getWinSize());
 }
 
 Layer* Layer::create() {

@@ -10,7 +10,7 @@ namespace engine {
 LayerColor* LayerColor::create() { return create(Color4B(0, 0, 0, 0)); }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    const Size size = Stage::instance().getWinSize();
+    const Size size = Stage::sharedInstance().getWinSize();
     return create(color, size.width, size.height);
 }
 

@@ -38,7 +38,7 @@ bool Menu::initWithArray(const std::vector<MenuItemImage*>& items) {
     m_listener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
     m_listener->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
     // Removed by the node's destructor together with every listener bound to it.
-    Stage::instance().getEventDispatcher().addListenerWithSceneGraphPriority(m_listener, this);
+    Stage::sharedInstance().getEventDispatcher().addListenerWithSceneGraphPriority(m_listener, this);
     return true;
 }
 

@@ -30,7 +30,7 @@ Node::~Node() {
         child->m_parent = nullptr;
         child->release();
     }
-    Stage& stage = Stage::instance();
+    Stage& stage = Stage::sharedInstance();
     stage.getScheduler().unscheduleAllForTarget(this);
     stage.getActionManager().removeAllActionsFromTarget(this);
     stage.getEventDispatcher().removeEventListenersForTarget(this, false);
@@ -313,36 +313,36 @@ void Node::cleanup() {
 // ---- timers
 
 void Node::scheduleUpdate() {
-    Stage::instance().getScheduler().schedule(this, kUpdateKey, [this](float dt) { update(dt); });
+    Stage::sharedInstance().getScheduler().schedule(this, kUpdateKey, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { Stage::instance().getScheduler().unschedule(this, kUpdateKey); }
+void Node::unscheduleUpdate() { Stage::sharedInstance().getScheduler().unschedule(this, kUpdateKey); }
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval) {
-    Stage::instance().getScheduler().schedule(this, key, std::move(callback), interval);
+    Stage::sharedInstance().getScheduler().schedule(this, key, std::move(callback), interval);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
-    Stage::instance().getScheduler().scheduleOnce(this, key, std::move(callback), delay);
+    Stage::sharedInstance().getScheduler().scheduleOnce(this, key, std::move(callback), delay);
 }
 
-void Node::unschedule(const std::string& key) { Stage::instance().getScheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) { Stage::sharedInstance().getScheduler().unschedule(this, key); }
 
 bool Node::isScheduled(const std::string& key) const {
-    return Stage::instance().getScheduler().isScheduled(this, key);
+    return Stage::sharedInstance().getScheduler().isScheduled(this, key);
 }
 
-void Node::unscheduleAllCallbacks() { Stage::instance().getScheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() { Stage::sharedInstance().getScheduler().unscheduleAllForTarget(this); }
 
 void Node::pause() {
-    Stage& stage = Stage::instance();
+    Stage& stage = Stage::sharedInstance();
     stage.getScheduler().pauseTarget(this);
     stage.getActionManager().pauseTarget(this);
     stage.getEventDispatcher().pauseEventListenersForTarget(this, false);
 }
 
 void Node::resume() {
-    Stage& stage = Stage::instance();
+    Stage& stage = Stage::sharedInstance();
     stage.getScheduler().resumeTarget(this);
     stage.getActionManager().resumeTarget(this);
     stage.getEventDispatcher().resumeEventListenersForTarget(this, false);
@@ -352,17 +352,17 @@ void Node::resume() {
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
-    Stage::instance().getActionManager().addAction(action, this, !m_running);
+    Stage::sharedInstance().getActionManager().addAction(action, this, !m_running);
     return action;
 }
 
-void Node::stopAllActions() { Stage::instance().getActionManager().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { Stage::instance().getActionManager().removeAction(action); }
-void Node::stopActionByTag(int tag) { Stage::instance().getActionManager().removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { Stage::instance().getActionManager().removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return Stage::instance().getActionManager().getActionByTag(tag, this); }
+void Node::stopAllActions() { Stage::sharedInstance().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { Stage::sharedInstance().getActionManager().removeAction(action); }
+void Node::stopActionByTag(int tag) { Stage::sharedInstance().getActionManager().removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) { Stage::sharedInstance().getActionManager().removeAllActionsByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return Stage::sharedInstance().getActionManager().getActionByTag(tag, this); }
 size_t Node::getNumberOfRunningActions() const {
-    return Stage::instance().getActionManager().getNumberOfRunningActionsInTarget(this);
+    return Stage::sharedInstance().getActionManager().getNumberOfRunningActionsInTarget(this);
 }
 
 // ---- drawing

@@ -16,7 +16,7 @@ constexpr const char* kTag = "render";
 /// Larger pictures are refused before asking GL, as no phone screen needs one.
 constexpr int kMaxSide = 8192;
 
-Renderer& renderer() { return Stage::instance().getRenderer(); }
+Renderer& renderer() { return Stage::sharedInstance().getRenderer(); }
 }  // namespace
 
 RenderTexture::RenderTexture() = default;

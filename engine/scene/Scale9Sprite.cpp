@@ -23,7 +23,7 @@ void splitSpan(float total, float lowCap, float highCap, float out[4]) {
 }  // namespace
 
 Scale9Sprite* Scale9Sprite::create(const std::string& filename, const Rect& capInsets) {
-    Texture2D* texture = Stage::instance().getTextureCache().addImage(filename);
+    Texture2D* texture = Stage::sharedInstance().getTextureCache().addImage(filename);
     return texture ? createWithTexture(texture, Rect::zero(), capInsets) : nullptr;
 }
 

@@ -8,7 +8,7 @@ namespace engine {
 Scene::Scene() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Stage::instance().getWinSize());
+    setContentSize(Stage::sharedInstance().getWinSize());
 }
 
 Scene* Scene::create() {

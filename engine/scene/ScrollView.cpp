@@ -44,7 +44,7 @@ bool ScrollView::init(const Size& viewSize, Node* content) {
     m_listener->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
     m_listener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
     m_listener->onTouchCancelled = [this](Touch* t) { onTouchEnded(t); };
-    Stage::instance().getEventDispatcher().addListenerWithSceneGraphPriority(m_listener, this);
+    Stage::sharedInstance().getEventDispatcher().addListenerWithSceneGraphPriority(m_listener, this);
     scheduleUpdate();
     return true;
 }

@@ -34,12 +34,12 @@ Sprite* Sprite::create() {
 }
 
 Sprite* Sprite::create(const std::string& filename) {
-    Texture2D* texture = Stage::instance().getTextureCache().addImage(filename);
+    Texture2D* texture = Stage::sharedInstance().getTextureCache().addImage(filename);
     return texture ? createWithTexture(texture) : nullptr;
 }
 
 Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
-    Texture2D* texture = Stage::instance().getTextureCache().addImage(filename);
+    Texture2D* texture = Stage::sharedInstance().getTextureCache().addImage(filename);
     return texture ? createWithTexture(texture, rect) : nullptr;
 }
 
@@ -61,7 +61,7 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
-    return createWithSpriteFrame(SpriteFrameCache::sharedInstance().getSpriteFrameByName(name));
+    return createWithSpriteFrame(Stage::sharedInstance().getSpriteFrameCache().getSpriteFrameByName(name));
 }
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
@@ -100,7 +100,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setSpriteFrame(const std::string& name) {
-    setSpriteFrame(SpriteFrameCache::sharedInstance().getSpriteFrameByName(name));
+    setSpriteFrame(Stage::sharedInstance().getSpriteFrameCache().getSpriteFrameByName(name));
 }
 
 void Sprite::setBlendFunc(const BlendFunc& blend) {

@@ -10,7 +10,6 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/spine/Atlas.h"
-#include "engine/stage/Stage.h"
 
 namespace engine {
 namespace {
@@ -34,10 +33,9 @@ SpriteFrame* frameOf(Texture2D* texture, const AtlasRegion& r) {
 }
 }  // namespace
 
-SpriteFrameCache& SpriteFrameCache::sharedInstance() {
-    static SpriteFrameCache cache;
-    return cache;
-}
+SpriteFrameCache::SpriteFrameCache(TextureCache& textures) : m_textures(textures) {}
+
+SpriteFrameCache::~SpriteFrameCache() = default;
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasFile) {
     const std::string path = FileUtils::sharedInstance().fullPathForFilename(atlasFile);
@@ -51,7 +49,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasFile) {
     bool complete = true;
     std::vector<Texture2D*> textures;
     for (const AtlasPage& page : atlas->pages()) {
-        Texture2D* texture = Stage::instance().getTextureCache().addImage(folderOf(path) + page.name);
+        Texture2D* texture = m_textures.addImage(folderOf(path) + page.name);
         if (!texture) complete = false;
         if (texture && page.magFilter == AtlasFilter::Nearest) texture->setAliasTexParameters();
         textures.push_back(texture);

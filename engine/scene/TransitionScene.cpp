@@ -10,7 +10,7 @@ namespace engine {
 TransitionScene::~TransitionScene() = default;
 
 bool TransitionScene::initWithDuration(float seconds, Scene* scene) {
-    Scene* running = Stage::instance().getRunningScene();
+    Scene* running = Stage::sharedInstance().getRunningScene();
     if (!scene || scene == running) return false;
     m_duration = std::max(0.0f, seconds);
     m_inScene = scene;
@@ -39,7 +39,7 @@ void TransitionScene::finish() {
     resetTransform(m_inScene.get());
     // The stage releases this transition while replacing it; keep it alive until the frame ends.
     retain();
-    Stage::instance().replaceScene(m_inScene.get());
+    Stage::sharedInstance().replaceScene(m_inScene.get());
     m_outScene.reset();
     autorelease();
 }

@@ -13,7 +13,7 @@ TransitionSlideIn* TransitionSlideIn::create(float seconds, Scene* scene, SlideE
 bool TransitionSlideIn::init(float seconds, Scene* scene, SlideEdge from) {
     if (!initWithDuration(seconds, scene)) return false;
     m_edge = from;
-    const Size window = Stage::instance().getWinSize();
+    const Size window = Stage::sharedInstance().getWinSize();
     switch (from) {
         case SlideEdge::Left: m_start = Vec2(-window.width, 0.0f); break;
         case SlideEdge::Right: m_start = Vec2(window.width, 0.0f); break;

@@ -101,7 +101,7 @@ bool SkeletonAnimationNode::initWithData(std::unique_ptr<SkeletonData> data, con
 
 bool SkeletonAnimationNode::loadPages(const std::string& atlasPath) {
     const std::string folder = folderOf(atlasPath);
-    TextureCache& cache = Stage::instance().getTextureCache();
+    TextureCache& cache = Stage::sharedInstance().getTextureCache();
     for (const AtlasPage& page : m_atlas->pages()) {
         const std::string path = folder + page.name;
         Texture2D* texture = nullptr;

@@ -1,7 +1,7 @@
 /** @file Application.h What the host calls on the application: launch, background, foreground.
  *
  * Main thread. The host creates the drawing surface (and its window on desktop) before launch,
- * so Stage::instance().hasSurface() is already true when applicationDidFinishLaunching runs.
+ * so Stage::sharedInstance().hasSurface() is already true when applicationDidFinishLaunching runs.
  */
 #pragma once
 

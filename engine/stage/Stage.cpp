@@ -14,9 +14,9 @@ namespace {
 constexpr const char* kTag = "stage";
 }
 
-Stage& Stage::instance() {
-    static Stage stage;
-    return stage;
+Stage& Stage::sharedInstance() {
+    static Stage* const stage = new Stage();  // never destroyed
+    return *stage;
 }
 
 void Stage::replaceScene(Scene* scene) {
@@ -55,7 +55,8 @@ void Stage::shutdownSurface() {
         m_runningScene->release();
         m_runningScene = nullptr;
     }
-    AutoreleasePool::shared().drain();
+    AutoreleasePool::sharedInstance().drain();
+    m_spriteFrameCache.removeAllSpriteFrames();
     m_textureCache.removeAllTextures();
     m_renderer.shutdownGL();
 }
@@ -106,7 +107,7 @@ void Stage::drawFrame(float dt) {
         m_renderer.endFrame();
         ++m_frameCount;
     }
-    AutoreleasePool::shared().drain();
+    AutoreleasePool::sharedInstance().drain();
 }
 
 void Stage::pause() { m_paused = true; }

@@ -1,7 +1,11 @@
 /** @file Stage.h The frame loop and the owner of the engine's per-process services.
  *
  * One stage per process ("a glorified global": the host, the scene graph and every node reach the
- * same scheduler, action manager, event dispatcher, renderer and texture cache). Main thread only.
+ * same scheduler, action manager, event dispatcher, renderer, texture cache and sprite frame cache).
+ * Main thread only.
+ *
+ * Lifetime: created on first use by sharedInstance() and never destroyed, so code that runs at exit
+ * may still reach it; the host frees its GL resources with shutdownSurface() while the context lives.
  *
  * Sizes: the frame size is the drawable in pixels, set by the host. The window size that pages
  * read is the design size in points: the frame size by default, or what setDesignResolutionSize
@@ -24,6 +28,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace engine {
 
@@ -34,13 +39,14 @@ class Stage final {
 public:
     static constexpr double kDefaultAnimationInterval = 1.0 / 60.0;  ///< seconds per frame
 
-    static Stage& instance();
+    static Stage& sharedInstance();
 
     Scheduler& getScheduler() { return m_scheduler; }
     ActionManager& getActionManager() { return m_actionManager; }
     EventDispatcher& getEventDispatcher() { return m_eventDispatcher; }
     Renderer& getRenderer() { return m_renderer; }
     TextureCache& getTextureCache() { return m_textureCache; }
+    SpriteFrameCache& getSpriteFrameCache() { return m_spriteFrameCache; }
 
     // Scenes
     /// Makes `scene` the running scene at once: the old one exits, is cleaned up and released.
@@ -50,7 +56,7 @@ public:
 
     // Surface (the host calls the first two with the GL context current)
     bool initSurface(int pixelWidth, int pixelHeight);  ///< false when GL resources cannot be made (logged)
-    void shutdownSurface();  ///< ends the running scene, frees textures and programs; before the context goes
+    void shutdownSurface();  ///< ends the running scene, frees frames, textures and programs; before the context goes
     bool hasSurface() const { return m_renderer.isReady(); }
     void setFrameSize(int pixelWidth, int pixelHeight);  ///< the drawable changed size
     Size getFrameSize() const { return Size(static_cast<float>(m_frameWidth), static_cast<float>(m_frameHeight)); }
@@ -96,6 +102,7 @@ private:
     ActionManager m_actionManager;
     EventDispatcher m_eventDispatcher;
     TextureCache m_textureCache;
+    SpriteFrameCache m_spriteFrameCache{m_textureCache};  ///< after the texture cache it loads through
     Renderer m_renderer;
     Size m_winSize{1024.0f, 768.0f};
     bool m_designSet = false;

@@ -37,7 +37,7 @@ JNIEXPORT void JNICALL Java_vez_quenvale_utils_UtilActivity_nativeSetResponseOnD
 JNIEXPORT void JNICALL Java_vez_quenvale_utils_UtilActivity_nativeSetResponseRequestFbFriends(
     JNIEnv* /*env*/, jclass /*owner*/, jint /*type*/, jint /*code*/, jobjectArray /*list*/) {
     // Nothing in the game reads the friends themselves: the answer only says they arrived.
-    engine::NotificationCenter::instance().postNotification(
+    engine::NotificationCenter::sharedInstance().postNotification(
         notification_names::kFacebook, KORVA_NotifyResponse::create(enNotifySocialFriendsReceived, nullptr));
 }
 

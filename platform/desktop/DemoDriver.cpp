@@ -48,12 +48,12 @@ bool DemoDriver::step(int frames) {
 }
 
 bool DemoDriver::waitSeconds(float seconds) {
-    const double interval = engine::Stage::instance().getAnimationInterval();
+    const double interval = engine::Stage::sharedInstance().getAnimationInterval();
     return step(std::max(1, static_cast<int>(std::lround(seconds / interval))));
 }
 
 bool DemoDriver::waitUntil(const std::function<bool()>& done, float timeoutSeconds) {
-    const double interval = engine::Stage::instance().getAnimationInterval();
+    const double interval = engine::Stage::sharedInstance().getAnimationInterval();
     const int limit = std::max(1, static_cast<int>(std::lround(timeoutSeconds / interval)));
     for (int i = 0; i < limit; ++i) {
         if (done()) return true;
@@ -68,7 +68,7 @@ void DemoDriver::touch(int id, const engine::Vec2& point, engine::TouchPhase pha
     engine::TouchPoint finger;
     finger.id = id;
     finger.location = point;
-    engine::Stage::instance().getEventDispatcher().handleTouches(phase, {finger});
+    engine::Stage::sharedInstance().getEventDispatcher().handleTouches(phase, {finger});
 }
 
 bool DemoDriver::answerParentalGate(float timeoutSeconds) {
@@ -108,9 +108,9 @@ bool DemoDriver::drag(const engine::Vec2& from, const engine::Vec2& to, float se
 }
 
 bool DemoDriver::pressKey(engine::KeyCode code) {
-    engine::Stage::instance().getEventDispatcher().handleKey(code, true);
+    engine::Stage::sharedInstance().getEventDispatcher().handleKey(code, true);
     if (!step()) return false;
-    engine::Stage::instance().getEventDispatcher().handleKey(code, false);
+    engine::Stage::sharedInstance().getEventDispatcher().handleKey(code, false);
     return step();
 }
 
@@ -128,7 +128,7 @@ bool DemoDriver::screenshot(const std::string& name) {
 }
 
 bool DemoDriver::writeScreen(const std::string& path) {
-    engine::Stage& stage = engine::Stage::instance();
+    engine::Stage& stage = engine::Stage::sharedInstance();
     // Drawn again without advancing time: the last swap left the back buffer undefined.
     stage.renderNow();
     engine::Image* image = stage.captureScreen();
@@ -140,7 +140,7 @@ bool DemoDriver::writeScreen(const std::string& path) {
 }
 
 engine::Scene* DemoDriver::runningScene() const {
-    return engine::Stage::instance().getRunningScene();
+    return engine::Stage::sharedInstance().getRunningScene();
 }
 
 bool DemoDriver::isChangingScene() const {
@@ -167,11 +167,11 @@ engine::Vec2 DemoDriver::centreOf(const engine::Node* node) {
 }
 
 engine::Size DemoDriver::winSize() const {
-    return engine::Stage::instance().getWinSize();
+    return engine::Stage::sharedInstance().getWinSize();
 }
 
 float DemoDriver::elapsedSeconds() const {
-    return static_cast<float>(m_frames * engine::Stage::instance().getAnimationInterval());
+    return static_cast<float>(m_frames * engine::Stage::sharedInstance().getAnimationInterval());
 }
 
 }  // namespace platform

@@ -87,12 +87,12 @@ bool DesktopHost::open(const HostConfig& config) {
     int drawableW = 0;
     int drawableH = 0;
     SDL_GL_GetDrawableSize(m_window, &drawableW, &drawableH);
-    if (!engine::Stage::instance().initSurface(drawableW, drawableH)) {
+    if (!engine::Stage::sharedInstance().initSurface(drawableW, drawableH)) {
         close();
         return false;
     }
     ENGINE_LOG_INFO(kTag, "%s %dx%d on %s, %s", m_headless ? "headless" : "window", drawableW, drawableH,
-                    SDL_GetCurrentVideoDriver(), engine::Stage::instance().getRenderer().describeContext().c_str());
+                    SDL_GetCurrentVideoDriver(), engine::Stage::sharedInstance().getRenderer().describeContext().c_str());
     return true;
 }
 
@@ -123,7 +123,7 @@ bool DesktopHost::createWindow(const HostConfig& config) {
 void DesktopHost::close() {
     if (m_window) checkLeaksBeforeTheDriverUnloads();
     if (m_context) {
-        engine::Stage::instance().shutdownSurface();
+        engine::Stage::sharedInstance().shutdownSurface();
         SDL_GL_DeleteContext(m_context);
         m_context = nullptr;
     }
@@ -151,7 +151,7 @@ bool DesktopHost::launch(engine::Application& app) {
 bool DesktopHost::stepFixedFrame() {
     const auto start = Clock::now();
     if (!pumpEvents()) return false;
-    const double interval = engine::Stage::instance().getAnimationInterval();
+    const double interval = engine::Stage::sharedInstance().getAnimationInterval();
     drawAndShow(static_cast<float>(interval), "");
     if (!m_headless) {
         const auto spent = Clock::now() - start;
@@ -163,7 +163,7 @@ bool DesktopHost::stepFixedFrame() {
 
 bool DesktopHost::drawAndShow(float dt, const std::string& screenshotPath) {
     settlePendingResize();
-    engine::Stage& stage = engine::Stage::instance();
+    engine::Stage& stage = engine::Stage::sharedInstance();
     const auto start = Clock::now();
     stage.drawFrame(dt);
     m_overlay.frameDrawn(std::chrono::duration<double>(Clock::now() - start).count());
@@ -180,7 +180,7 @@ int DesktopHost::run(engine::Application& app, int frames, const std::string& sc
 
 int DesktopHost::loop(int frames, const std::string& screenshotPath) {
     if (!m_window || !m_app) return 1;
-    engine::Stage& stage = engine::Stage::instance();
+    engine::Stage& stage = engine::Stage::sharedInstance();
     auto last = Clock::now();
     int drawn = 0;
     while (pumpEvents()) {
@@ -210,8 +210,8 @@ int DesktopHost::loop(int frames, const std::string& screenshotPath) {
 
 bool DesktopHost::saveScreenshot(const std::string& path) {
     // Drawn again without advancing time: after a swap the back buffer holds nothing defined.
-    engine::Stage::instance().renderNow();
-    engine::Image* image = engine::Stage::instance().captureScreen();
+    engine::Stage::sharedInstance().renderNow();
+    engine::Image* image = engine::Stage::sharedInstance().captureScreen();
     if (!image || !image->saveToFile(path)) {
         ENGINE_LOG_ERROR(kTag, "screenshot '%s' could not be written", path.c_str());
         return false;
@@ -224,7 +224,7 @@ bool DesktopHost::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
     // The game ends itself through the stage, as closing the window would.
-    if (engine::Stage::instance().isEndRequested()) m_quit = true;
+    if (engine::Stage::sharedInstance().isEndRequested()) m_quit = true;
     return !m_quit;
 }
 
@@ -237,7 +237,7 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
         case SDL_MOUSEMOTION: handleMouse(event); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: handleKey(event); break;
-        case SDL_TEXTINPUT: engine::Stage::instance().handleTextInput(event.text.text); break;
+        case SDL_TEXTINPUT: engine::Stage::sharedInstance().handleTextInput(event.text.text); break;
         default: break;
     }
 }
@@ -279,7 +279,7 @@ void DesktopHost::updateFrameSize(bool settled) {
     if (m_resizeHandler) {
         m_resizeHandler(w, h, settled);
     } else {
-        engine::Stage::instance().setFrameSize(w, h);
+        engine::Stage::sharedInstance().setFrameSize(w, h);
     }
 }
 
@@ -325,7 +325,7 @@ engine::Vec2 DesktopHost::windowToPoint(int x, int y) const {
         if (windowW > 0) scaleX = static_cast<float>(drawableW) / windowW;
         if (windowH > 0) scaleY = static_cast<float>(drawableH) / windowH;
     }
-    return engine::Stage::instance().convertFramePixelToPoint(engine::Vec2(x * scaleX, y * scaleY));
+    return engine::Stage::sharedInstance().convertFramePixelToPoint(engine::Vec2(x * scaleX, y * scaleY));
 }
 
 void DesktopHost::handleMouse(const SDL_Event& event) {
@@ -353,7 +353,7 @@ void DesktopHost::handleMouse(const SDL_Event& event) {
     engine::TouchPoint finger;
     finger.id = 0;
     finger.location = windowToPoint(x, y);
-    engine::Stage::instance().getEventDispatcher().handleTouches(phase, {finger});
+    engine::Stage::sharedInstance().getEventDispatcher().handleTouches(phase, {finger});
 }
 
 void DesktopHost::handleKey(const SDL_Event& event) {
@@ -367,7 +367,7 @@ void DesktopHost::handleKey(const SDL_Event& event) {
     }
     const engine::KeyCode code = keyCodeFor(event.key.keysym.sym);
     if (code == engine::KeyCode::Unknown) return;
-    engine::Stage::instance().getEventDispatcher().handleKey(code, event.type == SDL_KEYDOWN);
+    engine::Stage::sharedInstance().getEventDispatcher().handleKey(code, event.type == SDL_KEYDOWN);
 }
 
 bool DesktopHost::hasDisplay() {

@@ -31,7 +31,7 @@ int rebuildableType(KORVA_PageLayer* page) {
 }
 
 void addCover(engine::Scene* scene) {
-    const engine::Size window = engine::Stage::instance().getWinSize();
+    const engine::Size window = engine::Stage::sharedInstance().getWinSize();
     const float side = std::max(window.width, window.height);
     engine::LayerColor* cover = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), side, side);
     scene->addChild(cover, PageRelayout::kCoverZOrder);
@@ -55,12 +55,12 @@ void PageRelayout::install() {
 void PageRelayout::useFrameSize() {
     if (!m_pending) return;
     m_pending = false;
-    const engine::Size frame = engine::Stage::instance().getFrameSize();
-    engine::Stage::instance().setDesignResolutionSize(frame.width, frame.height);
+    const engine::Size frame = engine::Stage::sharedInstance().getFrameSize();
+    engine::Stage::sharedInstance().setDesignResolutionSize(frame.width, frame.height);
 }
 
 void PageRelayout::follow(int pixelWidth, int pixelHeight) {
-    engine::Stage& stage = engine::Stage::instance();
+    engine::Stage& stage = engine::Stage::sharedInstance();
     const engine::Size laidOut = stage.getWinSize();
     stage.setFrameSize(pixelWidth, pixelHeight);
     stage.setDesignResolutionSize(laidOut.width, laidOut.height);
@@ -68,7 +68,7 @@ void PageRelayout::follow(int pixelWidth, int pixelHeight) {
 
 void PageRelayout::apply(int pixelWidth, int pixelHeight) {
     follow(pixelWidth, pixelHeight);
-    engine::Stage& stage = engine::Stage::instance();
+    engine::Stage& stage = engine::Stage::sharedInstance();
     const engine::Size frame = stage.getFrameSize();
     const engine::Size laidOut = stage.getWinSize();
     if (frame.width == laidOut.width && frame.height == laidOut.height) {

@@ -36,12 +36,12 @@ void TesterOverlay::frameDrawn(double seconds) {
     ++m_frames;
     m_sumSeconds += seconds;
     m_worstSeconds = std::max(m_worstSeconds, seconds);
-    m_sinceRefresh += engine::Stage::instance().getAnimationInterval();
+    m_sinceRefresh += engine::Stage::sharedInstance().getAnimationInterval();
     if (m_sinceRefresh >= kRefreshSeconds) refreshText();
 }
 
 void TesterOverlay::refreshText() {
-    engine::Stage& stage = engine::Stage::instance();
+    engine::Stage& stage = engine::Stage::sharedInstance();
     const engine::TextureCache& textures = stage.getTextureCache();
     const double average = m_frames > 0 ? m_sumSeconds / m_frames : 0.0;
     char text[256];
@@ -70,7 +70,7 @@ bool TesterOverlay::build() {
 
 void TesterOverlay::draw() {
     if (!m_visible || !build()) return;
-    engine::Stage& stage = engine::Stage::instance();
+    engine::Stage& stage = engine::Stage::sharedInstance();
     const engine::Size window = stage.getWinSize();
     m_label->setPosition(engine::Vec2(kMargin + kPadding, window.height - kMargin - kPadding));
     const engine::Size text = m_label->getContentSize();

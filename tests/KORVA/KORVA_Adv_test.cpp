@@ -37,7 +37,7 @@ TEST(KORVA_Adv, MissingTextsReadAsNull) {
 }
 
 TEST(KORVA_Banner, FileNameFollowsTheWindowShape) {
-    engine::Stage& stage = engine::Stage::instance();
+    engine::Stage& stage = engine::Stage::sharedInstance();
     const engine::Size saved = stage.getWinSize();
     stage.setWinSize(engine::Size(600.0f, 1000.0f));
     const KORVA_Banner portrait(1, "vez.example.promo", "https://c/l.png", "https://c/b.jpg", "https://s",

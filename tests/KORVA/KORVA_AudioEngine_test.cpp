@@ -35,7 +35,7 @@ protected:
         store().removeKey("SFX_DISABLED");
         auto backend = std::make_unique<engine::SilentAudioBackend>();
         m_silent = backend.get();
-        engine::AudioEngine::shared().setBackend(std::move(backend));
+        engine::AudioEngine::sharedInstance().setBackend(std::move(backend));
         // The façade lives for the whole run: bring it back to its start-up levels.
         sound()->stopAllEffects();
         sound()->setEffectsVolume(1.0f);
@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override {
         sound()->stopAllEffects();
-        engine::AudioEngine::shared().end();
+        engine::AudioEngine::sharedInstance().end();
         engine::FileUtils::sharedInstance().setWritablePath("");
     }
 
@@ -52,7 +52,7 @@ protected:
     static engine::KeyValueStore& store() { return engine::KeyValueStore::sharedInstance(); }
     static void step(double seconds) {
         for (int i = 0, n = int(seconds / kStep + 0.5); i < n; ++i) {
-            engine::Stage::instance().getScheduler().update(kStep);
+            engine::Stage::sharedInstance().getScheduler().update(kStep);
         }
     }
 

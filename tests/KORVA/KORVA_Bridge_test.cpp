@@ -39,11 +39,11 @@ public:
     Listener() {
         for (const char* name : {notification_names::kFacebook, notification_names::kResponseMessage,
                                  notification_names::kOnDemandResources}) {
-            engine::NotificationCenter::instance().addObserver(
+            engine::NotificationCenter::sharedInstance().addObserver(
                 this, [this, name](engine::Ref* object) { record(name, object); }, name);
         }
     }
-    ~Listener() override { engine::NotificationCenter::instance().removeAllObservers(this); }
+    ~Listener() override { engine::NotificationCenter::sharedInstance().removeAllObservers(this); }
     void record(const char* name, engine::Ref* object) {
         auto* response = dynamic_cast<KORVA_NotifyResponse*>(object);
         auto* text = response ? dynamic_cast<KORVA_String*>(response->getObject()) : nullptr;
@@ -253,7 +253,7 @@ TEST_F(BridgeTest, BundleFileMustResolveAndHoldData) {
 class BridgeOrientationTest : public StageTest {};
 
 TEST_F(BridgeOrientationTest, SwapsTheWindowBehindAWhiteCoverAndBackAgain) {
-    engine::Stage& engineStage = engine::Stage::instance();
+    engine::Stage& engineStage = engine::Stage::sharedInstance();
     const engine::Size frame = engineStage.getFrameSize();
     stage().step();
 

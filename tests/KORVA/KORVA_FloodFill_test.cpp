@@ -286,7 +286,7 @@ const HardCase kHardCases[] = {
 };
 
 engine::TextureCache& cache() {
-    return engine::Stage::instance().getTextureCache();
+    return engine::Stage::sharedInstance().getTextureCache();
 }
 
 /// The region fill and the literal one, touched at the same points on copies of one picture.
@@ -300,7 +300,7 @@ public:
           m_literal(picture.width, picture.height, m_expected) {
         m_fill.setup(picture.width, picture.height, 4, m_actual.data());
     }
-    ~TwinFills() { engine::AutoreleasePool::shared().drain(); }
+    ~TwinFills() { engine::AutoreleasePool::sharedInstance().drain(); }
 
     /// Touches both; they must agree on whether a mask comes back, its id, place, size and pixels.
     void touch(Vec2 point, Color4B inside, Color4B outside) {
@@ -539,7 +539,7 @@ TEST_F(FloodFillTouch, SecondTouchOfARegionReturnsItsCachedMask) {
     EXPECT_EQ(second->getPosition(), first->getPosition());
     EXPECT_EQ(fill.getAreaCount(), 1);
     EXPECT_EQ(fill.buildMaskPixels(kOpaque, kClear), firstMask);
-    engine::AutoreleasePool::shared().drain();
+    engine::AutoreleasePool::sharedInstance().drain();
 }
 
 TEST_F(FloodFillTouch, PointsMapToRowsCountedFromTheTop) {
@@ -560,7 +560,7 @@ TEST_F(FloodFillTouch, PointsMapToRowsCountedFromTheTop) {
         EXPECT_EQ(fill.startFilling(c.point, kOpaque, kClear) != nullptr, c.mask)
             << c.point.x << "," << c.point.y;
     }
-    engine::AutoreleasePool::shared().drain();
+    engine::AutoreleasePool::sharedInstance().drain();
 }
 
 TEST_F(FloodFillTouch, LinesAndOnePixelRegionsYieldNothingAndUseNoId) {
@@ -576,7 +576,7 @@ TEST_F(FloodFillTouch, LinesAndOnePixelRegionsYieldNothingAndUseNoId) {
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->getTag(), 1);
     EXPECT_EQ(fill.getArrPos()[5][5], 0);
-    engine::AutoreleasePool::shared().drain();
+    engine::AutoreleasePool::sharedInstance().drain();
 }
 
 TEST_F(FloodFillTouch, BoardMaskReachesTheEdgesAndStaysInsideThePicture) {
@@ -593,7 +593,7 @@ TEST_F(FloodFillTouch, BoardMaskReachesTheEdgesAndStaysInsideThePicture) {
     EXPECT_EQ(fill.getBoundingRect(), engine::Rect(11.0f, 3.0f, 5.0f, 5.0f));
     EXPECT_EQ(inner->getPosition(), Vec2(11.0f, 2.0f));
     EXPECT_EQ(fill.getMaskCorner(2), Vec2(11.0f, 2.0f));
-    engine::AutoreleasePool::shared().drain();
+    engine::AutoreleasePool::sharedInstance().drain();
 }
 
 TEST_F(FloodFillTouch, MaskTextureHoldsTheRegionTopRowFirst) {
@@ -618,7 +618,7 @@ TEST_F(FloodFillTouch, MaskTextureHoldsTheRegionTopRowFirst) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &framebuffer);
     EXPECT_EQ(got, want);
-    engine::AutoreleasePool::shared().drain();
+    engine::AutoreleasePool::sharedInstance().drain();
 }
 
 TEST_F(FloodFillTouch, MissingCachedMaskYieldsNothing) {
@@ -629,7 +629,7 @@ TEST_F(FloodFillTouch, MissingCachedMaskYieldsNothing) {
     cache().removeTextureForKey(KORVA_FloodFill::maskKey(1));
     EXPECT_EQ(fill.startFilling(Vec2(12.5f, 5.5f), kOpaque, kClear), nullptr);
     EXPECT_EQ(fill.getAreaCount(), 1);
-    engine::AutoreleasePool::shared().drain();
+    engine::AutoreleasePool::sharedInstance().drain();
 }
 
 TEST_F(FloodFillTouch, DestructionRemovesEveryMaskFromTheCache) {
@@ -639,7 +639,7 @@ TEST_F(FloodFillTouch, DestructionRemovesEveryMaskFromTheCache) {
         fill.setup(p.width, p.height, 4, p.rgba.data());
         ASSERT_NE(fill.startFilling(Vec2(1.0f, 1.0f), kClear, kOpaque), nullptr);
         ASSERT_NE(fill.startFilling(Vec2(12.5f, 5.5f), kOpaque, kClear), nullptr);
-        engine::AutoreleasePool::shared().drain();
+        engine::AutoreleasePool::sharedInstance().drain();
         EXPECT_NE(cache().getTextureForKey("texmask_1"), nullptr);
         EXPECT_NE(cache().getTextureForKey("texmask_2"), nullptr);
     }
@@ -672,7 +672,7 @@ TEST_F(FloodFillTouch, RegionsBeyondTheCornerTableGetNoMask) {
     engine::Sprite* first = fill.startFilling(Vec2(1.5f, 21.0f), kOpaque, kClear);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getTag(), 1);
-    engine::AutoreleasePool::shared().drain();
+    engine::AutoreleasePool::sharedInstance().drain();
 }
 
 TEST_F(FloodFillTouch, BeforeSetupYieldsNothing) {

@@ -131,7 +131,7 @@ TEST_P(InfoScreensTest, InfoPanelHoldsEveryTextInItsSection) {
     info->getScrollView()->setContentOffset(info->getScrollView()->minContainerOffset());
     KORVA_Bridge::sharedBridge()->setConnectionStatus(1);
     info->buttonMailClick(nullptr);
-    engine::Stage::instance().handleTextInput("new.kid@example.org");
+    engine::Stage::sharedInstance().handleTextInput("new.kid@example.org");
     stage().step(2);
     const Rect mail = worldBox(info->getMailBackground());
     EXPECT_TRUE(inside(mail, panel));

@@ -332,16 +332,16 @@ protected:
         account["list"] = kList;
         s_server->route("account.json", Json::writeString(Json::StreamWriterBuilder(), account));
         s_server->route("members.json", "{}");
-        m_savedSettings = engine::HttpClient::shared().getSettings();
+        m_savedSettings = engine::HttpClient::sharedInstance().getSettings();
         engine::HttpClient::Settings settings = m_savedSettings;
         settings.caFile = s_server->caFile();
-        engine::HttpClient::shared().setSettings(settings);
+        engine::HttpClient::sharedInstance().setSettings(settings);
         KORVA_MailChimpProvider::Account mock{kKey, kList, s_server->baseUrl() + "{0}", 10};
         m_provider = KORVA_MailChimpProvider::create(mock);
         bridge()->setConnectionStatus(1);
     }
     void TearDown() override {
-        engine::HttpClient::shared().setSettings(m_savedSettings);
+        engine::HttpClient::sharedInstance().setSettings(m_savedSettings);
         InfoLayerTest::TearDown();
     }
     KORVA_InfoLayer* openWithMockService() {
@@ -354,7 +354,7 @@ protected:
         ASSERT_TRUE(tapThroughGate(info, info->getSubscribeButton(), true));
         ASSERT_TRUE(info->isEditingMail());
         ASSERT_TRUE(info->getMailField()->isEditing());
-        engine::Stage::instance().handleTextInput(text);
+        engine::Stage::sharedInstance().handleTextInput(text);
         if (send) stage().pressKey(engine::KeyCode::Enter);
         stage().step(1);
     }

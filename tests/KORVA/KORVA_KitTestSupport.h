@@ -82,7 +82,7 @@ protected:
         engine::KeyValueStore::sharedInstance().load(engine::KeyValueStore::defaultFilePath());
         auto backend = std::make_unique<engine::SilentAudioBackend>();
         m_silent = backend.get();
-        engine::AudioEngine::shared().setBackend(std::move(backend));
+        engine::AudioEngine::sharedInstance().setBackend(std::move(backend));
         KORVA_AudioEngine::sharedInstance()->stopAllEffects();
         KORVA_AudioEngine::sharedInstance()->setEffectsVolume(1.0f);
         KORVA_AudioEngine::sharedInstance()->setBackgroundMusicVolume(0.2f);
@@ -92,7 +92,7 @@ protected:
     void TearDown() override {
         stage().reset();
         KORVA_AudioEngine::sharedInstance()->stopAllEffects();
-        engine::AudioEngine::shared().end();
+        engine::AudioEngine::sharedInstance().end();
         engine::FileUtils::sharedInstance().setSearchPaths(m_savedPaths);
         engine::FileUtils::sharedInstance().setWritablePath("");
         std::system(("rm -rf '" + m_dir + "'").c_str());

@@ -45,7 +45,7 @@ protected:
     }
     /// Draws `label` with its bottom-left corner at (x, y) on a white screen; returns the screen.
     engine::RefPtr<engine::Image> draw(KORVA_LabelTTF* label, float x, float y) {
-        engine::Stage::instance().setClearColor(engine::Color4F(1.0f, 1.0f, 1.0f, 1.0f));
+        engine::Stage::sharedInstance().setClearColor(engine::Color4F(1.0f, 1.0f, 1.0f, 1.0f));
         auto* scene = engine::Scene::create();
         label->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
         label->setPosition(x, y);

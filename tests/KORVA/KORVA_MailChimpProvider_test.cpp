@@ -30,7 +30,7 @@ constexpr const char* kList = "a1b2c3d4e5";
 class ResponseRecorder final : public engine::Ref {
 public:
     ResponseRecorder() {
-        engine::NotificationCenter::instance().addObserver(
+        engine::NotificationCenter::sharedInstance().addObserver(
             this,
             [this](engine::Ref* object) {
                 auto* response = dynamic_cast<KORVA_NotifyResponse*>(object);
@@ -38,7 +38,7 @@ public:
             },
             notification_names::kResponseMessage);
     }
-    ~ResponseRecorder() override { engine::NotificationCenter::instance().removeAllObservers(this); }
+    ~ResponseRecorder() override { engine::NotificationCenter::sharedInstance().removeAllObservers(this); }
     std::vector<int> codes;
 };
 
@@ -76,13 +76,13 @@ protected:
         account["list"] = kList;
         s_server->route("account.json", Json::writeString(Json::StreamWriterBuilder(), account));
         setMembers("{}");
-        m_savedSettings = engine::HttpClient::shared().getSettings();
+        m_savedSettings = engine::HttpClient::sharedInstance().getSettings();
         engine::HttpClient::Settings settings = m_savedSettings;
         settings.caFile = s_server->caFile();
-        engine::HttpClient::shared().setSettings(settings);
+        engine::HttpClient::sharedInstance().setSettings(settings);
         m_provider = makeProvider(kKey);
     }
-    void TearDown() override { engine::HttpClient::shared().setSettings(m_savedSettings); }
+    void TearDown() override { engine::HttpClient::sharedInstance().setSettings(m_savedSettings); }
 
     /// The provider reaches the mock with the data centre as the first path segment, so the mock
     /// sees which data centre the key named.

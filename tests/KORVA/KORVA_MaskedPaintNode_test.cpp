@@ -264,7 +264,7 @@ TEST_F(MaskedPaintNodeTest, ClearPaintErasesEverything) {
 TEST_F(MaskedPaintNodeTest, AThousandStampStrokeIsOneDrawCall) {
     KORVA_MaskedPaintNode* canvas = show(paintFree);
     KORVA_PaintNode* brush = canvas->getBrushNode();
-    engine::Renderer& renderer = engine::Stage::instance().getRenderer();
+    engine::Renderer& renderer = engine::Stage::sharedInstance().getRenderer();
     stage().step();
     const unsigned idleFrameCalls = renderer.getDrawCallsLastFrame();
     const unsigned brushCallsBefore = brush->getDrawCallCount();

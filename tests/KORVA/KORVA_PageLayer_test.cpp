@@ -94,13 +94,13 @@ protected:
         engine::FileUtils::sharedInstance().setSearchPaths({MOONFABLE_ASSETS_DIR});
         auto backend = std::make_unique<engine::SilentAudioBackend>();
         m_silent = backend.get();
-        engine::AudioEngine::shared().setBackend(std::move(backend));
+        engine::AudioEngine::sharedInstance().setBackend(std::move(backend));
         KORVA_PageLayer::setSceneBuilder(probeBuilder());
         g_heard = Heard();
     }
     void TearDown() override {
         stage().reset();
-        engine::AudioEngine::shared().end();
+        engine::AudioEngine::sharedInstance().end();
         KORVA_PageLayer::setSceneBuilder(nullptr);
         engine::FileUtils::sharedInstance().setSearchPaths(m_searchPaths);
     }
@@ -112,7 +112,7 @@ protected:
         return current();
     }
     static ProbePage* current() {
-        engine::Scene* scene = engine::Stage::instance().getRunningScene();
+        engine::Scene* scene = engine::Stage::sharedInstance().getRunningScene();
         if (scene == nullptr || scene->getChildren().empty()) return nullptr;
         return dynamic_cast<ProbePage*>(scene->getChildren().front());
     }
@@ -129,7 +129,7 @@ protected:
         }
         return g_heard.arrivals == arrivals ? -1.0f : elapsed;
     }
-    bool dispatcherEnabled() const { return engine::Stage::instance().getEventDispatcher().isEnabled(); }
+    bool dispatcherEnabled() const { return engine::Stage::sharedInstance().getEventDispatcher().isEnabled(); }
 
     const Vec2 kMiddle{240.0f, 160.0f};
     engine::SilentAudioBackend* m_silent = nullptr;
@@ -288,7 +288,7 @@ TEST_F(PageLayerTest, PageArrivingWithoutCurtainsTakesInputAtTheEndOfTheEngineTr
         runActivePage(SceneMainMenu);
         g_heard.touches = 0;
         current()->runScene(ScenePuzzle, false, static_cast<TransitionTypes>(c.transition));
-        auto* running = dynamic_cast<engine::TransitionScene*>(engine::Stage::instance().getRunningScene());
+        auto* running = dynamic_cast<engine::TransitionScene*>(engine::Stage::sharedInstance().getRunningScene());
         ASSERT_NE(running, nullptr) << c.transition;
         EXPECT_FLOAT_EQ(running->getDuration(), c.seconds) << c.transition;
         const float took = pokeUntilArrived(3.0f);
@@ -383,7 +383,7 @@ TEST_F(PageLayerTest, BackKeyIsHeardOnlyOnReleaseAndOnlyAfterArrival) {
 
 TEST_F(PageLayerTest, PagesHearTheLifecycleNotificationsUntilTheyAreGone) {
     runActivePage(ScenePuzzle);
-    engine::NotificationCenter& center = engine::NotificationCenter::instance();
+    engine::NotificationCenter& center = engine::NotificationCenter::sharedInstance();
     center.postNotification(notification_names::kEnterBackground);
     center.postNotification(notification_names::kEnterForeground);
     EXPECT_EQ(g_heard.backgrounds, 1);

@@ -31,9 +31,9 @@ protected:
     }
     /// Reads `file` as if the window were `window` (the design size pages read).
     static KORVA_PositionsObj readAt(const std::string& file, const Size& window) {
-        engine::Stage::instance().setDesignResolutionSize(window.width, window.height);
+        engine::Stage::sharedInstance().setDesignResolutionSize(window.width, window.height);
         KORVA_PositionsObj layout(file);
-        engine::Stage::instance().setDesignResolutionSize(0.0f, 0.0f);
+        engine::Stage::sharedInstance().setDesignResolutionSize(0.0f, 0.0f);
         return layout;
     }
 

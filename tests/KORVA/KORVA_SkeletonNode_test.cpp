@@ -48,9 +48,9 @@ protected:
             ++m_belowHeard;
             return true;
         };
-        engine::Stage::instance().getEventDispatcher().addListenerWithFixedPriority(m_below.get(), 1);
+        engine::Stage::sharedInstance().getEventDispatcher().addListenerWithFixedPriority(m_below.get(), 1);
     }
-    void TearDown() override { engine::Stage::instance().getEventDispatcher().removeListener(m_below.get()); }
+    void TearDown() override { engine::Stage::sharedInstance().getEventDispatcher().removeListener(m_below.get()); }
     KORVA_SkeletonNode* add(KORVA_SkeletonNode* node) {
         if (!node) return nullptr;
         node->setPosition(kOrigin);

@@ -44,7 +44,7 @@ protected:
         engine::KeyValueStore::sharedInstance().load(engine::KeyValueStore::defaultFilePath());
         auto backend = std::make_unique<engine::SilentAudioBackend>();
         m_silent = backend.get();
-        engine::AudioEngine::shared().setBackend(std::move(backend));
+        engine::AudioEngine::sharedInstance().setBackend(std::move(backend));
         g_menusBuilt = 0;
         g_menu = nullptr;
         KORVA_Splash::setMenuBuilder([] {
@@ -56,7 +56,7 @@ protected:
     }
     void TearDown() override {
         stage().reset();
-        engine::AudioEngine::shared().end();
+        engine::AudioEngine::sharedInstance().end();
         KORVA_Splash::setMenuBuilder(nullptr);
         engine::FileUtils::sharedInstance().setWritablePath("");
         engine::FileUtils::sharedInstance().setSearchPaths(m_searchPaths);
@@ -77,7 +77,7 @@ protected:
         return files;
     }
     bool menuRunning() const {
-        engine::Scene* running = engine::Stage::instance().getRunningScene();
+        engine::Scene* running = engine::Stage::sharedInstance().getRunningScene();
         return running != nullptr && running == g_menu;
     }
 
@@ -118,7 +118,7 @@ TEST_F(SplashTest, LogoThenTitleWithThemeThenMenu) {
     EXPECT_EQ(splash->getTitle()->getOpacity(), 255);
     EXPECT_EQ(musicStarted(), (std::vector<std::string>{"logoSoundTrack.mp3", "maintheme.mp3"}));
     const int theme = KORVA_AudioEngine::sharedInstance()->getMusicId();
-    EXPECT_TRUE(engine::AudioEngine::shared().isLoop(theme));
+    EXPECT_TRUE(engine::AudioEngine::sharedInstance().isLoop(theme));
     EXPECT_FLOAT_EQ(m_silent->volumeOf(theme), 0.2f);
 
     // The title holds for three seconds, then the menu fades in through white.
@@ -154,7 +154,7 @@ TEST_F(SplashTest, MusicSwitchedOffStillPlaysTheJingleButNoTheme) {
 TEST_F(SplashTest, ReturningFromTheBackgroundChangesNothing) {
     KORVA_Splash* splash = runSplash();
     stepSeconds(1.0f);
-    engine::NotificationCenter::instance().postNotification(notification_names::kEnterForeground);
+    engine::NotificationCenter::sharedInstance().postNotification(notification_names::kEnterForeground);
     stepSeconds(kLogoSeconds + 4.3f);
     EXPECT_EQ(g_menusBuilt, 1);
     (void)splash;
@@ -177,7 +177,7 @@ TEST_F(SplashTest, MissingLogoStillReachesTheMenu) {
 TEST_F(SplashTest, LeavingRemovesTheTitleTexture) {
     runSplash();
     stage().step();
-    auto& cache = engine::Stage::instance().getTextureCache();
+    auto& cache = engine::Stage::sharedInstance().getTextureCache();
     const std::string title = engine::FileUtils::sharedInstance().fullPathForFilename("splash_16_10.jpg");
     ASSERT_NE(cache.getTextureForKey(title), nullptr);
     stage().runScene(engine::Scene::create());

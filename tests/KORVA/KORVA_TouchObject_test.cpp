@@ -247,7 +247,7 @@ TEST_F(TouchObjectSceneTest, HoldTimerStopsWhenTheTouchEndsEarly) {
 TEST_F(TouchObjectSceneTest, ModalNotificationMidTouchCompletesNothing) {
     HookedObject* object = addObject(Vec2(200, 160), m_recorder.get());
     touchDown(Vec2(200, 160));
-    engine::NotificationCenter::instance().postNotification("NOTIFY_DisablePropagateEvent");
+    engine::NotificationCenter::sharedInstance().postNotification("NOTIFY_DisablePropagateEvent");
     touchUp(Vec2(200, 160));
     EXPECT_EQ(m_recorder->count("release"), 0);
     EXPECT_EQ(object->releasedHooks, 0);

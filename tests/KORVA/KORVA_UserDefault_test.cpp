@@ -20,7 +20,7 @@ protected:
         store().load(KeyValueStore::defaultFilePath());
     }
     void TearDown() override {
-        engine::Clock::setCurrent(nullptr);
+        engine::Clock::setSharedInstance(nullptr);
         engine::FileUtils::sharedInstance().setWritablePath("");
     }
     static KeyValueStore& store() { return KeyValueStore::sharedInstance(); }
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(UserDefaultTest, FreshInstallReadsTheTableDefaults) {
     engine::SteppedClock clock(1.8e9);
-    engine::Clock::setCurrent(&clock);
+    engine::Clock::setSharedInstance(&clock);
     EXPECT_TRUE(keys::readSetting(keys::kFirstRun));
     EXPECT_TRUE(keys::readSetting(keys::kMagicBorderDisabled));
     EXPECT_TRUE(keys::readSetting(keys::kBannerDisabled));

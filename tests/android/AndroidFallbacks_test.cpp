@@ -53,7 +53,7 @@ protected:
             EXPECT_EQ(callCount(m_env), 0) << lastCall(m_env);
             EXPECT_EQ(jvmMessages().find("WARNING"), std::string::npos) << jvmMessages();
         }
-        engine::AutoreleasePool::shared().drain();
+        engine::AutoreleasePool::sharedInstance().drain();
         engine::FileUtils::sharedInstance().setWritablePath("");
     }
     static KORVA_Bridge* bridge() { return KORVA_Bridge::sharedBridge(); }

@@ -158,7 +158,7 @@ TEST_F(BridgeAndroidTest, ReturnedStringsStayValidForTheRun) {
 }
 
 TEST_F(BridgeAndroidTest, ChangeDeviceOrientationSwapsTheWindowAndTheJavaSideReportsTheTurn) {
-    engine::Stage& stage = engine::Stage::instance();
+    engine::Stage& stage = engine::Stage::sharedInstance();
     stage.setFrameSize(800, 480);
     stage.setDesignResolutionSize(800.0f, 480.0f);
     OrientationListener listener;

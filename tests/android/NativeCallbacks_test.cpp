@@ -33,11 +33,11 @@ public:
     Listener() {
         for (const char* name : {notification_names::kFacebook, notification_names::kResponseMessage,
                                  notification_names::kOnDemandResources}) {
-            engine::NotificationCenter::instance().addObserver(
+            engine::NotificationCenter::sharedInstance().addObserver(
                 this, [this, name](engine::Ref* object) { record(name, object); }, name);
         }
     }
-    ~Listener() override { engine::NotificationCenter::instance().removeAllObservers(this); }
+    ~Listener() override { engine::NotificationCenter::sharedInstance().removeAllObservers(this); }
     void onSelector(engine::Ref* sender) {
         ++selectorCalls;
         nullSenders += sender == nullptr ? 1 : 0;

@@ -30,7 +30,7 @@ protected:
             EXPECT_FALSE(m_env->ExceptionCheck());
             EXPECT_EQ(jvmMessages().find("WARNING"), std::string::npos) << jvmMessages();
         }
-        engine::AutoreleasePool::shared().drain();
+        engine::AutoreleasePool::sharedInstance().drain();
         engine::FileUtils::sharedInstance().setWritablePath("");
     }
     static engine::KeyValueStore& store() { return engine::KeyValueStore::sharedInstance(); }

@@ -67,7 +67,7 @@ inline void writeInput(const std::string& name, const uint8_t* bytes, size_t siz
 
 /// Deletes what the readers autoreleased, as the frame loop would.
 inline void endFrame() {
-    engine::AutoreleasePool::shared().drain();
+    engine::AutoreleasePool::sharedInstance().drain();
 }
 
 }  // namespace moonfable::fuzz

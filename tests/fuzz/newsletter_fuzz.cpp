@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     response.responseCode = kCodes[(pick & 0x0F) % 5];
     response.succeeded = response.responseCode / 100 == 2;
     if (size > 1) response.body.assign(reinterpret_cast<const char*>(bytes + 1), size - 1);
-    provider->onHttpRequestCompleted(engine::HttpClient::shared(), response);
+    provider->onHttpRequestCompleted(engine::HttpClient::sharedInstance(), response);
     (void)provider->getMemberTags();
     moonfable::fuzz::endFrame();
     return 0;

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         response.responseCode = 200;
         response.succeeded = true;
         response.body = body;
-        (manager.*answer.handler)(engine::HttpClient::shared(), response);
+        (manager.*answer.handler)(engine::HttpClient::sharedInstance(), response);
     }
     manager.waitForWorkers();
 

@@ -43,11 +43,11 @@ public:
     LifecycleListener() {
         for (const char* name :
              {notification_names::kEnterBackground, notification_names::kEnterForeground}) {
-            engine::NotificationCenter::instance().addObserver(
+            engine::NotificationCenter::sharedInstance().addObserver(
                 this, [this, name](engine::Ref*) { heard.push_back(name); }, name);
         }
     }
-    ~LifecycleListener() override { engine::NotificationCenter::instance().removeAllObservers(this); }
+    ~LifecycleListener() override { engine::NotificationCenter::sharedInstance().removeAllObservers(this); }
     std::vector<std::string> heard;
 };
 
@@ -61,11 +61,11 @@ protected:
         store().load(KeyValueStore::defaultFilePath());
         auto backend = std::make_unique<engine::SilentAudioBackend>();
         m_silent = backend.get();
-        engine::AudioEngine::shared().setBackend(std::move(backend));
+        engine::AudioEngine::sharedInstance().setBackend(std::move(backend));
     }
     void TearDown() override {
         stage().reset();
-        engine::AudioEngine::shared().end();
+        engine::AudioEngine::sharedInstance().end();
         engine::FileUtils::sharedInstance().setWritablePath("");
         engine::FileUtils::sharedInstance().setSearchPaths(m_searchPaths);
     }
@@ -104,11 +104,11 @@ TEST_F(AppDelegateTest, FirstLaunchOnACleanDevice) {
     EXPECT_TRUE(disk.hasKey("ISVOTED"));
     EXPECT_FALSE(disk.getBoolForKey("ISVOTED", true));
 
-    EXPECT_DOUBLE_EQ(engine::Stage::instance().getAnimationInterval(), 1.0 / 60.0);
-    engine::Scene* scene = engine::Stage::instance().getRunningScene();
+    EXPECT_DOUBLE_EQ(engine::Stage::sharedInstance().getAnimationInterval(), 1.0 / 60.0);
+    engine::Scene* scene = engine::Stage::sharedInstance().getRunningScene();
     ASSERT_EQ(scene->getChildrenCount(), 1u);
     EXPECT_NE(dynamic_cast<KORVA_Splash*>(scene->getChildren().front()), nullptr) << "the splash comes first";
-    EXPECT_TRUE(engine::Stage::instance().getEventDispatcher().isEnabled());
+    EXPECT_TRUE(engine::Stage::sharedInstance().getEventDispatcher().isEnabled());
 }
 
 TEST_F(AppDelegateTest, RelaunchWithTheSameVersionChangesNoPopupKey) {
@@ -220,26 +220,26 @@ TEST_F(AppDelegateTest, EveryForegroundStartsANewSession) {
 TEST_F(AppDelegateTest, BackgroundPausesLoopAndSoundThenForegroundResumesThem) {
     CountingDelegate app;
     LifecycleListener listener;
-    const int id = engine::AudioEngine::shared().play(std::string(MOONFABLE_ASSETS_DIR) + "/transition.mp3");
+    const int id = engine::AudioEngine::sharedInstance().play(std::string(MOONFABLE_ASSETS_DIR) + "/transition.mp3");
     ASSERT_NE(id, engine::AudioEngine::kInvalidId);
 
     app.applicationDidEnterBackground();
-    EXPECT_TRUE(engine::Stage::instance().isPaused());
-    EXPECT_EQ(engine::AudioEngine::shared().getState(id), engine::AudioState::Paused);
+    EXPECT_TRUE(engine::Stage::sharedInstance().isPaused());
+    EXPECT_EQ(engine::AudioEngine::sharedInstance().getState(id), engine::AudioState::Paused);
     EXPECT_EQ(listener.heard, std::vector<std::string>{"NOTIFY_EnterBackground"});
 
     app.applicationWillEnterForeground();
-    EXPECT_FALSE(engine::Stage::instance().isPaused());
-    EXPECT_EQ(engine::AudioEngine::shared().getState(id), engine::AudioState::Playing);
+    EXPECT_FALSE(engine::Stage::sharedInstance().isPaused());
+    EXPECT_EQ(engine::AudioEngine::sharedInstance().getState(id), engine::AudioState::Playing);
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"NOTIFY_EnterBackground", "NOTIFY_EnterForeground"}));
 }
 
 TEST_F(AppDelegateTest, DestroyingTheDelegateShutsTheAudioDown) {
     {
         CountingDelegate app;
-        engine::AudioEngine::shared().play(std::string(MOONFABLE_ASSETS_DIR) + "/transition.mp3");
-        ASSERT_EQ(engine::AudioEngine::shared().getPlayingCount(), 1);
+        engine::AudioEngine::sharedInstance().play(std::string(MOONFABLE_ASSETS_DIR) + "/transition.mp3");
+        ASSERT_EQ(engine::AudioEngine::sharedInstance().getPlayingCount(), 1);
     }
-    EXPECT_EQ(engine::AudioEngine::shared().getPlayingCount(), 0);
-    EXPECT_EQ(engine::AudioEngine::shared().getBackend(), nullptr);
+    EXPECT_EQ(engine::AudioEngine::sharedInstance().getPlayingCount(), 0);
+    EXPECT_EQ(engine::AudioEngine::sharedInstance().getBackend(), nullptr);
 }

@@ -100,10 +100,10 @@ protected:
         }
     }
     static MemoryCount count() {
-        const engine::TextureCache& cache = engine::Stage::instance().getTextureCache();
+        const engine::TextureCache& cache = engine::Stage::sharedInstance().getTextureCache();
         MemoryCount counted;
         counted.liveObjects = engine::Ref::liveObjectCount();
-        counted.nodes = nodesUnder(engine::Stage::instance().getRunningScene());
+        counted.nodes = nodesUnder(engine::Stage::sharedInstance().getRunningScene());
         counted.textures = cache.getTextureCount();
         counted.textureBytes = cache.getTotalBytes();
         return counted;

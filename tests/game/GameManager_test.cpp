@@ -38,7 +38,7 @@ protected:
         if (scene == nullptr || scene->getChildrenCount() != 1) return nullptr;
         return dynamic_cast<KORVA_PageLayer*>(scene->getChildren().front());
     }
-    static KORVA_PageLayer* runningPage() { return pageOf(engine::Stage::instance().getRunningScene()); }
+    static KORVA_PageLayer* runningPage() { return pageOf(engine::Stage::sharedInstance().getRunningScene()); }
 
     std::vector<std::string> m_searchPaths;
 };
@@ -96,5 +96,5 @@ TEST_F(GameManagerTest, PageWhoseBackgroundIsMissingFallsBackToTheMenu) {
     runningPage()->runScene(ScenePaint, true, TransitionCurtain);
     stage().step(61 + 62);
     EXPECT_NE(dynamic_cast<mainPageLayer*>(runningPage()), nullptr);
-    EXPECT_TRUE(engine::Stage::instance().getEventDispatcher().isEnabled());
+    EXPECT_TRUE(engine::Stage::sharedInstance().getEventDispatcher().isEnabled());
 }

@@ -31,17 +31,17 @@ protected:
         engine::KeyValueStore::sharedInstance().load(engine::KeyValueStore::defaultFilePath());
         auto backend = std::make_unique<engine::SilentAudioBackend>();
         m_silent = backend.get();
-        engine::AudioEngine::shared().setBackend(std::move(backend));
+        engine::AudioEngine::sharedInstance().setBackend(std::move(backend));
         GameManager::sharedInstance();
     }
     void TearDown() override {
         stage().reset();
-        engine::AudioEngine::shared().end();
+        engine::AudioEngine::sharedInstance().end();
         engine::FileUtils::sharedInstance().setWritablePath("");
         engine::FileUtils::sharedInstance().setSearchPaths(m_searchPaths);
     }
     static void setWindow(float width, float height) {
-        engine::Stage::instance().setDesignResolutionSize(width, height);
+        engine::Stage::sharedInstance().setDesignResolutionSize(width, height);
     }
     /// Builds and runs the page of `type` without curtains and lets it arrive.
     template <typename Page>
@@ -52,7 +52,7 @@ protected:
     }
     template <typename Page>
     static Page* current() {
-        engine::Scene* scene = engine::Stage::instance().getRunningScene();
+        engine::Scene* scene = engine::Stage::sharedInstance().getRunningScene();
         if (scene == nullptr || scene->getChildren().empty()) return nullptr;
         return dynamic_cast<Page*>(scene->getChildren().front());
     }

@@ -624,11 +624,11 @@ TEST_F(PaintPageTest, GoingToTheBackgroundJustBeforeASaveSavesThePaintingAsItSta
     ASSERT_TRUE(bridge().saved.empty());
 
     // As the app delegate does it: the loop stops, then the page hears that the app has gone.
-    engine::NotificationCenter& centre = engine::NotificationCenter::instance();
-    engine::Stage::instance().pause();
+    engine::NotificationCenter& centre = engine::NotificationCenter::sharedInstance();
+    engine::Stage::sharedInstance().pause();
     centre.postNotification(notification_names::kEnterBackground);
     const size_t savedInBackground = bridge().saved.size();
-    engine::Stage::instance().resume();
+    engine::Stage::sharedInstance().resume();
     centre.postNotification(notification_names::kEnterForeground);
     stepSeconds(1.0f);
 
@@ -648,16 +648,16 @@ TEST_F(PaintPageTest, ASaveWaitsForThePermissionAnswer) {
 
     // Answers other than the grant change nothing.
     bridge().determined = true;
-    engine::NotificationCenter::instance().postNotification(
+    engine::NotificationCenter::sharedInstance().postNotification(
         notification_names::kResponseMessage,
         KORVA_NotifyResponse::create(enNotifyPhotoPermission601, nullptr));
-    engine::NotificationCenter::instance().postNotification(
+    engine::NotificationCenter::sharedInstance().postNotification(
         notification_names::kResponseMessage,
         KORVA_NotifyResponse::create(enNotifyNewsletterFailed, nullptr));
     EXPECT_EQ(messageBox(page), nullptr);
 
     bridge().permission = true;
-    engine::NotificationCenter::instance().postNotification(
+    engine::NotificationCenter::sharedInstance().postNotification(
         notification_names::kResponseMessage,
         KORVA_NotifyResponse::create(enNotifyPhotoPermissionGranted, nullptr));
     ASSERT_NE(messageBox(page), nullptr);
@@ -691,7 +691,7 @@ TEST_F(PaintPageTest, ThePaintingSurvivesATripToTheBackground) {
     stroke(page, {kWallLeft, kWallRight});
     const std::vector<uint8_t> before = paintingOf(page);
 
-    engine::NotificationCenter& centre = engine::NotificationCenter::instance();
+    engine::NotificationCenter& centre = engine::NotificationCenter::sharedInstance();
     centre.postNotification(notification_names::kEnterBackground);
     EXPECT_TRUE(std::filesystem::exists(engine::FileUtils::sharedInstance().getWritablePath() +
                                         KORVA_MaskedPaintNode::kSavedPaintingFile));

@@ -22,7 +22,7 @@ namespace {
 class MainPageTest : public GamePageTest {
 protected:
     void TearDown() override {
-        engine::Stage::instance().withdrawEnd();
+        engine::Stage::sharedInstance().withdrawEnd();
         GamePageTest::TearDown();
     }
     static Vec2 centreOf(const engine::Node* node) {
@@ -120,14 +120,14 @@ TEST_F(MainPageTest, BackKeyAsksBeforeQuitting) {
     EXPECT_EQ(box->getLocalZOrder(), 103);
     EXPECT_EQ(box->getLabel()->getString(), KORVA_LocalizedString("exit", "Really sure to quit?"));
     const float width = box->getBoxSize().width * box->getBoxPanel()->getScaleX();
-    EXPECT_NEAR(width, 0.4f * engine::Stage::instance().getWinSize().width, 1.0f) << "landscape: 40 %";
+    EXPECT_NEAR(width, 0.4f * engine::Stage::sharedInstance().getWinSize().width, 1.0f) << "landscape: 40 %";
     stepSeconds(1.5f);
 
     // No: the box goes and the game goes on; back asks again.
     stage().tap(centreOf(box->getNoButton()));
     stepSeconds(1.5f);
     EXPECT_EQ(boxesOn(menu), 0u);
-    EXPECT_FALSE(engine::Stage::instance().isEndRequested());
+    EXPECT_FALSE(engine::Stage::sharedInstance().isEndRequested());
     stage().pressKey(KeyCode::Back);
     stepSeconds(1.5f);
     ASSERT_EQ(boxesOn(menu), 1u);
@@ -135,7 +135,7 @@ TEST_F(MainPageTest, BackKeyAsksBeforeQuitting) {
     // Yes: the application is asked to end (the host then closes the window).
     stage().tap(centreOf(menu->getExitBox()->getYesButton()));
     stage().step();
-    EXPECT_TRUE(engine::Stage::instance().isEndRequested());
+    EXPECT_TRUE(engine::Stage::sharedInstance().isEndRequested());
 }
 
 TEST_F(MainPageTest, BackKeyOnTheQuitBoxClosesIt) {
@@ -146,7 +146,7 @@ TEST_F(MainPageTest, BackKeyOnTheQuitBoxClosesIt) {
     stage().pressKey(KeyCode::Back);
     stepSeconds(1.5f);
     EXPECT_EQ(boxesOn(menu), 0u);
-    EXPECT_FALSE(engine::Stage::instance().isEndRequested());
+    EXPECT_FALSE(engine::Stage::sharedInstance().isEndRequested());
 }
 
 }  // namespace

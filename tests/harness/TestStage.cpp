@@ -38,13 +38,13 @@ bool TestStage::open(int width, int height) {
     if (!m_host->open(config)) return false;
     m_width = width;
     m_height = height;
-    engine::Clock::setCurrent(&m_clock);
+    engine::Clock::setSharedInstance(&m_clock);
     reset();
     return true;
 }
 
 void TestStage::reset() {
-    engine::Stage& stage = engine::Stage::instance();
+    engine::Stage& stage = engine::Stage::sharedInstance();
     stage.setDesignResolutionSize(0.0f, 0.0f);
     stage.resume();
     stage.getEventDispatcher().setEnabled(true);
@@ -52,21 +52,21 @@ void TestStage::reset() {
     stage.setClearColor(engine::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
     stage.replaceScene(engine::Scene::create());
     m_clock.setSeconds(kClockStart);
-    engine::Clock::setCurrent(&m_clock);
-    engine::AutoreleasePool::shared().drain();
+    engine::Clock::setSharedInstance(&m_clock);
+    engine::AutoreleasePool::sharedInstance().drain();
 }
 
-void TestStage::runScene(engine::Scene* scene) { engine::Stage::instance().replaceScene(scene); }
+void TestStage::runScene(engine::Scene* scene) { engine::Stage::sharedInstance().replaceScene(scene); }
 
 void TestStage::step(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) engine::Stage::instance().drawFrame(dt);
+    for (int i = 0; i < frames; ++i) engine::Stage::sharedInstance().drawFrame(dt);
 }
 
 void TestStage::touch(int id, const engine::Vec2& location, engine::TouchPhase phase) {
     engine::TouchPoint point;
     point.id = id;
     point.location = location;
-    engine::Stage::instance().getEventDispatcher().handleTouches(phase, {point});
+    engine::Stage::sharedInstance().getEventDispatcher().handleTouches(phase, {point});
 }
 
 void TestStage::tap(const engine::Vec2& location, int id) {
@@ -75,7 +75,7 @@ void TestStage::tap(const engine::Vec2& location, int id) {
 }
 
 void TestStage::key(engine::KeyCode code, bool pressed) {
-    engine::Stage::instance().getEventDispatcher().handleKey(code, pressed);
+    engine::Stage::sharedInstance().getEventDispatcher().handleKey(code, pressed);
 }
 
 void TestStage::pressKey(engine::KeyCode code) {
@@ -84,7 +84,7 @@ void TestStage::pressKey(engine::KeyCode code) {
 }
 
 engine::RefPtr<engine::Image> TestStage::screenshot() {
-    return engine::RefPtr<engine::Image>(engine::Stage::instance().captureScreen());
+    return engine::RefPtr<engine::Image>(engine::Stage::sharedInstance().captureScreen());
 }
 
 engine::Color4B TestStage::pixelAt(int x, int y) {

@@ -22,7 +22,7 @@
  *   drained at the end of each, so keep what you create in a scene or retained (RefPtr).
  * - touch(id, location, phase) and key(code, pressed) go straight to the stage's event
  *   dispatcher, as the host's mouse and keyboard do; tap() is Began then Ended.
- * - clock() is a SteppedClock installed as engine::Clock::current(); advance it by hand.
+ * - clock() is a SteppedClock installed as engine::Clock::sharedInstance(); advance it by hand.
  * - screenshot() reads what the last frame drew (top row first); pixelAt reads one pixel of it.
  *   pixelAt(renderTexture, x, y) runs the queued drawing and reads one pixel of a render texture.
  * - reset() (run by StageTest before each test) runs an empty scene, resumes the loop, turns the

@@ -210,7 +210,7 @@ private:
         for (int id = 0; id < kFingers; ++id)
             if (!m_fingers[id].down) up.push_back(id);
         std::vector<Vec2> targets;
-        if (const engine::Scene* scene = engine::Stage::instance().getRunningScene())
+        if (const engine::Scene* scene = engine::Stage::sharedInstance().getRunningScene())
             collectTargets(*scene, targets);
         if (up.empty() || targets.empty()) return false;
         const int id = up[between(0, static_cast<int>(up.size()) - 1)];
@@ -260,7 +260,7 @@ private:
             point.location = randomPlace();
         }
         trace("wild touch phase %d, %zu fingers", static_cast<int>(phase), points.size());
-        engine::Stage::instance().getEventDispatcher().handleTouches(phase, points);
+        engine::Stage::sharedInstance().getEventDispatcher().handleTouches(phase, points);
         for (const auto& point : points) {
             if (point.id >= kFingers) continue;
             Finger& finger = m_fingers[point.id];
@@ -312,7 +312,7 @@ private:
         } else if (way == 1) {
             m_relayout.apply(width, height);
         } else {
-            engine::Stage::instance().setDesignResolutionSize(static_cast<float>(width),
+            engine::Stage::sharedInstance().setDesignResolutionSize(static_cast<float>(width),
                                                               static_cast<float>(height));
         }
     }
@@ -320,12 +320,12 @@ private:
     /// Typed text, Backspace or Enter, as the host passes them on; only an open edit box listens.
     void type() {
         ++m_counts["typing"];
-        if (engine::Stage::instance().hasTextInputHandler()) ++m_counts["typing into a box"];
+        if (engine::Stage::sharedInstance().hasTextInputHandler()) ++m_counts["typing into a box"];
         const int roll = between(0, 9);
         if (roll < 6) {
             const std::string& text = kTypedTexts[between(0, static_cast<int>(kTypedTexts.size()) - 1)];
             trace("typed %zu bytes", text.size());
-            engine::Stage::instance().handleTextInput(text);
+            engine::Stage::sharedInstance().handleTextInput(text);
         } else {
             const engine::KeyCode key = roll < 9 ? engine::KeyCode::Backspace : engine::KeyCode::Enter;
             trace("key %s", key == engine::KeyCode::Enter ? "Enter" : "Backspace");
@@ -358,16 +358,16 @@ private:
              {KORVA_KidsControlButton2::kGateTag, "gate"},
              {KORVA_MessageBox::kTag, "message"},
              {KORVA_VotePopup::kTag, "rating"}}};
-        const engine::Scene* scene = engine::Stage::instance().getRunningScene();
+        const engine::Scene* scene = engine::Stage::sharedInstance().getRunningScene();
         if (scene == nullptr) return;
         for (const auto& [tag, name] : kPanels)
             if (hasTagged(*scene, tag)) ++m_panelFrames[name];
-        if (engine::Stage::instance().hasTextInputHandler()) ++m_panelFrames["editing"];
+        if (engine::Stage::sharedInstance().hasTextInputHandler()) ++m_panelFrames["editing"];
     }
 
     /// The class of the page on screen, as the compiler names it ("" between pages).
     static std::string runningPage() {
-        const engine::Scene* scene = engine::Stage::instance().getRunningScene();
+        const engine::Scene* scene = engine::Stage::sharedInstance().getRunningScene();
         if (scene == nullptr || scene->getChildren().empty()) return "";
         const engine::Node& page = *scene->getChildren().front();
         return typeid(page).name();
@@ -387,13 +387,13 @@ private:
     }
 
     Vec2 randomPlace() {
-        const engine::Size& size = engine::Stage::instance().getWinSize();
+        const engine::Size& size = engine::Stage::sharedInstance().getWinSize();
         return Vec2(uniform(-kOverhang, 1.0f + kOverhang) * size.width,
                     uniform(-kOverhang, 1.0f + kOverhang) * size.height);
     }
 
     Vec2 dragFrom(const Vec2& at) {
-        const engine::Size& size = engine::Stage::instance().getWinSize();
+        const engine::Size& size = engine::Stage::sharedInstance().getWinSize();
         const float step = kDragStep * std::max(size.width, size.height);
         return Vec2(at.x + uniform(-step, step), at.y + uniform(-step, step));
     }
@@ -413,7 +413,7 @@ private:
         }
         trace("touch phase %d, %zu fingers, first at (%.0f, %.0f)", static_cast<int>(phase), points.size(),
               points.front().location.x, points.front().location.y);
-        engine::Stage::instance().getEventDispatcher().handleTouches(phase, points);
+        engine::Stage::sharedInstance().getEventDispatcher().handleTouches(phase, points);
     }
 
     float uniform(float low, float high) {
@@ -454,7 +454,7 @@ protected:
         engine::FileUtils::sharedInstance().setSearchPaths({MOONFABLE_ASSETS_DIR});
         engine::FileUtils::sharedInstance().setWritablePath(m_folder.path());
         KeyValueStore::sharedInstance().load(KeyValueStore::defaultFilePath());
-        engine::AudioEngine::shared().setBackend(std::make_unique<engine::SilentAudioBackend>());
+        engine::AudioEngine::sharedInstance().setBackend(std::make_unique<engine::SilentAudioBackend>());
         fillPromotionCaches();
     }
     void TearDown() override {
@@ -466,9 +466,9 @@ protected:
         KORVA_Splash::setMenuBuilder(
             [] { return GameManager::sharedInstance()->getScene(SceneMainMenu, false); });
         KORVA_AdvManager::sharedInstance()->resetForTesting();
-        engine::Stage::instance().setFrameSize(stage().width(), stage().height());
+        engine::Stage::sharedInstance().setFrameSize(stage().width(), stage().height());
         stage().reset();
-        engine::AudioEngine::shared().end();
+        engine::AudioEngine::sharedInstance().end();
         engine::FileUtils::sharedInstance().setWritablePath("");
         engine::FileUtils::sharedInstance().setSearchPaths(m_searchPaths);
     }
@@ -506,9 +506,9 @@ protected:
     int64_t liveObjectsWithoutAScene() {
         stage().runScene(engine::Scene::create());
         stage().step(2);
-        engine::SpriteFrameCache::sharedInstance().removeAllSpriteFrames();
-        engine::Stage::instance().getTextureCache().removeUnusedTextures();
-        engine::AutoreleasePool::shared().drain();
+        engine::Stage::sharedInstance().getSpriteFrameCache().removeAllSpriteFrames();
+        engine::Stage::sharedInstance().getTextureCache().removeUnusedTextures();
+        engine::AutoreleasePool::sharedInstance().drain();
         return engine::Ref::liveObjectCount();
     }
 
@@ -580,9 +580,9 @@ TEST_F(MonkeyTest, TheGameSurvivesALongRunOfRandomInput) {
            static_cast<long long>(monkey.framesStepped()), seconds, seconds > 0.0 ? events / seconds : 0.0,
            seconds > 0.0 ? monkey.framesStepped() / seconds : 0.0, kinds.c_str());
 
-    EXPECT_TRUE(engine::Stage::instance().getEventDispatcher().isEnabled())
+    EXPECT_TRUE(engine::Stage::sharedInstance().getEventDispatcher().isEnabled())
         << "input still blocked after " << kSettleFrames << " quiet frames";
-    EXPECT_NE(engine::Stage::instance().getRunningScene(), nullptr);
+    EXPECT_NE(engine::Stage::sharedInstance().getRunningScene(), nullptr);
     expectSettingsFileValid();
     expectSavedPaintingValid();
     const int64_t liveAtEnd = liveObjectsWithoutAScene();

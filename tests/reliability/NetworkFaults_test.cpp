@@ -114,7 +114,7 @@ protected:
         manager().setTestEndpoint({});
         manager().resetForTesting();
         stage().reset();
-        engine::AudioEngine::shared().end();
+        engine::AudioEngine::sharedInstance().end();
         engine::FileUtils::sharedInstance().setWritablePath("");
         engine::FileUtils::sharedInstance().setSearchPaths(m_searchPaths);
     }
@@ -236,7 +236,7 @@ TEST_F(NetworkFaultsTest, TheGameKeepsDrawingAndTheCachesHoldWhileListsFail) {
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
         pointAt(fault.base);
-        engine::AudioEngine::shared().setBackend(std::make_unique<engine::SilentAudioBackend>());
+        engine::AudioEngine::sharedInstance().setBackend(std::make_unique<engine::SilentAudioBackend>());
         const std::map<std::string, int> before = answers();
         AppDelegate app;  // the real launch: the splash, and the configuration and promotion requests
         ASSERT_TRUE(app.applicationDidFinishLaunching());

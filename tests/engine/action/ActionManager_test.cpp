@@ -107,7 +107,7 @@ TEST_F(ActionManagerTest, TheManagerOwnsARunningActionAndOneActionRunsOnOneTarge
     Node* b = addNode();
     Action* move = a->runAction(MoveBy::create(0.5f, {10.0f, 0.0f}));
     b->runAction(move);  // refused: it already runs on a
-    AutoreleasePool::shared().drain();
+    AutoreleasePool::sharedInstance().drain();
     step(30);
     EXPECT_EQ(a->getPositionX(), 10.0f);
     EXPECT_EQ(b->getPositionX(), 0.0f);

@@ -15,13 +15,13 @@ constexpr float kFrame = 1.0f / 60.0f;  // seconds
 class ActionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Stage::instance().replaceScene(Scene::create());
-        m_scene = Stage::instance().getRunningScene();
-        AutoreleasePool::shared().drain();
+        Stage::sharedInstance().replaceScene(Scene::create());
+        m_scene = Stage::sharedInstance().getRunningScene();
+        AutoreleasePool::sharedInstance().drain();
     }
     void TearDown() override {
-        Stage::instance().replaceScene(Scene::create());
-        AutoreleasePool::shared().drain();
+        Stage::sharedInstance().replaceScene(Scene::create());
+        AutoreleasePool::sharedInstance().drain();
     }
     /// A node in the running scene, so that its actions are not paused.
     Node* addNode() {
@@ -30,7 +30,7 @@ protected:
         return node;
     }
     static void step(int frames, float dt = kFrame) {
-        for (int i = 0; i < frames; ++i) Stage::instance().getActionManager().update(dt);
+        for (int i = 0; i < frames; ++i) Stage::sharedInstance().getActionManager().update(dt);
     }
 
     Scene* m_scene = nullptr;

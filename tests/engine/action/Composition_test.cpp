@@ -79,7 +79,7 @@ TEST_F(Composition, RemovalWithCleanupInsideASequenceEndsIt) {
 TEST_F(Composition, RemovalThatDeletesTheNodeIsSafe) {
     const int64_t before = Node::liveNodeCount();
     Node* node = addNode();
-    AutoreleasePool::shared().drain();  // only the scene owns it now
+    AutoreleasePool::sharedInstance().drain();  // only the scene owns it now
     node->runAction(Sequence::create(RemoveSelf::create(false), MoveTo::create(0.1f, {1.0f, 1.0f})));
     step(10);
     EXPECT_EQ(Node::liveNodeCount(), before);

@@ -73,7 +73,7 @@ std::vector<float> trace(Node* node, IntervalAction* eased, int frames) {
     std::vector<float> xs;
     node->runAction(eased);
     for (int i = 0; i < frames; ++i) {
-        Stage::instance().getActionManager().update(kFrame);
+        Stage::sharedInstance().getActionManager().update(kFrame);
         xs.push_back(node->getPositionX());
     }
     return xs;

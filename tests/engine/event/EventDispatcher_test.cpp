@@ -21,15 +21,15 @@ namespace {
 class EventDispatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Stage::instance().replaceScene(Scene::create());
-        m_scene = Stage::instance().getRunningScene();
+        Stage::sharedInstance().replaceScene(Scene::create());
+        m_scene = Stage::sharedInstance().getRunningScene();
     }
     void TearDown() override {
         for (int id = 0; id < 4; ++id) touch(TouchPhase::Cancelled, id, {});
         m_dispatcher.removeAllListeners();
         m_dispatcher.setEnabled(true);
-        Stage::instance().replaceScene(Scene::create());
-        AutoreleasePool::shared().drain();
+        Stage::sharedInstance().replaceScene(Scene::create());
+        AutoreleasePool::sharedInstance().drain();
     }
 
     Node* addNode(Node* parent, int z) {
@@ -78,7 +78,7 @@ protected:
         return names;
     }
 
-    EventDispatcher& m_dispatcher = Stage::instance().getEventDispatcher();
+    EventDispatcher& m_dispatcher = Stage::sharedInstance().getEventDispatcher();
     Scene* m_scene = nullptr;
     std::vector<std::string> m_log;
 };
@@ -251,7 +251,7 @@ TEST_F(EventDispatcherTest, TouchKnowsWhereItStartedAndConvertsIntoANode) {
     EXPECT_EQ(kept->getLocation(), Vec2(140.0f, 100.0f));
     EXPECT_EQ(kept->getLocationInNode(*node), Vec2(20.0f, 0.0f));
     touch(TouchPhase::Ended, 2, {140.0f, 100.0f});
-    AutoreleasePool::shared().drain();
+    AutoreleasePool::sharedInstance().drain();
     EXPECT_EQ(kept->getReferenceCount(), 1);  // the dispatcher let go when the finger lifted
 }
 
@@ -267,7 +267,7 @@ TEST_F(EventDispatcherTest, ListenersAddedOrRemovedDuringDispatchTakeEffectSafel
     };
     m_dispatcher.addListenerWithSceneGraphPriority(self, top);
     m_dispatcher.addListenerWithSceneGraphPriority(recorder("bottom", false), bottom);
-    AutoreleasePool::shared().drain();
+    AutoreleasePool::sharedInstance().drain();
     tap();
     EXPECT_EQ(m_log, (Log{"self:began", "bottom:began"}));
     m_log.clear();
@@ -287,7 +287,7 @@ TEST_F(EventDispatcherTest, RemovalByListenerTargetOrAll) {
     m_dispatcher.removeListener(fixed);
     EXPECT_FALSE(fixed->isRegistered());
     child->removeFromParent();
-    AutoreleasePool::shared().drain();  // the child is deleted, and its listener goes with it
+    AutoreleasePool::sharedInstance().drain();  // the child is deleted, and its listener goes with it
     EXPECT_EQ(m_dispatcher.getListenerCount(), 0u);
     m_dispatcher.addListenerWithSceneGraphPriority(recorder("parent", false), parent);
     m_dispatcher.removeAllListeners();

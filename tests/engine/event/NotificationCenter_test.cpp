@@ -25,9 +25,9 @@ protected:
             m_center.removeAllObservers(n);
             n->release();
         }
-        AutoreleasePool::shared().drain();
+        AutoreleasePool::sharedInstance().drain();
     }
-    NotificationCenter& m_center = NotificationCenter::instance();
+    NotificationCenter& m_center = NotificationCenter::sharedInstance();
     Node* m_targets[3] = {};
     std::vector<std::string> m_log;
 };

@@ -63,7 +63,7 @@ class CustomCommandTest : public StageTest {};
 TEST_F(CustomCommandTest, PointsDrawWithTheirOwnBlendAndTheNextSpriteBlendsNormally) {
     engine::GLProgram* program = engine::GLProgram::createWithSources(kPointVertex, kPointFragment);
     ASSERT_NE(program, nullptr);
-    engine::Stage::instance().getRenderer().getProgramCache().addProgram(program, "test.points");
+    engine::Stage::sharedInstance().getRenderer().getProgramCache().addProgram(program, "test.points");
 
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(engine::LayerColor::create(Color4B(100, 100, 100, 255)));
@@ -93,7 +93,7 @@ TEST_F(CustomCommandTest, PointsDrawWithTheirOwnBlendAndTheNextSpriteBlendsNorma
 TEST_F(CustomCommandTest, RunsAtItsPlaceInTheQueue) {
     engine::Scene* scene = engine::Scene::create();
     stage().runScene(scene);
-    engine::Renderer& renderer = engine::Stage::instance().getRenderer();
+    engine::Renderer& renderer = engine::Stage::sharedInstance().getRenderer();
     std::vector<int> order;
     renderer.addCustom(engine::AffineTransform::identity(), [&](const engine::Mat4&, const engine::Mat4&) { order.push_back(1); });
     renderer.pushGroup();

@@ -122,7 +122,7 @@ TEST_F(RenderTextureTest, ReleasedBeforeItsDrawingRunsDropsThatDrawing) {
     rt->retain();
     paint(rt, kRed, 0.0f, 0.0f);
     rt->release();
-    engine::AutoreleasePool::shared().drain();  // gone while its drawing is still queued
+    engine::AutoreleasePool::sharedInstance().drain();  // gone while its drawing is still queued
     engine::Scene* scene = engine::Scene::create();
     stage().runScene(scene);
     stage().step();

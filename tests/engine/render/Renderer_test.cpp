@@ -24,7 +24,7 @@ const Color4B kGreen(0, 255, 0, 255);
 
 class RendererTest : public StageTest {
 protected:
-    engine::Renderer& renderer() { return engine::Stage::instance().getRenderer(); }
+    engine::Renderer& renderer() { return engine::Stage::sharedInstance().getRenderer(); }
     /// Draws the scene whose children use textures in the order of `pattern` ('A', 'B', 'C' or 'L' for a layer).
     unsigned drawCallsFor(const std::string& pattern) {
         engine::Texture2D* textures[3] = {exactTexture(solidImage(kRed, 2, 2)), exactTexture(solidImage(kGreen, 2, 2)),

@@ -41,7 +41,7 @@ protected:
         stage().step();
     }
     void tapAt(float x, float y) { stage().tap(engine::Vec2(x, y)); }
-    void type(const std::string& text) { engine::Stage::instance().handleTextInput(text); }
+    void type(const std::string& text) { engine::Stage::sharedInstance().handleTextInput(text); }
     EditBox* m_box = nullptr;
     Recorder m_recorder;
 };
@@ -61,7 +61,7 @@ TEST_F(EditBoxTest, TapOpensTypingChangesTextReturnCloses) {
     EXPECT_EQ(m_box->getText(), "ab");
     EXPECT_EQ(m_recorder.calls,
               (std::vector<std::string>{"begin", "changed ab", "changed abc", "changed ab", "end return", "return"}));
-    EXPECT_FALSE(engine::Stage::instance().hasTextInputHandler());
+    EXPECT_FALSE(engine::Stage::sharedInstance().hasTextInputHandler());
 }
 
 TEST_F(EditBoxTest, TapOutsideEndsEditingWithoutReturn) {

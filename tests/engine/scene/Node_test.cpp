@@ -20,17 +20,17 @@ constexpr float kFrame = 1.0f / 60.0f;  // seconds
 class NodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Stage::instance().replaceScene(Scene::create());
-        m_scene = Stage::instance().getRunningScene();
+        Stage::sharedInstance().replaceScene(Scene::create());
+        m_scene = Stage::sharedInstance().getRunningScene();
     }
     void TearDown() override {
-        Stage::instance().replaceScene(Scene::create());
-        AutoreleasePool::shared().drain();
+        Stage::sharedInstance().replaceScene(Scene::create());
+        AutoreleasePool::sharedInstance().drain();
     }
     static void stepFrames(int frames) {
         for (int i = 0; i < frames; ++i) {
-            Stage::instance().getScheduler().update(kFrame);
-            Stage::instance().getActionManager().update(kFrame);
+            Stage::sharedInstance().getScheduler().update(kFrame);
+            Stage::sharedInstance().getActionManager().update(kFrame);
         }
     }
     Scene* m_scene = nullptr;

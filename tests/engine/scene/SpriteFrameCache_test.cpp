@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/scene/SpriteFrame.h"
+#include "engine/stage/Stage.h"
 #include "Widgets.h"
 
 using engine::Color4B;
@@ -73,6 +74,7 @@ Color4B page(int x, int y) {
 
 class SpriteFrameCacheTest : public WidgetTest {
 protected:
+    static SpriteFrameCache& frames() { return engine::Stage::sharedInstance().getSpriteFrameCache(); }
     void SetUp() override {
         WidgetTest::SetUp();
         // ctest runs each test in its own process at the same time: one folder each, or one
@@ -83,11 +85,11 @@ protected:
         std::filesystem::create_directories(m_folder);
         ASSERT_TRUE(moonfable::test::paintedImage(16, 8, page)->saveToFile((m_folder / "sheet.png").string()));
         std::ofstream(m_folder / "sheet.atlas") << kSheet;
-        SpriteFrameCache::sharedInstance().removeAllSpriteFrames();
-        ASSERT_TRUE(SpriteFrameCache::sharedInstance().addSpriteFramesWithFile((m_folder / "sheet.atlas").string()));
+        frames().removeAllSpriteFrames();
+        ASSERT_TRUE(frames().addSpriteFramesWithFile((m_folder / "sheet.atlas").string()));
     }
     void TearDown() override {
-        SpriteFrameCache::sharedInstance().removeAllSpriteFrames();
+        frames().removeAllSpriteFrames();
         std::filesystem::remove_all(m_folder);
     }
     /// The frame's sprite, four times larger, bottom-left corner at (100, 100).
@@ -141,7 +143,7 @@ TEST_F(SpriteFrameCacheTest, TrimmedFrameKeepsItsOriginalBox) {
 }
 
 TEST_F(SpriteFrameCacheTest, NamesAndFailures) {
-    SpriteFrameCache& cache = SpriteFrameCache::sharedInstance();
+    SpriteFrameCache& cache = frames();
     EXPECT_EQ(cache.getSpriteFrameCount(), 4u);
     EXPECT_NE(cache.getSpriteFrameByName("walk_3"), nullptr);  // a sequence picture carries its index
     EXPECT_EQ(cache.getSpriteFrameByName("walk"), nullptr);

@@ -89,17 +89,17 @@ TEST_F(TransitionTest, EachReachesTheNewSceneAndReleasesTheOld) {
             stage().reset();
             CountedScene::destroyed = 0;
             CountedScene* next = startTransition(kind);
-            Stage::instance().getEventDispatcher().setEnabled(inputOn);
+            Stage::sharedInstance().getEventDispatcher().setEnabled(inputOn);
             stage().step(kFrames / 2);
             EXPECT_EQ(next->arrivals, 0);
             EXPECT_TRUE(next->isRunning());  // entered when the transition started
             EXPECT_EQ(CountedScene::destroyed, 0);
 
             stage().step(kFrames / 2 + 2);
-            EXPECT_EQ(Stage::instance().getRunningScene(), next);
+            EXPECT_EQ(Stage::sharedInstance().getRunningScene(), next);
             EXPECT_EQ(next->arrivals, 1);
             EXPECT_EQ(CountedScene::destroyed, 1);  // the red scene's destructor ran
-            EXPECT_EQ(Stage::instance().getEventDispatcher().isEnabled(), inputOn);
+            EXPECT_EQ(Stage::sharedInstance().getEventDispatcher().isEnabled(), inputOn);
             EXPECT_EQ(at(0.5f, 0.5f), kBlue);
             EXPECT_EQ(at(0.02f, 0.02f), kBlue);
         }
@@ -168,6 +168,6 @@ TEST_F(TransitionTest, ReplacedMidwayFreesBothOldScenes) {
 
 TEST_F(TransitionTest, NoTransitionToTheRunningSceneOrToNothing) {
     EXPECT_EQ(engine::TransitionFade::create(kSeconds, nullptr), nullptr);
-    EXPECT_EQ(engine::TransitionSlideIn::create(kSeconds, Stage::instance().getRunningScene(), engine::SlideEdge::Top),
+    EXPECT_EQ(engine::TransitionSlideIn::create(kSeconds, Stage::sharedInstance().getRunningScene(), engine::SlideEdge::Top),
               nullptr);
 }

@@ -104,7 +104,7 @@ TEST_F(SkeletonNodeTest, SlotBlendModesCombineWithWhatIsBelow) {
     EXPECT_TRUE(near(265, 70, Color4B(128, 0, 0, 255)));      // multiply
     EXPECT_TRUE(near(265, 40, Color4B(192, 128, 128, 255)));  // screen: 128 + 128 × (1 − 0.5)
     // One page, four runs of blend mode (normal, additive, multiply, screen): four draw calls.
-    EXPECT_EQ(Stage::instance().getRenderer().getDrawCallsLastFrame(), 4u);
+    EXPECT_EQ(Stage::sharedInstance().getRenderer().getDrawCallsLastFrame(), 4u);
 }
 
 TEST_F(SkeletonNodeTest, FadingAParentFadesTheSkeleton) {

@@ -36,7 +36,7 @@ TEST_F(StageLoopTest, PausedLoopRunsNoUpdatesButStillRendersOnDemand) {
     stage().runScene(scene);
     int calls = 0;
     scene->schedule([&](float) { ++calls; }, "count");
-    Stage& s = Stage::instance();
+    Stage& s = Stage::sharedInstance();
     const uint64_t frames = s.getFrameCount();
     s.pause();
     stage().step(5);
@@ -51,7 +51,7 @@ TEST_F(StageLoopTest, PausedLoopRunsNoUpdatesButStillRendersOnDemand) {
 }
 
 TEST_F(StageLoopTest, AnimationIntervalDefaultsToSixtyPerSecond) {
-    Stage& s = Stage::instance();
+    Stage& s = Stage::sharedInstance();
     EXPECT_DOUBLE_EQ(s.getAnimationInterval(), 1.0 / 60.0);
     s.setAnimationInterval(1.0 / 30.0);
     EXPECT_DOUBLE_EQ(s.getAnimationInterval(), 1.0 / 30.0);
@@ -60,16 +60,16 @@ TEST_F(StageLoopTest, AnimationIntervalDefaultsToSixtyPerSecond) {
 }
 
 TEST_F(StageLoopTest, DesignSizeDefaultsToTheDrawable) {
-    const engine::Size win = Stage::instance().getWinSize();
+    const engine::Size win = Stage::sharedInstance().getWinSize();
     EXPECT_EQ(win, engine::Size(static_cast<float>(stage().width()), static_cast<float>(stage().height())));
-    const engine::Vec2 p = Stage::instance().convertFramePixelToPoint(engine::Vec2(10.0f, 0.0f));
+    const engine::Vec2 p = Stage::sharedInstance().convertFramePixelToPoint(engine::Vec2(10.0f, 0.0f));
     EXPECT_FLOAT_EQ(p.x, 10.0f);
     EXPECT_FLOAT_EQ(p.y, static_cast<float>(stage().height())) << "window rows count from the top";
 }
 
 TEST_F(StageLoopTest, NoBorderDesignCoversTheFrameAndCropsTheOverflow) {
     // A square design on a wide frame: scaled by the width, its top and bottom cut off evenly.
-    Stage& s = Stage::instance();
+    Stage& s = Stage::sharedInstance();
     const float side = 240.0f;
     s.setDesignResolutionSize(side, side);
     const float scale = stage().width() / side;

@@ -39,7 +39,7 @@ TEST_F(DesktopHostTest, MouseRowsFromTheTopBecomePointsFromTheBottom) {
 }
 
 TEST_F(DesktopHostTest, MouseIsFingerZeroAndEscapeIsBack) {
-    engine::EventDispatcher& dispatcher = engine::Stage::instance().getEventDispatcher();
+    engine::EventDispatcher& dispatcher = engine::Stage::sharedInstance().getEventDispatcher();
     std::vector<std::pair<int, engine::Vec2>> touches;
     std::vector<engine::KeyCode> keys;
     engine::RefPtr<engine::OneByOneTouchListener> touch(engine::OneByOneTouchListener::create());
@@ -90,7 +90,7 @@ TEST_F(DesktopHostTest, MouseIsFingerZeroAndEscapeIsBack) {
 TEST_F(DesktopHostTest, GameAskingToEndStopsTheLoop) {
     platform::DesktopHost host;
     EXPECT_TRUE(host.pumpEvents());
-    engine::Stage::instance().end();  // the player said yes to quitting
+    engine::Stage::sharedInstance().end();  // the player said yes to quitting
     EXPECT_FALSE(host.pumpEvents());
-    engine::Stage::instance().withdrawEnd();
+    engine::Stage::sharedInstance().withdrawEnd();
 }

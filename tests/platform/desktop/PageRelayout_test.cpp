@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override {
         // The harness keeps one drawable for the whole binary: give it back its size.
-        engine::Stage::instance().setFrameSize(stage().width(), stage().height());
+        engine::Stage::sharedInstance().setFrameSize(stage().width(), stage().height());
         GamePageTest::TearDown();
     }
     static bool hasCover(engine::Scene* scene) {
@@ -49,17 +49,17 @@ TEST_F(PageRelayoutTest, TheMenuIsBuiltAgainForTheNewShapeBehindACover) {
     const int narrow = stage().width();
 
     platform::PageRelayout::follow(tall, narrow);  // dragging: the old layout, scaled
-    EXPECT_EQ(engine::Stage::instance().getWinSize(), Size(stage().width(), stage().height()));
+    EXPECT_EQ(engine::Stage::sharedInstance().getWinSize(), Size(stage().width(), stage().height()));
     EXPECT_EQ(current<mainPageLayer>(), before);
 
     m_relayout.apply(tall, narrow);  // the window settled in portrait
-    EXPECT_EQ(engine::Stage::instance().getWinSize(), Size(tall, narrow));
+    EXPECT_EQ(engine::Stage::sharedInstance().getWinSize(), Size(tall, narrow));
     mainPageLayer* after = current<mainPageLayer>();
     ASSERT_NE(after, nullptr);
     EXPECT_NE(after, before);
-    EXPECT_TRUE(hasCover(engine::Stage::instance().getRunningScene()));
+    EXPECT_TRUE(hasCover(engine::Stage::sharedInstance().getRunningScene()));
     stepSeconds(3.0f);
-    EXPECT_FALSE(hasCover(engine::Stage::instance().getRunningScene()));
+    EXPECT_FALSE(hasCover(engine::Stage::sharedInstance().getRunningScene()));
     for (KORVA_Button* button : after->getPictureButtons()) {
         const engine::Vec2 centre = platform::DemoDriver::centreOf(button);
         EXPECT_GE(centre.x, 0.0f);
@@ -73,19 +73,19 @@ TEST_F(PageRelayoutTest, APuzzleInProgressKeepsItsLayoutAndTheNextPageGetsTheNew
     GameManager::sharedInstance()->setKey(1);
     puzzlePageLayer* puzzle = runPage<puzzlePageLayer>(ScenePuzzle);
     ASSERT_NE(puzzle, nullptr);
-    const Size laidOut = engine::Stage::instance().getWinSize();
+    const Size laidOut = engine::Stage::sharedInstance().getWinSize();
     const int wider = stage().width() + 160;
 
     m_relayout.apply(wider, stage().height());
     EXPECT_EQ(current<puzzlePageLayer>(), puzzle);
-    EXPECT_EQ(engine::Stage::instance().getWinSize(), laidOut);
+    EXPECT_EQ(engine::Stage::sharedInstance().getWinSize(), laidOut);
     EXPECT_TRUE(m_relayout.isLayoutPending());
 
     // Built through the page builder, as leaving a page does.
     puzzle->runScene(SceneMainMenu, false, TransitionFlip);
     stepSeconds(3.0f);
     EXPECT_NE(current<mainPageLayer>(), nullptr);
-    EXPECT_EQ(engine::Stage::instance().getWinSize(), Size(wider, stage().height()));
+    EXPECT_EQ(engine::Stage::sharedInstance().getWinSize(), Size(wider, stage().height()));
     EXPECT_FALSE(m_relayout.isLayoutPending());
 }
 

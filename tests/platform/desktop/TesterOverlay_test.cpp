@@ -33,7 +33,7 @@ protected:
         return engine::Color4B(screenPixel(10, stage().height() - 10));
     }
     engine::Color4B screenPixel(int x, int y) {
-        engine::RefPtr<engine::Image> shot(engine::Stage::instance().captureScreen());
+        engine::RefPtr<engine::Image> shot(engine::Stage::sharedInstance().captureScreen());
         const uint8_t* p = shot->getData() + (static_cast<size_t>(stage().height() - 1 - y) * shot->getWidth() + x) * 4;
         return engine::Color4B(p[0], p[1], p[2], p[3]);
     }
@@ -47,7 +47,7 @@ TEST_F(TesterOverlayTest, F3ShowsTheFiguresOverTheGameAndHidesThemAgainWithoutTh
     int heard = 0;
     engine::RefPtr<engine::KeyboardListener> keyboard(engine::KeyboardListener::create());
     keyboard->onKeyPressed = [&](engine::KeyCode) { ++heard; };
-    engine::Stage::instance().getEventDispatcher().addListenerWithFixedPriority(keyboard.get(), -1);
+    engine::Stage::sharedInstance().getEventDispatcher().addListenerWithFixedPriority(keyboard.get(), -1);
 
     platform::DesktopHost host;  // not opened: only its keys are used
     platform::TesterOverlay& overlay = host.getOverlay();
@@ -68,5 +68,5 @@ TEST_F(TesterOverlayTest, F3ShowsTheFiguresOverTheGameAndHidesThemAgainWithoutTh
     EXPECT_FALSE(overlay.isVisible());
     EXPECT_EQ(cornerAfterDrawing(overlay), engine::Color4B(255, 255, 255, 255));
     EXPECT_EQ(heard, 0);
-    engine::Stage::instance().getEventDispatcher().removeListener(keyboard.get());
+    engine::Stage::sharedInstance().getEventDispatcher().removeListener(keyboard.get());
 }
