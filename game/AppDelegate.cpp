@@ -89,8 +89,8 @@ void AppDelegate::loadRemoteContent() {
 }
 
 void AppDelegate::runFirstScene() {
-    // The splash builds the menu itself when it is done; the manager must exist to install that.
-    GameManager::sharedInstance();
+    // The splash builds the menu itself when it is done, through the game's builders.
+    GameManager::installPageBuilders();
     engine::Scene* scene = KORVA_Splash::scene();
     if (scene == nullptr) {
         ENGINE_LOG_ERROR(kTag, "the splash could not be built; going straight to the main menu");

@@ -15,12 +15,15 @@ GameManager* GameManager::sharedInstance() {
     return instance;
 }
 
-GameManager::GameManager() {
-    KORVA_PageLayer::setSceneBuilder([this](int sceneType, bool animateOnEnter) {
-        return getScene(static_cast<SceneTypes>(sceneType), animateOnEnter);
+GameManager::GameManager() = default;
+
+void GameManager::installPageBuilders() {
+    GameManager* const manager = sharedInstance();
+    KORVA_PageLayer::setSceneBuilder([manager](int sceneType, bool animateOnEnter) {
+        return manager->getScene(static_cast<SceneTypes>(sceneType), animateOnEnter);
     });
     // The splash hands over to a menu that arrives without curtains.
-    KORVA_Splash::setMenuBuilder([this] { return getScene(SceneMainMenu, false); });
+    KORVA_Splash::setMenuBuilder([manager] { return manager->getScene(SceneMainMenu, false); });
 }
 
 engine::Scene* GameManager::getScene(SceneTypes type, bool animateOnEnter) {

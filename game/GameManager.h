@@ -2,7 +2,8 @@
  * main menu to the puzzle and colouring pages.
  *
  * One instance per process (sharedInstance(), created on first use, never destroyed): the number must
- * outlive every page. Creating it installs it as the page base's scene builder. Main thread only.
+ * outlive every page. Pages are built through it once installPageBuilders() has run, the start-up
+ * step the application takes before its first scene. Main thread only.
  */
 #pragma once
 
@@ -16,6 +17,9 @@ class KORVA_PageLayer;
 class GameManager {
 public:
     static GameManager* sharedInstance();
+    /// Start-up step: the page base and the splash build their pages through this manager from now
+    /// on. Calling it again gives the building back to the game after another builder took over.
+    static void installPageBuilders();
     virtual ~GameManager() = default;
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;

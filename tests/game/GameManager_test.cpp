@@ -28,6 +28,7 @@ protected:
         StageTest::SetUp();
         m_searchPaths = engine::FileUtils::sharedInstance().getSearchPaths();
         engine::FileUtils::sharedInstance().setSearchPaths({MOONFABLE_ASSETS_DIR});
+        GameManager::installPageBuilders();
     }
     void TearDown() override {
         stage().reset();

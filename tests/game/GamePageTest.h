@@ -32,7 +32,7 @@ protected:
         auto backend = std::make_unique<engine::SilentAudioBackend>();
         m_silent = backend.get();
         engine::AudioEngine::sharedInstance().setBackend(std::move(backend));
-        GameManager::sharedInstance();
+        GameManager::installPageBuilders();
     }
     void TearDown() override {
         stage().reset();

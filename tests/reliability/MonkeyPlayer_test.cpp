@@ -455,16 +455,12 @@ protected:
         engine::FileUtils::sharedInstance().setWritablePath(m_folder.path());
         KeyValueStore::sharedInstance().load(KeyValueStore::defaultFilePath());
         engine::AudioEngine::sharedInstance().setBackend(std::make_unique<engine::SilentAudioBackend>());
+        GameManager::installPageBuilders();
         fillPromotionCaches();
     }
     void TearDown() override {
         // The page builders the relayout installed point at it: give them back to the game.
-        KORVA_PageLayer::setSceneBuilder([](int sceneType, bool animateOnEnter) {
-            return GameManager::sharedInstance()->getScene(static_cast<SceneTypes>(sceneType),
-                                                           animateOnEnter);
-        });
-        KORVA_Splash::setMenuBuilder(
-            [] { return GameManager::sharedInstance()->getScene(SceneMainMenu, false); });
+        GameManager::installPageBuilders();
         KORVA_AdvManager::sharedInstance()->resetForTesting();
         engine::Stage::sharedInstance().setFrameSize(stage().width(), stage().height());
         stage().reset();
