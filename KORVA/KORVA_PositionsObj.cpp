@@ -6,13 +6,13 @@
 #include <limits>
 #include <pugixml.hpp>
 
+#include "KORVA/KORVA_PictureFiles.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/stage/Stage.h"
 
 namespace {
 constexpr const char* kTag = "layout";
-constexpr const char* kLayoutSuffix = "-ipad-normal.xml";
 // Only documents of this version carry the integer pairs; the rest of the file is read anyway.
 constexpr const char* kPieceQuery = "plist[@version='1.0']/dict/dict/dict/dict/integer";
 constexpr const char* kPictureQuery = "plist[@version='1.0']/dict/dict/integer";
@@ -54,7 +54,7 @@ KORVA_PositionsObj::KORVA_PositionsObj(const std::string& layoutFile) {
 }
 
 std::string KORVA_PositionsObj::layoutFileFor(int pictureNumber) {
-    return std::to_string(pictureNumber) + kLayoutSuffix;
+    return picture_files::layoutFile(pictureNumber);
 }
 
 const char* KORVA_PositionsObj::shapeKeyFor(const engine::Size& window) {

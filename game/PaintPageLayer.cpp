@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "GameManager.h"
+#include "KORVA/KORVA_PictureFiles.h"
 #include "KORVA_AudioEngine.h"
 #include "KORVA_Bridge.h"
 #include "KORVA_Button.h"
@@ -40,7 +41,6 @@ namespace {
 constexpr const char* kTag = "paint";
 constexpr const char* kScreenName = "Paint Page";
 constexpr const char* kBackground = "bg_paint.jpg";
-constexpr const char* kOutlineSuffix = "_dc.png";
 constexpr const char* kBackImage = "btn_back.png";
 constexpr const char* kBarWithMagic = "barra_dx2.png";
 constexpr const char* kBarWithoutMagic = "barra_dx1.png";
@@ -164,7 +164,7 @@ bool PaintPageLayer::buildBackground() {
 }
 
 bool PaintPageLayer::measurePicture() {
-    outlineFile = std::to_string(m_picture) + kOutlineSuffix;
+    outlineFile = picture_files::outlineImage(m_picture);
     // Measured through a sprite, so the texture the canvas shows is already in the cache.
     engine::Sprite* outline = engine::Sprite::create(outlineFile);
     if (outline == nullptr || outline->getContentSize().width <= 0.0f ||

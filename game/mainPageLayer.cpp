@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GameManager.h"
+#include "KORVA/KORVA_PictureFiles.h"
 #include "KORVA_AdvManager.h"
 #include "KORVA_AudioEngine.h"
 #include "KORVA_Bridge.h"
@@ -192,7 +193,7 @@ void mainPageLayer::stesuraBottoni(bool /*flag*/) {
     const float factor = layoutFactorFor(screenSize);
     const engine::Size backgroundSize = background->getContentSize();
     for (const auto& entry : positionList) {
-        const std::string image = "btn" + std::to_string(entry->getKey()) + ".png";
+        const std::string image = picture_files::buttonImage(entry->getKey());
         KORVA_Button* button = KORVA_Button::create(image);
         if (button == nullptr) {
             ENGINE_LOG_WARN(kTag, "no picture button \"%s\": skipped", image.c_str());

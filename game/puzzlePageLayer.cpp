@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GameManager.h"
+#include "KORVA/KORVA_PictureFiles.h"
 #include "KORVA_AudioEngine.h"
 #include "KORVA_Bridge.h"
 #include "KORVA_Button.h"
@@ -115,7 +116,7 @@ bool puzzlePageLayer::buildBackground() {
 }
 
 bool puzzlePageLayer::buildBaseImage() {
-    const std::string image = std::to_string(m_picture) + ".png";
+    const std::string image = picture_files::baseImage(m_picture);
     m_baseImage = KORVA_TouchObject::create(image);
     if (m_baseImage == nullptr) {
         ENGINE_LOG_ERROR(kTag, "no picture \"%s\": the puzzle cannot be built", image.c_str());
@@ -177,7 +178,7 @@ void puzzlePageLayer::buildPieces() {
     const engine::Vec2 origin = layout->getFinalPosition();
     const std::vector<engine::Vec2> origins = layout->getPositions();
     for (size_t i = 0; i < origins.size(); ++i) {
-        const std::string image = std::to_string(m_picture) + "_" + std::to_string(i + 1) + ".png";
+        const std::string image = picture_files::pieceImage(m_picture, i + 1);
         KORVA_TouchObjectShadow* piece = KORVA_TouchObjectShadow::create(image);
         if (piece == nullptr) {
             ENGINE_LOG_WARN(kTag, "no piece \"%s\": left out", image.c_str());
@@ -356,7 +357,7 @@ void puzzlePageLayer::checkCompletion() {
 void puzzlePageLayer::buttonEffectCallback(engine::Ref* /*sender*/) {
     if (!completed) return;
     audio()->stopEffect(pictureSoundId);
-    pictureSoundId = audio()->playEffect(std::to_string(m_picture) + ".mp3");
+    pictureSoundId = audio()->playEffect(picture_files::sound(m_picture));
 }
 
 void puzzlePageLayer::showHint(float /*elapsed*/) {

@@ -4,6 +4,7 @@
 #include "Canvas.h"
 #include "Jigsaw.h"
 #include "Motifs.h"
+#include "KORVA/KORVA_PictureFiles.h"
 #include "Pictures.h"
 
 #include <cstdint>
@@ -161,28 +162,27 @@ Canvas pictureButton(const Canvas& picture, int n) {
 }  // namespace
 
 bool writePictureAssets(int n, const Output& out) {
-  const std::string base = std::to_string(n);
   bool ok = true;
 
   Canvas picture(kPictureWidth, kPictureHeight);
   Painter colour(picture.cr(), PaintMode::Colour, kPictureLine);
   drawPicture(n, colour);
-  ok &= picture.savePng(out.asset(base + ".png"));
+  ok &= picture.savePng(out.asset(picture_files::baseImage(n)));
 
   Canvas lines(kPictureWidth, kPictureHeight);
   Painter ink(lines.cr(), PaintMode::Lines, kPictureLine);
   drawPicture(n, ink);
   hardenLines(lines);
-  ok &= lines.savePng(out.asset(base + "_dc.png"));
-  ok &= writeText(out.checkFile(base + "_dc_seeds.txt"), seedsText(lines, ink.seeds()));
+  ok &= lines.savePng(out.asset(picture_files::outlineImage(n)));
+  ok &= writeText(out.checkFile(std::to_string(n) + "_dc_seeds.txt"), seedsText(lines, ink.seeds()));
 
   const int cols = kGrids[n % 4][0], rows = kGrids[n % 4][1];
   const std::vector<Piece> pieces = cutJigsaw(picture, cols, rows, 1000u + static_cast<unsigned>(n) * 7919u);
   for (size_t k = 0; k < pieces.size(); ++k) {
-    ok &= pieces[k].image.savePng(out.asset(base + "_" + std::to_string(k + 1) + ".png"));
+    ok &= pieces[k].image.savePng(out.asset(picture_files::pieceImage(n, static_cast<int>(k) + 1)));
   }
-  ok &= writeText(out.asset(base + "-ipad-normal.xml"), layoutXml(n, pieces, cols, rows));
-  ok &= pictureButton(picture, n).savePng(out.asset("btn" + base + ".png"));
+  ok &= writeText(out.asset(picture_files::layoutFile(n)), layoutXml(n, pieces, cols, rows));
+  ok &= pictureButton(picture, n).savePng(out.asset(picture_files::buttonImage(n)));
   return ok;
 }
 
