@@ -13,9 +13,6 @@
 #include "KORVA_SettingsKeys.h"
 #include "KORVA_String.h"
 #include "KORVA_UserDefault.h"
-#if defined(MOONFABLE_ANDROID)
-#include "KORVA_BridgeANDROID.h"
-#endif
 #include "engine/action/DelayTime.h"
 #include "engine/action/RemoveSelf.h"
 #include "engine/action/Sequence.h"
@@ -85,18 +82,18 @@ KORVA_Bridge* g_installedBridge = nullptr;
 bool g_bridgeHandedOut = false;
 }  // namespace
 
+#if !defined(MOONFABLE_ANDROID)
+// The Android build defines sharedBridge() beside its variant (KORVA_BridgeANDROID.cpp), so the
+// neutral bridge names no variant.
 KORVA_Bridge* KORVA_Bridge::sharedBridge() {
-#if defined(MOONFABLE_ANDROID)
-    static KORVA_Bridge* const bridge = new KORVA_BridgeANDROID();  // lives until the process ends
-#else
     // The desktop executable installs its variant first; test binaries keep the neutral one.
     static KORVA_Bridge* const bridge = [] {
         g_bridgeHandedOut = true;
         return g_installedBridge != nullptr ? g_installedBridge : new KORVA_Bridge();
     }();  // lives until the process ends
-#endif
     return bridge;
 }
+#endif
 
 bool KORVA_Bridge::installSharedBridge(KORVA_Bridge* bridge) {
     if (g_bridgeHandedOut || g_installedBridge != nullptr) {

@@ -173,3 +173,9 @@ const std::vector<JavaMethod>& KORVA_BridgeANDROID::javaMethods() {
                                                 kGetFacebookName};
     return all;
 }
+
+// The Android build's bridge: defined here so the neutral bridge's source names no variant.
+KORVA_Bridge* KORVA_Bridge::sharedBridge() {
+    static KORVA_Bridge* const bridge = new KORVA_BridgeANDROID();  // lives until the process ends
+    return bridge;
+}

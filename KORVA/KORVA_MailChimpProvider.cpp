@@ -95,6 +95,12 @@ KORVA_MailChimpProvider* KORVA_MailChimpProvider::createForBuild() {
     return new KORVA_MailChimpProvider(account);
 }
 
+// The base's accessor lives here, beside the one service the game signs up with.
+KORVA_NewsletterProvider* KORVA_NewsletterProvider::instance() {
+    if (!newsletterProvider) newsletterProvider = KORVA_MailChimpProvider::createForBuild();
+    return newsletterProvider;
+}
+
 void KORVA_MailChimpProvider::subscribe(const std::string& address) {
     email = address;
     memberTags.clear();

@@ -1,7 +1,9 @@
-/** @file KORVA_NewsletterProvider.cpp The provider singleton and the shared address rule. */
+/** @file KORVA_NewsletterProvider.cpp The provider slot and the shared address rule.
+ *
+ * instance() is defined beside the provider it makes (KORVA_MailChimpProvider.cpp), so the base
+ * names no service of its own.
+ */
 #include "KORVA_NewsletterProvider.h"
-
-#include "KORVA_MailChimpProvider.h"
 
 namespace {
 constexpr size_t kMaxAddressBytes = 150;
@@ -10,11 +12,6 @@ constexpr size_t kMinDomainPartChars = 5;
 }  // namespace
 
 KORVA_NewsletterProvider* KORVA_NewsletterProvider::newsletterProvider = nullptr;
-
-KORVA_NewsletterProvider* KORVA_NewsletterProvider::instance() {
-    if (!newsletterProvider) newsletterProvider = KORVA_MailChimpProvider::createForBuild();
-    return newsletterProvider;
-}
 
 bool KORVA_NewsletterProvider::isAcceptableAddress(const std::string& email) {
     if (email.size() > kMaxAddressBytes) return false;

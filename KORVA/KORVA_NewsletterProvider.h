@@ -14,6 +14,7 @@
 class KORVA_NewsletterProvider : public engine::Ref {
 public:
     /// The provider of the build (the mailing-list service), made on the first call, never freed.
+    /// Defined with that service's class, so this header and its source name no derived class.
     static KORVA_NewsletterProvider* instance();
 
     ~KORVA_NewsletterProvider() override = default;

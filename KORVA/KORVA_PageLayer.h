@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "KORVA/KORVA_PopupHost.h"
 #include "KORVA_Layer.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
@@ -23,7 +24,7 @@ namespace engine {
 class Scene;
 }
 
-class KORVA_PageLayer : public KORVA_Layer {
+class KORVA_PageLayer : public KORVA_Layer, public KORVA_PopupHost {
 public:
     static constexpr int kUpperCurtainZOrder = 200;
     static constexpr int kLowerCurtainZOrder = 199;
@@ -74,10 +75,10 @@ public:
     void onKeyReleased(engine::KeyCode code) override;
 
     /// The rating pop-up (tag 8187) with one of its two pictures and messages; nothing while one is shown.
-    void showPopupVote();
+    void showPopupVote() override;
     /// The current banner's pop-up when it is due, switched on, not yet used up and its picture is
     /// cached and readable; true when it was added.
-    bool showPopupPromoBanner();
+    bool showPopupPromoBanner() override;
 
     /// The maker's site with this app's identifier, as openPelloryAppSite opens it.
     static std::string makerSiteAddress(const char* bundleIdentifier);

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "KORVA/KORVA_PopupHost.h"
 #include "KORVA_AdvManager.h"
 #include "KORVA_Bridge.h"
-#include "KORVA_PageLayer.h"
 #include "KORVA_SettingsKeys.h"
 #include "KORVA_UserDefault.h"
 #include "engine/base/Clock.h"
@@ -45,17 +45,17 @@ void KORVA_PopupManager::actionEvent() {
     flush();
 }
 
-KORVA_PageLayer* KORVA_PopupManager::runningPage() {
+KORVA_PopupHost* KORVA_PopupManager::runningPage() {
     engine::Scene* scene = engine::Stage::sharedInstance().getRunningScene();
     if (scene == nullptr) return nullptr;
     for (engine::Node* child : scene->getChildren()) {
-        if (auto* page = dynamic_cast<KORVA_PageLayer*>(child)) return page;
+        if (auto* page = dynamic_cast<KORVA_PopupHost*>(child)) return page;
     }
     return nullptr;
 }
 
 void KORVA_PopupManager::chooseAndShowPopup() {
-    KORVA_PageLayer* page = runningPage();
+    KORVA_PopupHost* page = runningPage();
     if (page == nullptr || !actionPending) return;
     // Each run of game actions gives one chance.
     actionPending = false;
@@ -91,7 +91,7 @@ void KORVA_PopupManager::resetCountersAfterPromotion(int32_t now, int32_t repeat
     flush();
 }
 
-void KORVA_PopupManager::offerTheRatingPopup(KORVA_PageLayer& page, int32_t now) {
+void KORVA_PopupManager::offerTheRatingPopup(KORVA_PopupHost& page, int32_t now) {
     const int32_t due = keys::readSetting(keys::kMinutesNextPopupVote);
     // The platform's own review dialog, where there is one, replaces ours.
     if (KORVA_Bridge::sharedBridge()->requestReview()) {

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-class KORVA_PageLayer;
+class KORVA_PopupHost;
 
 class KORVA_PopupManager final {
 public:
@@ -38,10 +38,10 @@ public:
 private:
     KORVA_PopupManager() = default;
     /// The first page among the running scene's children, or nullptr.
-    static KORVA_PageLayer* runningPage();
+    static KORVA_PopupHost* runningPage();
     static bool countersAllowAPopup(int32_t now);
     static void resetCountersAfterPromotion(int32_t now, int32_t repeatHours);
-    static void offerTheRatingPopup(KORVA_PageLayer& page, int32_t now);
+    static void offerTheRatingPopup(KORVA_PopupHost& page, int32_t now);
 
     bool actionPending = false;
 };

@@ -2,9 +2,6 @@
 #include "KORVA_UserDefault.h"
 
 #include "engine/platform/KeyValueStore.h"
-#if defined(MOONFABLE_ANDROID)
-#include "KORVA_UserDefaultANDROID.h"
-#endif
 
 namespace {
 engine::KeyValueStore& store() {
@@ -15,14 +12,13 @@ std::string keyOf(const char* key) {
 }
 }  // namespace
 
+#if !defined(MOONFABLE_ANDROID)
+// The Android build defines sharedUserDefault() beside its variant (KORVA_UserDefaultANDROID.cpp).
 KORVA_UserDefault* KORVA_UserDefault::sharedUserDefault() {
-#if defined(MOONFABLE_ANDROID)
-    static KORVA_UserDefault* instance = new KORVA_UserDefaultANDROID();  // lives until the process ends
-#else
     static KORVA_UserDefault* instance = new KORVA_UserDefault();  // lives until the process ends
-#endif
     return instance;
 }
+#endif
 
 void KORVA_UserDefault::removeEncryptedKey(const char* /*key*/) {}
 

@@ -94,3 +94,9 @@ const std::vector<JavaMethod>& KORVA_UserDefaultANDROID::javaMethods() {
                                                 kSetBool,   kGetBool,   kRemoveKey};
     return all;
 }
+
+// The Android build's store: defined here so the neutral store's source names no variant.
+KORVA_UserDefault* KORVA_UserDefault::sharedUserDefault() {
+    static KORVA_UserDefault* instance = new KORVA_UserDefaultANDROID();  // lives until the process ends
+    return instance;
+}
