@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "BuildSettings.h"
+#include "KORVA/KORVA_PanelStyle.h"
 #include "KORVA_AudioEngine.h"
 #include "KORVA_Bridge.h"
 #include "KORVA_Button.h"
@@ -35,8 +36,6 @@
 
 namespace {
 constexpr const char* kTag = "info";
-constexpr const char* kCellImage = "info_cella.png";
-constexpr const char* kCloseImage = "info_close_btn.png";
 constexpr const char* kBigButton = "info_buttonbig.png";
 constexpr const char* kBigButtonDown = "info_buttonbig_down.png";
 constexpr const char* kMailBackgroundImage = "info_mail_bg.png";
@@ -46,19 +45,21 @@ constexpr const char* kFacebookScheme = "fb://page/";
 constexpr const char* kSiteSource = "cfg";
 constexpr int kMailMaxCharacters = 100;
 
-// Proportions of the background, as the panel's dimensions follow it
-constexpr float kScreenShare = 0.9f;  ///< of the screen's shorter side
-constexpr float kTextOfHeight = 0.038f;
-constexpr float kTitleOfHeight = 0.045f;
-constexpr float kMarginOfWidth = 0.02f;  ///< of the scroll width
-constexpr float kGapOfTitle = 0.48f;
-constexpr float kViewOfWidth = 0.86f;
-constexpr float kViewOfHeight = 0.65f;
-/// Of the height, from the middle: the picture's inner frame ends just below.
-constexpr float kViewBottom = -0.40f;
-constexpr float kCloseOfHeight = 0.12f;
-constexpr float kCloseX = 0.4f;
-constexpr float kCloseY = 0.35f;
+// Proportions of the background shared with the more-games panel
+using panel_style::kCellImage;
+using panel_style::kCloseImage;
+using panel_style::kCloseOfHeight;
+using panel_style::kCloseX;
+using panel_style::kCloseY;
+using panel_style::kGapOfTitle;
+using panel_style::kMarginOfWidth;
+using panel_style::kScreenShare;
+using panel_style::kTextOfHeight;
+using panel_style::kTitleOfHeight;
+using panel_style::kViewBottom;
+using panel_style::kViewOfHeight;
+using panel_style::kViewOfWidth;
+// The info panel's own
 /// The game's title fills the band above the scroll view, clear of the close button.
 constexpr float kTitleImageY = 0.345f;
 constexpr float kTitleImageOfHeight = 0.18f;
@@ -162,6 +163,21 @@ KORVA_LabelTTF* makeLabel(const std::string& text, const _csFont& font, float si
         KORVA_LabelTTF::create(text, font, size, false, engine::Size(width, 0.0f), alignment);
     if (label) label->setColor(color);
     return label;
+}
+
+/// A section's first row: its icon, and its title beside it, both centred on the row.
+void addSectionHeader(SectionLayout& section, const char* iconImage, const std::string& title,
+                      float titleSize) {
+    const float pad = section.margin();
+    const float iconSide = kIconOfTitle * titleSize;
+    engine::Sprite* icon = engine::Sprite::create(iconImage);
+    fitHeight(icon, iconSide);
+    const float titleWidth = section.width() - 3.0f * pad - iconSide;
+    KORVA_LabelTTF* label =
+        makeLabel(title, csFontTitle, titleSize, titleWidth, engine::TextHAlignment::Left, kTitleColor);
+    const float y = section.takeRow(std::max(iconSide, scaledHeight(label)));
+    section.add(icon, engine::Vec2(0.0f, 0.5f), pad, y);
+    section.add(label, engine::Vec2(0.0f, 0.5f), 2.0f * pad + iconSide, y);
 }
 
 /// "https://www.example.org/" → "www.example.org": what a parent reads on the site button.
@@ -360,19 +376,11 @@ KORVA_Button* KORVA_InfoLayer::makeBigButton(const std::string& normal, const st
 engine::Node* KORVA_InfoLayer::buildRatingSection() {
     SectionLayout section(m_scrollView->getViewSize().width, kPadOfMargin * margin);
     const float pad = section.margin();
-    const float iconSide = kIconOfTitle * titleSize;
-    engine::Sprite* icon = engine::Sprite::create("icon_send.png");
-    fitHeight(icon, iconSide);
-    const float titleWidth = section.width() - 3.0f * pad - iconSide;
-    KORVA_LabelTTF* title = makeLabel(text("titolo_iTunes"), csFontTitle, titleSize, titleWidth,
-                                      engine::TextHAlignment::Left, kTitleColor);
-    float y = section.takeRow(std::max(iconSide, scaledHeight(title)));
-    section.add(icon, engine::Vec2(0.0f, 0.5f), pad, y);
-    section.add(title, engine::Vec2(0.0f, 0.5f), 2.0f * pad + iconSide, y);
+    addSectionHeader(section, "icon_send.png", text("titolo_iTunes"), titleSize);
 
     KORVA_LabelTTF* body = makeLabel(text("vota_iTunes"), csFontText, textSize, section.width() - 2.0f * pad,
                                      engine::TextHAlignment::Left, kTextColor);
-    y = section.takeRow(scaledHeight(body));
+    float y = section.takeRow(scaledHeight(body));
     section.add(body, engine::Vec2(0.0f, 0.5f), pad, y);
 
     m_voteButton =
@@ -389,19 +397,11 @@ engine::Node* KORVA_InfoLayer::buildRatingSection() {
 engine::Node* KORVA_InfoLayer::buildNewsletterSection() {
     SectionLayout section(m_scrollView->getViewSize().width, kPadOfMargin * margin);
     const float pad = section.margin();
-    const float iconSide = kIconOfTitle * titleSize;
-    engine::Sprite* icon = engine::Sprite::create("icon_news.png");
-    fitHeight(icon, iconSide);
-    const float titleWidth = section.width() - 3.0f * pad - iconSide;
-    KORVA_LabelTTF* title = makeLabel(text("sconti_titolo"), csFontTitle, titleSize, titleWidth,
-                                      engine::TextHAlignment::Left, kTitleColor);
-    float y = section.takeRow(std::max(iconSide, scaledHeight(title)));
-    section.add(icon, engine::Vec2(0.0f, 0.5f), pad, y);
-    section.add(title, engine::Vec2(0.0f, 0.5f), 2.0f * pad + iconSide, y);
+    addSectionHeader(section, "icon_news.png", text("sconti_titolo"), titleSize);
 
     KORVA_LabelTTF* body = makeLabel(text("sconti_testo"), csFontText, textSize, section.width() - 2.0f * pad,
                                      engine::TextHAlignment::Left, kTextColor);
-    y = section.takeRow(scaledHeight(body));
+    float y = section.takeRow(scaledHeight(body));
     section.add(body, engine::Vec2(0.0f, 0.5f), pad, y);
 
     // An address that leaves the app for a mailing list is a parent's decision.
@@ -419,15 +419,7 @@ engine::Node* KORVA_InfoLayer::buildNewsletterSection() {
 engine::Node* KORVA_InfoLayer::buildSoundSection() {
     SectionLayout section(m_scrollView->getViewSize().width, kPadOfMargin * margin);
     const float pad = section.margin();
-    const float iconSide = kIconOfTitle * titleSize;
-    engine::Sprite* icon = engine::Sprite::create("icon_gear.png");
-    fitHeight(icon, iconSide);
-    const float titleWidth = section.width() - 3.0f * pad - iconSide;
-    KORVA_LabelTTF* title = makeLabel(text("titolo_setting"), csFontTitle, titleSize, titleWidth,
-                                      engine::TextHAlignment::Left, kTitleColor);
-    float y = section.takeRow(std::max(iconSide, scaledHeight(title)));
-    section.add(icon, engine::Vec2(0.0f, 0.5f), pad, y);
-    section.add(title, engine::Vec2(0.0f, 0.5f), 2.0f * pad + iconSide, y);
+    addSectionHeader(section, "icon_gear.png", text("titolo_setting"), titleSize);
 
     const float switchHeight = kSwitchOfTitle * titleSize;
     auto addSwitchRow = [&](const char* key, bool on, void (KORVA_InfoLayer::*handler)(engine::Ref*)) {
@@ -459,7 +451,7 @@ engine::Node* KORVA_InfoLayer::buildSoundSection() {
         KORVA_LabelTTF* label =
             makeLabel(text("reset_map"), csFontText, textSize, section.width() - 3.0f * pad - buttonWidth,
                       engine::TextHAlignment::Left, kTextColor);
-        y = section.takeRow(std::max(scaledHeight(m_resetButton), scaledHeight(label)));
+        const float y = section.takeRow(std::max(scaledHeight(m_resetButton), scaledHeight(label)));
         section.add(label, engine::Vec2(0.0f, 0.5f), pad, y);
         if (m_resetButton) {
             m_resetButton->setSelectorRelease(this, &KORVA_InfoLayer::buttonResetClick);

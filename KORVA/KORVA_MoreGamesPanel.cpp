@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "BuildSettings.h"
+#include "KORVA/KORVA_PanelStyle.h"
 #include "KORVA_AdvManager.h"
 #include "KORVA_Bridge.h"
 #include "KORVA_Button.h"
@@ -19,24 +20,23 @@
 
 namespace {
 constexpr const char* kLogTag = "moregames";
-constexpr const char* kCellImage = "info_cella.png";
-constexpr const char* kCloseImage = "info_close_btn.png";
 constexpr const char* kTitleKey = "altrigiochi_titolo";
 constexpr const char* kEmptyKey = "altrigiochi_vuoto";
 
 // The same proportions as the info panel, so the two read as one family
-constexpr float kScreenShare = 0.9f;  ///< of the screen's shorter side
-constexpr float kTextOfHeight = 0.038f;
-constexpr float kTitleOfHeight = 0.045f;
-constexpr float kMarginOfWidth = 0.02f;  ///< of the scroll width
-constexpr float kGapOfTitle = 0.48f;
-constexpr float kViewOfWidth = 0.86f;
-constexpr float kViewOfHeight = 0.65f;
-/// Of the height, from the middle: the picture's inner frame ends just below.
-constexpr float kViewBottom = -0.40f;
-constexpr float kCloseOfHeight = 0.12f;
-constexpr float kCloseX = 0.4f;
-constexpr float kCloseY = 0.35f;
+using panel_style::kCellImage;
+using panel_style::kCloseImage;
+using panel_style::kCloseOfHeight;
+using panel_style::kCloseX;
+using panel_style::kCloseY;
+using panel_style::kGapOfTitle;
+using panel_style::kMarginOfWidth;
+using panel_style::kScreenShare;
+using panel_style::kTextOfHeight;
+using panel_style::kTitleOfHeight;
+using panel_style::kViewBottom;
+using panel_style::kViewOfHeight;
+using panel_style::kViewOfWidth;
 /// The panel's title fills the band above the grid, clear of the close button.
 constexpr float kHeaderY = 0.345f;
 constexpr float kHeaderOfTitle = 1.8f;
