@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "KORVA_AudioEngine.h"
-#include "engine/action/EaseElasticOut.h"
+#include "engine/action/EaseActions.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/action/TintBy.h"
 #include "engine/stage/Stage.h"

@@ -19,7 +19,7 @@
 #include "KORVA_UserDefault.h"
 #include "KORVA_VotePopup.h"
 #include "engine/action/CallFunc.h"
-#include "engine/action/EaseInOut.h"
+#include "engine/action/EaseActions.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Clock.h"

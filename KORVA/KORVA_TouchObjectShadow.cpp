@@ -1,7 +1,7 @@
 /** @file KORVA_TouchObjectShadow.cpp */
 #include "KORVA_TouchObjectShadow.h"
 
-#include "engine/action/EaseInOut.h"
+#include "engine/action/EaseActions.h"
 #include "engine/action/FadeTo.h"
 #include "engine/action/Spawn.h"
 #include "engine/action/TintTo.h"

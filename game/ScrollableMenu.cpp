@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstdarg>
 
-#include "engine/action/EaseBounceInOut.h"
-#include "engine/action/MoveTo.h"
+#include "engine/action/Actions.h"
 #include "engine/event/Touch.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/MenuItemImage.h"

@@ -7,13 +7,7 @@
 #include <vector>
 
 #include "ActionTestScene.h"
-#include "engine/action/EaseBounceInOut.h"
-#include "engine/action/EaseElasticIn.h"
-#include "engine/action/EaseElasticOut.h"
-#include "engine/action/EaseIn.h"
-#include "engine/action/EaseInOut.h"
-#include "engine/action/EaseOut.h"
-#include "engine/action/EaseSineOut.h"
+#include "engine/action/EaseActions.h"
 #include "engine/action/MoveBy.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/ScaleTo.h"
