@@ -18,6 +18,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Sprite.h"
+#include "harness/ScratchFolder.h"
 #include "harness/TestStage.h"
 
 namespace {
@@ -62,8 +63,8 @@ protected:
         StageTest::SetUp();
         ASSERT_TRUE(s_server->ok()) << "python3 or openssl missing";
         s_server->clear();
-        char pattern[] = "/tmp/moonfable-adv-XXXXXX";
-        m_root = mkdtemp(pattern);
+        ASSERT_FALSE(m_scratch.path().empty());
+        m_root = m_scratch.path().substr(0, m_scratch.path().size() - 1);
         // The writable folder sits two levels down, so a climbing name would land in m_root.
         m_data = m_root + "/a/data/";
         fs::create_directories(m_data);
@@ -80,7 +81,6 @@ protected:
         manager().resetForTesting();
         engine::FileUtils::sharedInstance().setWritablePath(m_savedWritable);
         engine::KeyValueStore::sharedInstance().load(engine::KeyValueStore::defaultFilePath());
-        fs::remove_all(m_root);
     }
 
     static KORVA_AdvManager& manager() { return *KORVA_AdvManager::sharedInstance(); }
@@ -123,7 +123,8 @@ protected:
     }
 
     static RemoteTestServer* s_server;
-    std::string m_root;
+    ScratchFolder m_scratch;
+    std::string m_root;  ///< m_scratch without the trailing "/"
     std::string m_data;
     std::string m_savedWritable;
 };

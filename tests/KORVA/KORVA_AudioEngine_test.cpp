@@ -26,7 +26,7 @@ protected:
         s_long = audio_test::makeTone(s_dir, "happy_win_long.mp3", 2.0);
         s_theme = audio_test::makeTone(s_dir, "maintheme.mp3", 1.0);
     }
-    static void TearDownTestSuite() { std::system(("rm -rf '" + s_dir + "'").c_str()); }
+    static void TearDownTestSuite() { audio_test::removeTempDir(); }
 
     void SetUp() override {
         ASSERT_FALSE(s_short.empty() || s_long.empty() || s_theme.empty()) << "sox or lame missing";

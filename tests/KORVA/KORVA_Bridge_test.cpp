@@ -16,9 +16,9 @@
 #include "engine/event/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/ScratchFolder.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
+#include "harness/ScratchFolder.h"
 #include "harness/TestStage.h"
 
 using engine::KeyValueStore;

@@ -18,6 +18,7 @@
 #include "KORVA_LocalizedString.h"
 #include "KORVA_MailChimpProvider.h"
 #include "KORVA_MessageBox.h"
+#include "KORVA_NewsletterTestService.h"
 #include "KORVA_RemoteTestServer.h"
 #include "KORVA_SettingsKeys.h"
 #include "engine/base/Clock.h"
@@ -32,8 +33,8 @@ using engine::Vec2;
 using kit_test::Recorder;
 using remote_test::RemoteTestServer;
 
-constexpr const char* kKey = "0123456789abcdef0123456789abcdef-us7";
-constexpr const char* kList = "a1b2c3d4e5";
+using newsletter_test::kKey;
+using newsletter_test::kList;
 
 Vec2 centreOnScreen(engine::Node* node) {
     const engine::Size size = node->getContentSize();
@@ -317,31 +318,24 @@ TEST_F(InfoLayerTest, BackKeyClosesThePanelAndGivesTheKeyBack) {
 /// The sign-up through the e-mail field, with the real provider talking to the mock service.
 class InfoLayerMailTest : public InfoLayerTest {
 protected:
-    static void SetUpTestSuite() { s_server = new RemoteTestServer("../newsletter/mailchimp_server.py"); }
+    static void SetUpTestSuite() {
+        s_service = new newsletter_test::NewsletterTestService();
+        s_server = &s_service->server();
+    }
     static void TearDownTestSuite() {
-        delete s_server;
+        delete s_service;
+        s_service = nullptr;
         s_server = nullptr;
     }
     void SetUp() override {
         InfoLayerTest::SetUp();
-        ASSERT_TRUE(s_server->ok()) << "python3 or openssl missing";
-        s_server->clear();
-        Json::Value account;
-        account["key"] = kKey;
-        account["dc"] = "us7";
-        account["list"] = kList;
-        s_server->route("account.json", Json::writeString(Json::StreamWriterBuilder(), account));
-        s_server->route("members.json", "{}");
-        m_savedSettings = engine::HttpClient::sharedInstance().getSettings();
-        engine::HttpClient::Settings settings = m_savedSettings;
-        settings.caFile = s_server->caFile();
-        engine::HttpClient::sharedInstance().setSettings(settings);
-        KORVA_MailChimpProvider::Account mock{kKey, kList, s_server->baseUrl() + "{0}", 10};
-        m_provider = KORVA_MailChimpProvider::create(mock);
+        ASSERT_TRUE(s_service->ok()) << "python3 or openssl missing";
+        s_service->begin();
+        m_provider = KORVA_MailChimpProvider::create(s_service->account());
         bridge()->setConnectionStatus(1);
     }
     void TearDown() override {
-        engine::HttpClient::sharedInstance().setSettings(m_savedSettings);
+        s_service->end();
         InfoLayerTest::TearDown();
     }
     KORVA_InfoLayer* openWithMockService() {
@@ -373,10 +367,11 @@ protected:
         return box ? box->getLabel()->getString() : "";
     }
 
+    static newsletter_test::NewsletterTestService* s_service;
     static RemoteTestServer* s_server;
-    engine::HttpClient::Settings m_savedSettings;
     engine::RefPtr<KORVA_MailChimpProvider> m_provider;
 };
+newsletter_test::NewsletterTestService* InfoLayerMailTest::s_service = nullptr;
 RemoteTestServer* InfoLayerMailTest::s_server = nullptr;
 
 TEST_F(InfoLayerMailTest, BadAddressesShowTheErrorMarkAndSendNothing) {

@@ -1,5 +1,5 @@
-/** @file KORVA_KitTestSupport.h What the interaction kit's scene tests share: a headless stage with the
- * generated assets on the search path, the silent audio backend, a throw-away settings folder, and
+/** @file KORVA_KitTestSupport.h What the interaction kit's scene tests share: the scene-test set-up
+ * (generated assets, silent audio, a throw-away settings folder) with an empty scene running, and
  * a selector target that counts what it hears. Main thread only. */
 #pragma once
 
@@ -21,6 +21,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
+#include "harness/SceneTest.h"
 #include "harness/TestImages.h"
 #include "harness/TestStage.h"
 
@@ -66,23 +67,14 @@ private:
     engine::Ref* m_last = nullptr;
 };
 
-/// The headless stage with assets, silent sound and a fresh settings file for every test.
-class KitSceneTest : public moonfable::test::StageTest {
+/// The scene-test set-up with the kit's sound levels and an empty scene running.
+class KitSceneTest : public moonfable::test::SceneTest {
 protected:
     void SetUp() override {
-        moonfable::test::StageTest::SetUp();
-        char pattern[] = "/tmp/kit_test_XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        ASSERT_NE(dir, nullptr);
-        m_dir = dir;
-        engine::FileUtils& files = engine::FileUtils::sharedInstance();
-        m_savedPaths = files.getSearchPaths();
-        files.addSearchPath(MOONFABLE_ASSETS_DIR, true);
-        files.setWritablePath(m_dir);
-        engine::KeyValueStore::sharedInstance().load(engine::KeyValueStore::defaultFilePath());
-        auto backend = std::make_unique<engine::SilentAudioBackend>();
-        m_silent = backend.get();
-        engine::AudioEngine::sharedInstance().setBackend(std::move(backend));
+        moonfable::test::SceneTest::SetUp();
+        std::string folder = scratch().path();
+        folder.pop_back();  // without the trailing "/", as the tests join names with one
+        m_dir = folder;
         KORVA_AudioEngine::sharedInstance()->stopAllEffects();
         KORVA_AudioEngine::sharedInstance()->setEffectsVolume(1.0f);
         KORVA_AudioEngine::sharedInstance()->setBackgroundMusicVolume(0.2f);
@@ -92,26 +84,21 @@ protected:
     void TearDown() override {
         stage().reset();
         KORVA_AudioEngine::sharedInstance()->stopAllEffects();
-        engine::AudioEngine::sharedInstance().end();
-        engine::FileUtils::sharedInstance().setSearchPaths(m_savedPaths);
-        engine::FileUtils::sharedInstance().setWritablePath("");
-        std::system(("rm -rf '" + m_dir + "'").c_str());
+        moonfable::test::SceneTest::TearDown();
     }
 
     engine::Scene* scene() { return m_scene; }
-    engine::SilentAudioBackend& silent() { return *m_silent; }
     /// File names of the effects started since the last clearSounds, in order.
     std::vector<std::string> effectsPlayed() const {
         std::vector<std::string> names;
-        for (const auto& call : m_silent->callsOf(engine::SilentAudioOp::Start)) {
+        for (const auto& call : silent().callsOf(engine::SilentAudioOp::Start)) {
             if (call.kind != engine::VoiceKind::Effect) continue;
             const size_t slash = call.file.find_last_of('/');
             names.push_back(slash == std::string::npos ? call.file : call.file.substr(slash + 1));
         }
         return names;
     }
-    void clearSounds() { m_silent->clearCalls(); }
-    void stepSeconds(float seconds) { stage().step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    void clearSounds() { silent().clearCalls(); }
     void touchDown(const engine::Vec2& at, int id = 0) { stage().touch(id, at, engine::TouchPhase::Began); }
     void touchMove(const engine::Vec2& at, int id = 0) { stage().touch(id, at, engine::TouchPhase::Moved); }
     void touchUp(const engine::Vec2& at, int id = 0) { stage().touch(id, at, engine::TouchPhase::Ended); }
@@ -119,8 +106,6 @@ protected:
     std::string m_dir;
 
 private:
-    std::vector<std::string> m_savedPaths;
-    engine::SilentAudioBackend* m_silent = nullptr;
     engine::Scene* m_scene = nullptr;
 };
 

@@ -5,7 +5,7 @@
 
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/ScratchFolder.h"
+#include "harness/ScratchFolder.h"
 
 using engine::FileUtils;
 

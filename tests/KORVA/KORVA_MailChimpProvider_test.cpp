@@ -11,6 +11,7 @@
 #include <functional>
 #include <thread>
 
+#include "KORVA_NewsletterTestService.h"
 #include "KORVA_NotificationNames.h"
 #include "KORVA_NotifyResponse.h"
 #include "KORVA_RemoteTestServer.h"
@@ -23,8 +24,8 @@ namespace {
 
 using remote_test::RemoteTestServer;
 
-constexpr const char* kKey = "0123456789abcdef0123456789abcdef-us7";
-constexpr const char* kList = "a1b2c3d4e5";
+using newsletter_test::kKey;
+using newsletter_test::kList;
 
 /// Hears "NOTIFY_ResponseMessage" and keeps the codes in arrival order.
 class ResponseRecorder final : public engine::Ref {
@@ -60,39 +61,27 @@ Json::Value parse(const std::string& text) {
 
 class MailChimpProviderTest : public moonfable::test::StageTest {
 protected:
-    static void SetUpTestSuite() { s_server = new RemoteTestServer("../newsletter/mailchimp_server.py"); }
+    static void SetUpTestSuite() {
+        s_service = new newsletter_test::NewsletterTestService();
+        s_server = &s_service->server();
+    }
     static void TearDownTestSuite() {
-        delete s_server;
+        delete s_service;
+        s_service = nullptr;
         s_server = nullptr;
     }
 
     void SetUp() override {
         StageTest::SetUp();
-        ASSERT_TRUE(s_server->ok()) << "python3 or openssl missing";
-        s_server->clear();
-        Json::Value account;
-        account["key"] = kKey;
-        account["dc"] = "us7";
-        account["list"] = kList;
-        s_server->route("account.json", Json::writeString(Json::StreamWriterBuilder(), account));
-        setMembers("{}");
-        m_savedSettings = engine::HttpClient::sharedInstance().getSettings();
-        engine::HttpClient::Settings settings = m_savedSettings;
-        settings.caFile = s_server->caFile();
-        engine::HttpClient::sharedInstance().setSettings(settings);
+        ASSERT_TRUE(s_service->ok()) << "python3 or openssl missing";
+        s_service->begin();
         m_provider = makeProvider(kKey);
     }
-    void TearDown() override { engine::HttpClient::sharedInstance().setSettings(m_savedSettings); }
+    void TearDown() override { s_service->end(); }
 
-    /// The provider reaches the mock with the data centre as the first path segment, so the mock
-    /// sees which data centre the key named.
     engine::RefPtr<KORVA_MailChimpProvider> makeProvider(const std::string& key, long timeoutSeconds = 10) {
-        KORVA_MailChimpProvider::Account account;
-        account.apiKey = key;
-        account.listId = kList;
-        account.apiBase = s_server->baseUrl() + "{0}";
-        account.timeoutSeconds = timeoutSeconds;
-        return engine::RefPtr<KORVA_MailChimpProvider>(KORVA_MailChimpProvider::create(account));
+        return engine::RefPtr<KORVA_MailChimpProvider>(
+            KORVA_MailChimpProvider::create(s_service->account(key, timeoutSeconds)));
     }
 
     void setMembers(const std::string& json) const { s_server->route("members.json", json); }
@@ -130,12 +119,13 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
+    static newsletter_test::NewsletterTestService* s_service;
     static RemoteTestServer* s_server;
-    engine::HttpClient::Settings m_savedSettings;
     engine::RefPtr<KORVA_MailChimpProvider> m_provider;
     // The pool takes the reference that new gives; the handle keeps its own.
     engine::RefPtr<ResponseRecorder> m_recorder{static_cast<ResponseRecorder*>((new ResponseRecorder)->autorelease())};
 };
+newsletter_test::NewsletterTestService* MailChimpProviderTest::s_service = nullptr;
 RemoteTestServer* MailChimpProviderTest::s_server = nullptr;
 
 void expectClean(const std::vector<Logged>& requests) {

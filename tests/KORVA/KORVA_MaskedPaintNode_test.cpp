@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
+#include "harness/ScratchFolder.h"
 #include "harness/TestImages.h"
 #include "harness/TestStage.h"
 
@@ -62,10 +63,8 @@ protected:
     void SetUp() override {
         StageTest::SetUp();
         engine::FileUtils::sharedInstance().addSearchPath(MOONFABLE_ASSETS_DIR);
-        char pattern[] = "/tmp/moonfable-canvas-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        m_folder = std::string(made) + "/";
+        ASSERT_FALSE(m_scratch.path().empty());
+        m_folder = m_scratch.path();
         engine::FileUtils::sharedInstance().setWritablePath(m_folder);
         engine::Image* outline = moonfable::test::paintedImage(kOutlineW, kOutlineH, [](int x, int row) {
             return onFrame(x, row) ? kInk : Color4B(0, 0, 0, 0);
@@ -75,8 +74,6 @@ protected:
     }
     void TearDown() override {
         engine::FileUtils::sharedInstance().setWritablePath("");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
     KORVA_MaskedPaintNode* show(enPaintModality mode, bool stencil = true) {
@@ -141,7 +138,8 @@ protected:
 
     std::string savedFile() const { return m_folder + KORVA_MaskedPaintNode::kSavedPaintingFile; }
 
-    std::string m_folder;
+    ScratchFolder m_scratch;
+    std::string m_folder;  ///< m_scratch.path(), ending with "/"
     std::string m_outlineFile;
 };
 

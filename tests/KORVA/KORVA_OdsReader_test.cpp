@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/ScratchFolder.h"
+#include "harness/ScratchFolder.h"
 
 using engine::FileUtils;
 

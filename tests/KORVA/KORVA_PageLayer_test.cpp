@@ -13,11 +13,11 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/event/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/ScratchFolder.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/stage/Stage.h"
+#include "harness/ScratchFolder.h"
 #include "harness/TestStage.h"
 
 using engine::Color4B;

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "harness/ScratchFolder.h"
+
 namespace remote_test {
 
 class RemoteTestServer {
@@ -32,8 +34,7 @@ public:
 
     /// `script` is a file of tests/fixtures/remote/. Check ok() afterwards.
     explicit RemoteTestServer(const std::string& script) {
-        char pattern[] = "/tmp/moonfable-remote-XXXXXX";
-        if (const char* dir = mkdtemp(pattern)) m_dir = dir;
+        if (!m_scratch.path().empty()) m_dir = m_scratch.path().substr(0, m_scratch.path().size() - 1);
         if (m_dir.empty() || !makeCertificates()) return;
         std::system(("mkdir -p '" + m_dir + "/routes'").c_str());
         start(std::string(MOONFABLE_TEST_FIXTURES) + "/remote/" + script);
@@ -43,7 +44,6 @@ public:
             kill(m_pid, SIGTERM);
             waitpid(m_pid, nullptr, 0);
         }
-        if (!m_dir.empty()) std::system(("rm -rf '" + m_dir + "'").c_str());
     }
 
     bool ok() const { return m_port > 0; }
@@ -117,7 +117,8 @@ private:
         if (out) std::fclose(out);
     }
 
-    std::string m_dir;
+    ScratchFolder m_scratch;  ///< removed after the server is stopped
+    std::string m_dir;        ///< m_scratch without the trailing "/"
     pid_t m_pid = -1;
     int m_port = 0;
 };

@@ -16,11 +16,12 @@
 #include "engine/event/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/ScratchFolder.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
+#include "harness/SceneTest.h"
+#include "harness/ScratchFolder.h"
 #include "harness/TestStage.h"
 
 using engine::SilentAudioOp;
@@ -34,17 +35,11 @@ constexpr float kLogoSeconds = 3.0f;  // the generated logo's animation
 int g_menusBuilt = 0;
 engine::Scene* g_menu = nullptr;
 
-class SplashTest : public StageTest {
+class SplashTest : public SceneTest {
 protected:
     void SetUp() override {
-        StageTest::SetUp();
-        m_searchPaths = engine::FileUtils::sharedInstance().getSearchPaths();
-        engine::FileUtils::sharedInstance().setSearchPaths({MOONFABLE_ASSETS_DIR});
-        engine::FileUtils::sharedInstance().setWritablePath(m_folder.path());
-        engine::KeyValueStore::sharedInstance().load(engine::KeyValueStore::defaultFilePath());
-        auto backend = std::make_unique<engine::SilentAudioBackend>();
-        m_silent = backend.get();
-        engine::AudioEngine::sharedInstance().setBackend(std::move(backend));
+        SceneTest::SetUp();
+        m_silent = &silent();
         g_menusBuilt = 0;
         g_menu = nullptr;
         KORVA_Splash::setMenuBuilder([] {
@@ -55,11 +50,8 @@ protected:
         });
     }
     void TearDown() override {
-        stage().reset();
-        engine::AudioEngine::sharedInstance().end();
+        SceneTest::TearDown();
         KORVA_Splash::setMenuBuilder(nullptr);
-        engine::FileUtils::sharedInstance().setWritablePath("");
-        engine::FileUtils::sharedInstance().setSearchPaths(m_searchPaths);
     }
     KORVA_Splash* runSplash() {
         engine::Scene* scene = KORVA_Splash::scene();
@@ -67,7 +59,6 @@ protected:
         stage().runScene(scene);
         return dynamic_cast<KORVA_Splash*>(scene->getChildren().front());
     }
-    void stepSeconds(float seconds) { stage().step(static_cast<int>(seconds * 60.0f + 0.5f)); }
     /// Files started as music, in order.
     std::vector<std::string> musicStarted() const {
         std::vector<std::string> files;
@@ -82,10 +73,6 @@ protected:
     }
 
     engine::SilentAudioBackend* m_silent = nullptr;
-
-private:
-    ScratchFolder m_folder;
-    std::vector<std::string> m_searchPaths;
 };
 
 TEST(SplashLogo, ScaleFollowsTheShorterSideAndTheShape) {

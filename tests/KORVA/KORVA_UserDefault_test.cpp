@@ -6,7 +6,7 @@
 #include "KORVA_SettingsKeys.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/ScratchFolder.h"
+#include "harness/ScratchFolder.h"
 
 using engine::KeyValueStore;
 namespace keys = settings_keys;

@@ -13,7 +13,7 @@
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/ScratchFolder.h"
+#include "harness/ScratchFolder.h"
 #include "platform/android/JavaCallLayer.h"
 #include "platform/android/JavaVirtualMachine.h"
 

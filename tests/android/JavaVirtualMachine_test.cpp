@@ -13,7 +13,7 @@
 #include "TestJvm.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/ScratchFolder.h"
+#include "harness/ScratchFolder.h"
 #include "platform/android/JavaCallLayer.h"
 
 using namespace android_test;

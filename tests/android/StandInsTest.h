@@ -12,7 +12,7 @@
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/ScratchFolder.h"
+#include "harness/ScratchFolder.h"
 
 namespace android_test {
 

@@ -16,9 +16,10 @@
 #include "engine/event/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/ScratchFolder.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
+#include "harness/SceneTest.h"
+#include "harness/ScratchFolder.h"
 #include "harness/TestStage.h"
 
 using engine::KeyValueStore;
@@ -51,23 +52,11 @@ public:
     std::vector<std::string> heard;
 };
 
-class AppDelegateTest : public StageTest {
+class AppDelegateTest : public SceneTest {
 protected:
     void SetUp() override {
-        StageTest::SetUp();
-        m_searchPaths = engine::FileUtils::sharedInstance().getSearchPaths();
-        engine::FileUtils::sharedInstance().setSearchPaths({MOONFABLE_ASSETS_DIR});
-        engine::FileUtils::sharedInstance().setWritablePath(m_folder.path());
-        store().load(KeyValueStore::defaultFilePath());
-        auto backend = std::make_unique<engine::SilentAudioBackend>();
-        m_silent = backend.get();
-        engine::AudioEngine::sharedInstance().setBackend(std::move(backend));
-    }
-    void TearDown() override {
-        stage().reset();
-        engine::AudioEngine::sharedInstance().end();
-        engine::FileUtils::sharedInstance().setWritablePath("");
-        engine::FileUtils::sharedInstance().setSearchPaths(m_searchPaths);
+        SceneTest::SetUp();
+        m_silent = &silent();
     }
     static KeyValueStore& store() { return KeyValueStore::sharedInstance(); }
     /// What the next process would read: the file as flushed.
@@ -81,9 +70,7 @@ protected:
         return app.remoteLoads;
     }
 
-    ScratchFolder m_folder;
     engine::SilentAudioBackend* m_silent = nullptr;
-    std::vector<std::string> m_searchPaths;
 };
 
 }  // namespace

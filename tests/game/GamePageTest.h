@@ -1,44 +1,28 @@
-/** @file GamePageTest.h A fixture for the game's pages: real assets, a fresh settings store, the
- * silent audio backend and a chosen window shape (the design size the pages read). */
+/** @file GamePageTest.h A fixture for the game's pages: the scene-test set-up (real assets, a fresh
+ * settings store, the silent audio backend) with the game's page builders installed, and a chosen
+ * window shape (the design size the pages read). */
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "GameManager.h"
 #include "KORVA_PageLayer.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/KeyValueStore.h"
-#include "engine/platform/ScratchFolder.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
-#include "harness/TestStage.h"
+#include "harness/SceneTest.h"
 
 namespace moonfable::test {
 
-class GamePageTest : public StageTest {
+class GamePageTest : public SceneTest {
 protected:
     void SetUp() override {
-        StageTest::SetUp();
-        m_searchPaths = engine::FileUtils::sharedInstance().getSearchPaths();
-        engine::FileUtils::sharedInstance().setSearchPaths({MOONFABLE_ASSETS_DIR});
-        engine::FileUtils::sharedInstance().setWritablePath(m_folder.path());
-        engine::KeyValueStore::sharedInstance().load(engine::KeyValueStore::defaultFilePath());
-        auto backend = std::make_unique<engine::SilentAudioBackend>();
-        m_silent = backend.get();
-        engine::AudioEngine::sharedInstance().setBackend(std::move(backend));
+        SceneTest::SetUp();
+        m_silent = &silent();
         GameManager::installPageBuilders();
-    }
-    void TearDown() override {
-        stage().reset();
-        engine::AudioEngine::sharedInstance().end();
-        engine::FileUtils::sharedInstance().setWritablePath("");
-        engine::FileUtils::sharedInstance().setSearchPaths(m_searchPaths);
     }
     static void setWindow(float width, float height) {
         engine::Stage::sharedInstance().setDesignResolutionSize(width, height);
@@ -56,7 +40,6 @@ protected:
         if (scene == nullptr || scene->getChildren().empty()) return nullptr;
         return dynamic_cast<Page*>(scene->getChildren().front());
     }
-    void stepSeconds(float seconds) { stage().step(static_cast<int>(seconds * 60.0f + 0.5f)); }
     /// Sound files started (effects and music), bare names, in order.
     std::vector<std::string> started() const {
         std::vector<std::string> files;
@@ -75,10 +58,6 @@ protected:
     }
 
     engine::SilentAudioBackend* m_silent = nullptr;
-
-private:
-    ScratchFolder m_folder;
-    std::vector<std::string> m_searchPaths;
 };
 
 }  // namespace moonfable::test

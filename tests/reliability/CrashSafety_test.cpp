@@ -33,8 +33,8 @@
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/ScratchFolder.h"
 #include "engine/render/Image.h"
+#include "harness/ScratchFolder.h"
 
 using engine::KeyValueStore;
 

@@ -16,14 +16,15 @@
 #include <sstream>
 #include <string>
 
+#include "harness/ScratchFolder.h"
+
 namespace reliability_test {
 
 class FaultServers {
 public:
     /// Makes the certificates and starts the servers; check ok() afterwards.
     FaultServers() {
-        char pattern[] = "/tmp/moonfable-faults-XXXXXX";
-        if (const char* dir = mkdtemp(pattern)) m_dir = dir;
+        if (!m_scratch.path().empty()) m_dir = m_scratch.path().substr(0, m_scratch.path().size() - 1);
         if (m_dir.empty() || !makeCertificates()) return;
         std::system(("mkdir -p '" + m_dir + "/files'").c_str());
         start();
@@ -33,7 +34,6 @@ public:
             kill(m_pid, SIGTERM);
             waitpid(m_pid, nullptr, 0);
         }
-        if (!m_dir.empty()) std::system(("rm -rf '" + m_dir + "'").c_str());
     }
     FaultServers(const FaultServers&) = delete;
     FaultServers& operator=(const FaultServers&) = delete;
@@ -110,7 +110,8 @@ private:
         if (out) std::fclose(out);
     }
 
-    std::string m_dir;
+    ScratchFolder m_scratch;  ///< removed after the server is stopped
+    std::string m_dir;        ///< m_scratch without the trailing "/"
     pid_t m_pid = -1;
     int m_trustedPort = 0;
     int m_strangerPort = 0;

@@ -46,11 +46,12 @@
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/ScratchFolder.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/stage/Stage.h"
+#include "harness/SceneTest.h"
+#include "harness/ScratchFolder.h"
 #include "harness/TestStage.h"
 #include "platform/desktop/PageRelayout.h"
 
@@ -446,15 +447,10 @@ private:
     std::map<std::string, int64_t> m_panelFrames;
 };
 
-class MonkeyTest : public StageTest {
+class MonkeyTest : public SceneTest {
 protected:
     void SetUp() override {
-        StageTest::SetUp();
-        m_searchPaths = engine::FileUtils::sharedInstance().getSearchPaths();
-        engine::FileUtils::sharedInstance().setSearchPaths({MOONFABLE_ASSETS_DIR});
-        engine::FileUtils::sharedInstance().setWritablePath(m_folder.path());
-        KeyValueStore::sharedInstance().load(KeyValueStore::defaultFilePath());
-        engine::AudioEngine::sharedInstance().setBackend(std::make_unique<engine::SilentAudioBackend>());
+        SceneTest::SetUp();
         GameManager::installPageBuilders();
         fillPromotionCaches();
     }
@@ -463,10 +459,7 @@ protected:
         GameManager::installPageBuilders();
         KORVA_AdvManager::sharedInstance()->resetForTesting();
         engine::Stage::sharedInstance().setFrameSize(stage().width(), stage().height());
-        stage().reset();
-        engine::AudioEngine::sharedInstance().end();
-        engine::FileUtils::sharedInstance().setWritablePath("");
-        engine::FileUtils::sharedInstance().setSearchPaths(m_searchPaths);
+        SceneTest::TearDown();
     }
 
     /// The promotion caches as a device that has been online once has them, so the pop-ups have banners
@@ -527,8 +520,6 @@ protected:
         EXPECT_TRUE(image.initWithImageFile(path)) << path << " does not decode";
     }
 
-    ScratchFolder m_folder;
-    std::vector<std::string> m_searchPaths;
     platform::PageRelayout m_relayout;
 };
 

@@ -30,9 +30,9 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/ScratchFolder.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Sprite.h"
+#include "harness/ScratchFolder.h"
 #include "harness/TestStage.h"
 
 namespace {

@@ -14,12 +14,12 @@ The first segment of a path chooses how the server answers; the rest names a fil
 import http.server
 import os
 import socket
-import socketserver
-import ssl
 import struct
 import sys
-import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../fixtures"))
+import loopback_tls  # noqa: E402  (the path above finds it)
 
 folder = "."
 ANNOUNCED = 100000
@@ -100,20 +100,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     do_GET = do_POST = do_PUT = route
 
 
-class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-    daemon_threads = True
-
-    def handle_error(self, request, client_address):
-        pass  # refused handshakes and dropped transfers are what the tests provoke
-
 
 def start(cert, key):
-    server = Server(("127.0.0.1", 0), Handler)
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(cert, key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server.server_address[1]
+    return loopback_tls.start(Handler, cert, key)
 
 
 def main():

@@ -31,7 +31,7 @@ protected:
         s_second = audio_test::makeTone(s_dir, "second.wav", 1.0);
         s_quarter = audio_test::makeTone(s_dir, "quarter.wav", 0.25);
     }
-    static void TearDownTestSuite() { std::system(("rm -rf '" + s_dir + "'").c_str()); }
+    static void TearDownTestSuite() { audio_test::removeTempDir(); }
 
     void SetUp() override {
         ASSERT_FALSE(s_half.empty() || s_second.empty() || s_quarter.empty()) << "sox or lame missing";

@@ -1,11 +1,13 @@
-/** @file AudioTestSounds.h Short sine tones made with sox and lame in a fresh temporary folder. */
+/** @file AudioTestSounds.h Short sine tones made with sox and lame in a suite's scratch folder. */
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+
+#include "harness/ScratchFolder.h"
 
 namespace audio_test {
 
@@ -21,10 +23,19 @@ inline std::string makeTone(const std::string& dir, const std::string& name, dou
     return std::system((command + " 2>/dev/null").c_str()) == 0 ? path : std::string();
 }
 
-inline std::string makeTempDir() {
-    char pattern[] = "/tmp/moonfable-audio-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir ? dir : "";
+/// The suite's folder of tones, a ScratchFolder: makeTempDir in SetUpTestSuite, removeTempDir in
+/// TearDownTestSuite.
+inline std::unique_ptr<ScratchFolder>& suiteFolder() {
+    static std::unique_ptr<ScratchFolder> folder;
+    return folder;
 }
+/// A fresh folder for the suite's tones, without the trailing "/"; "" when none could be made.
+inline std::string makeTempDir() {
+    suiteFolder() = std::make_unique<ScratchFolder>();
+    const std::string& path = suiteFolder()->path();
+    return path.empty() ? path : path.substr(0, path.size() - 1);
+}
+/// Removes the suite's folder with every tone in it.
+inline void removeTempDir() { suiteFolder().reset(); }
 
 }  // namespace audio_test

@@ -12,7 +12,7 @@ namespace {
 class SoundDurationTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_dir = audio_test::makeTempDir(); }
-    static void TearDownTestSuite() { std::system(("rm -rf '" + s_dir + "'").c_str()); }
+    static void TearDownTestSuite() { audio_test::removeTempDir(); }
     static std::string s_dir;
 };
 std::string SoundDurationTest::s_dir;

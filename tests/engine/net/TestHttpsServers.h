@@ -14,14 +14,15 @@
 #include <sstream>
 #include <string>
 
+#include "harness/ScratchFolder.h"
+
 namespace net_test {
 
 class TestHttpsServers {
 public:
     /// Makes the certificates and starts the servers; check ok() afterwards.
     TestHttpsServers() {
-        char pattern[] = "/tmp/moonfable-net-XXXXXX";
-        if (const char* dir = mkdtemp(pattern)) m_dir = dir;
+        if (!m_scratch.path().empty()) m_dir = m_scratch.path().substr(0, m_scratch.path().size() - 1);
         if (m_dir.empty() || !makeCertificates()) return;
         start();
     }
@@ -30,7 +31,6 @@ public:
             kill(m_pid, SIGTERM);
             waitpid(m_pid, nullptr, 0);
         }
-        if (!m_dir.empty()) std::system(("rm -rf '" + m_dir + "'").c_str());
     }
 
     bool ok() const { return m_trustedPort > 0 && m_untrustedPort > 0 && m_wrongHostPort > 0; }
@@ -91,7 +91,8 @@ private:
         if (out) std::fclose(out);
     }
 
-    std::string m_dir;
+    ScratchFolder m_scratch;  ///< removed after the server is stopped
+    std::string m_dir;        ///< m_scratch without the trailing "/"
     pid_t m_pid = -1;
     int m_trustedPort = 0;
     int m_untrustedPort = 0;

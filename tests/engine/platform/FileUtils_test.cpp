@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/platform/ScratchFolder.h"
+#include "harness/ScratchFolder.h"
 
 using engine::FileUtils;
 

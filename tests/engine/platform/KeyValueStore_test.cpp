@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/ScratchFolder.h"
+#include "harness/ScratchFolder.h"
 
 using engine::FileUtils;
 using engine::KeyValueStore;

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "BuildSettings.h"
-#include "engine/platform/ScratchFolder.h"
 #include "engine/render/Image.h"
+#include "harness/ScratchFolder.h"
 
 extern char** environ;
 namespace fs = std::filesystem;

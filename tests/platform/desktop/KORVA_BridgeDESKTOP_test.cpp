@@ -25,7 +25,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/RenderTexture.h"
-#include "engine/platform/ScratchFolder.h"
+#include "harness/ScratchFolder.h"
 #include "harness/TestStage.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/ScratchFolder.h"
+#include "harness/ScratchFolder.h"
 
 using platform::WindowPlacement;
 

@@ -20,9 +20,9 @@
 #include "KORVA_LocalizedString.h"
 #include "KORVA_MessageBox.h"
 #include "PaintPageLayer.h"
-#include "engine/platform/ScratchFolder.h"
 #include "engine/render/Image.h"
 #include "game/GamePageTest.h"
+#include "harness/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using engine::TouchPhase;
