@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "BuildSettings.h"
+#include "KORVA/KORVA_PageLayer.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -30,7 +31,6 @@ constexpr const char* kTag = "bridge";
 constexpr const char* kOpener = "xdg-open";
 constexpr const char* kUserDirTool = "xdg-user-dir";
 constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=";
-constexpr const char* kReviewsSuffix = "&showAllReviews=true";
 constexpr const char* kPictureStem = "Moonfable_";
 /// Names tried for one save before giving up: more than a child can press in one second.
 constexpr int kMaxNameAttempts = 1000;
@@ -274,8 +274,8 @@ void KORVA_BridgeDESKTOP::openStore(const char* appId) {
 }
 
 void KORVA_BridgeDESKTOP::openReviewsPage() {
-    const std::string address = storeAddressFor(build_settings::kAppPackage);
-    if (!address.empty()) openURL((address + kReviewsSuffix).c_str());
+    // A desktop player has no phone store to rate in: the maker's page for this game is the place.
+    openURL(KORVA_PageLayer::makerSiteAddress(build_settings::kAppPackage).c_str());
 }
 
 void KORVA_BridgeDESKTOP::getPaperToy(int number) {

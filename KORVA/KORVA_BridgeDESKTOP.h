@@ -34,7 +34,7 @@ public:
 
     void openURL(const char* url) override;
     void openStore(const char* appId) override;
-    void openReviewsPage() override;
+    void openReviewsPage() override;  ///< the maker's page for this game: a desktop has no store to rate in
     /// Saves a new PNG into the pictures folder; logs and keeps going when that fails.
     void takeScreenshot(unsigned char* rgba, long byteLength, int width, int height) override;
     int getConnectionStatus() override;  ///< 0 once the server was found unreachable; 1 otherwise

@@ -22,6 +22,7 @@
 #include "KORVA_NotifyResponse.h"
 #include "KORVA_SettingsKeys.h"
 #include "KORVA_UserDefault.h"
+#include "KORVA/KORVA_VotePopup.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/Sequence.h"
@@ -386,6 +387,7 @@ engine::Node* KORVA_InfoLayer::buildRatingSection() {
     m_voteButton =
         makeBigButton(kBigButton, kBigButtonDown, text("vota_btn"), kButtonOfTitle * titleSize, 0.0f, true);
     if (m_voteButton) {
+        m_voteButton->setLabelColor(KORVA_VotePopup::kVoteCaptionColor);
         m_voteButton->setSelectorRelease(this, &KORVA_InfoLayer::buttonReview);
         y = section.takeRow(scaledHeight(m_voteButton));
         section.add(m_voteButton, engine::Vec2(0.5f, 0.5f), section.width() * 0.5f, y);

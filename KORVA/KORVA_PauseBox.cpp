@@ -6,8 +6,9 @@
 
 namespace {
 constexpr float kPanelOfScreen = 0.9f;
-constexpr float kPlayHeightOfPanel = 0.55f;
-constexpr float kBackHeightOfPanel = 0.2f;
+// Both buttons inside the picture's inner frame, with even margins above, between and below.
+constexpr float kPlayHeightOfPanel = 0.69f;
+constexpr float kBackHeightOfPanel = 0.31f;
 }  // namespace
 
 KORVA_PauseBox* KORVA_PauseBox::create() {

@@ -24,7 +24,6 @@ constexpr float kMessageWidth = 0.86f;
 constexpr float kMessageMaxHeight = 0.28f;
 constexpr float kVoteTextSize = 30.0f;
 constexpr float kMessageTextSize = 23.0f;
-const engine::Color3B kVoteTextColor{89, 43, 8};
 const engine::Color4B kMessageColor{255, 255, 255, 255};
 }  // namespace
 
@@ -60,7 +59,7 @@ bool KORVA_VotePopup::initWithText(const std::string& text, const std::string& i
 void KORVA_VotePopup::addVoteButton(const engine::Size& picture) {
     m_voteButton = KORVA_KidsControlButton2::create(kVoteButtonImage);
     if (m_voteButton == nullptr) return;
-    m_voteButton->setLabelColor(kVoteTextColor);
+    m_voteButton->setLabelColor(kVoteCaptionColor);
     m_voteButton->setText(KORVA_LocalizedString("vota_btn", "Vote"), csFontTitle, kVoteTextSize);
     m_voteButton->setPosition(kVoteButtonX * picture.width, kVoteButtonY * picture.height);
     m_voteButton->setSelectorRelease(this, &KORVA_VotePopup::onBtnVoteClick);

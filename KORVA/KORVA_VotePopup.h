@@ -19,6 +19,9 @@ class KORVA_LabelTTF;
 class KORVA_VotePopup : public KORVA_PanelLayer {
 public:
     static constexpr int kTag = 8187;
+    /// The caption of every rating button: a dark plum that stands out on the orange button
+    /// (about 6:1 against it, where white or brown gave under 3:1 and 4.5:1).
+    static constexpr engine::Color3B kVoteCaptionColor{46, 14, 70};
     static constexpr const char* kVoteButtonImage = "popup_button.png";
     static constexpr const char* kCloseButtonImage = "X_popup.png";
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "KORVA/KORVA_PageLayer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/scene/LayerColor.h"
@@ -139,14 +140,15 @@ TEST_F(DesktopBridgeTest, HostileAddressesOpenNothingAndAWebAddressReachesTheOpe
     EXPECT_TRUE(fs::exists(canary));
 }
 
-TEST_F(DesktopBridgeTest, StoreAndReviewPagesAreTheStoresWebPages) {
+TEST_F(DesktopBridgeTest, StorePagesAreTheStoresWebPagesAndRatingIsTheMakersPageForTheGame) {
     m_bridge->openStore("vez.pelloryapp.other_game");
     ASSERT_EQ(waitForOpened(2).size(), 2u);
     m_bridge->openReviewsPage();
     const std::vector<std::string> opened = waitForOpened(4);
     ASSERT_EQ(opened.size(), 4u);
     EXPECT_EQ(opened[1], "https://play.google.com/store/apps/details?id=vez.pelloryapp.other_game");
-    EXPECT_EQ(opened[3].rfind("https://play.google.com/store/apps/details?id=", 0), 0u) << opened[3];
+    EXPECT_EQ(opened[3], KORVA_PageLayer::makerSiteAddress(build_settings::kAppPackage));
+    EXPECT_EQ(opened[3].find("play.google.com"), std::string::npos) << opened[3];
 }
 
 TEST_F(DesktopBridgeTest, PaperToyOpensItsPdfByFullPath) {
