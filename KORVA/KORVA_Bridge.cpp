@@ -217,10 +217,11 @@ void KORVA_Bridge::changeDeviceOrientation() {
     engine::Stage& stage = engine::Stage::sharedInstance();
     const engine::Size frame = stage.getFrameSize();
     if (engine::Scene* scene = stage.getRunningScene()) {
-        const engine::Size window = stage.getWinSize();
-        const float side = std::max(window.width, window.height);
+        const engine::Rect shown = stage.getVisibleRect();
+        const float side = std::max(shown.size.width, shown.size.height);
         engine::LayerColor* cover =
             engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), side, side);
+        cover->setPosition(shown.origin);
         scene->addChild(cover, kOrientationCoverZOrder);
         cover->runAction(engine::Sequence::create(engine::DelayTime::create(kOrientationCoverSeconds),
                                                   engine::RemoveSelf::create()));

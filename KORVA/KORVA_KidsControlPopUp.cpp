@@ -25,6 +25,8 @@ constexpr int kSimplifiedLargestTerm = 2;
 constexpr float kKeyColumnStep = 0.25f;
 constexpr float kKeyTop = 0.67f;
 constexpr float kKeyRowStep = 0.18f;
+/// Keys a little smaller than their picture, so neighbouring rows keep a gap between them.
+constexpr float kKeyScale = 0.9f;
 constexpr float kSimplifiedKeyRowStep = 0.24f;
 constexpr float kSimplifiedKeyScale = 1.5f;
 // Question, title and close button
@@ -91,7 +93,7 @@ void KORVA_KidsControlPopUp::addKeypad() {
     const int side = simplified ? 2 : 3;
     const float columnStep = simplified ? size.width / 3.0f : kKeyColumnStep * size.width;
     const float rowStep = (simplified ? kSimplifiedKeyRowStep : kKeyRowStep) * size.height;
-    const float scale = (simplified ? kSimplifiedKeyScale : 1.0f) * panel->getScale();
+    const float scale = (simplified ? kSimplifiedKeyScale : kKeyScale) * panel->getScale();
     if (simplified)
         attemptsLeft = std::max(kSimplifiedAttempts, KORVA_AdvManager::sharedInstance()->getConfigValue());
     for (int row = 1; row <= side; ++row) {

@@ -1,10 +1,13 @@
 /** @file KORVA_MessageBox.cpp Layout of text and buttons, the entrance and exit, and the automatic close. */
 #include "KORVA_MessageBox.h"
 
+#include <algorithm>
+
 #include "KORVA_AudioEngine.h"
 #include "KORVA_Button.h"
 #include "KORVA_LabelTTF.h"
 #include "KORVA_NotificationNames.h"
+#include "KORVA/KORVA_SceneryExtension.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/EaseActions.h"
@@ -16,11 +19,18 @@
 #include "engine/stage/Stage.h"
 
 namespace {
-constexpr float kFontSize = 36.0f;
+/// Text size for every 600 points of the box picture's width: the text keeps its share of the box
+/// whatever resolution the picture is drawn at (36 on a 600-wide picture).
+constexpr float kFontSizePer600 = 36.0f;
+constexpr float kFontDesignWidth = 600.0f;
 constexpr float kLabelWidthOfBox = 0.9f;
 /// Space between the text and the buttons, in points of the unscaled box.
-constexpr float kLabelAboveButtons = 18.0f;
 constexpr float kButtonsBelowLabel = 36.0f;
+/// Room above and below the content, as a share of the picture's height: the frame's border and
+/// an even margin inside it, so the text and buttons sit in the middle of the box.
+constexpr float kMarginOfPicture = 0.16f;
+/// A box is never flatter than this share of its picture, so a one-line notice still reads as a box.
+constexpr float kLeastHeightOfPicture = 0.55f;
 constexpr float kEnterSeconds = 1.0f;
 constexpr float kEnterElasticPeriod = 0.4f;
 constexpr float kExitSeconds = 0.3f;
@@ -85,10 +95,8 @@ bool KORVA_MessageBox::initWithText(const std::string& message, const std::strin
     textYPercent = textY;
 
     if (engine::Sprite* veil = engine::Sprite::create(kVeilImage)) {
-        const engine::Size size = veil->getContentSize();
-        veil->setScale(screenSize.width / size.width, screenSize.height / size.height);
-        veil->setPosition(screenMiddle);
         addChild(veil);
+        KORVA_SceneryExtension::coverScreen(veil);
     }
 
     boxPanel = engine::Node::create();
@@ -98,17 +106,16 @@ bool KORVA_MessageBox::initWithText(const std::string& message, const std::strin
     m_picture->setAnchorPoint(engine::Vec2::zero());
     boxPanel->addChild(m_picture, -1);
 
-    label = KORVA_LabelTTF::create(text, csFontTitle, kFontSize, true,
+    const float fontSize = kFontSizePer600 * std::max(1.0f, boxSize.width / kFontDesignWidth);
+    label = KORVA_LabelTTF::create(text, csFontTitle, fontSize, true,
                                    engine::Size(kLabelWidthOfBox * boxSize.width, 0.0f),
                                    engine::TextHAlignment::Center);
     if (!label) return false;  // the title font is missing
     label->setColor(engine::Color3B::white());
     boxPanel->addChild(label, 1);
 
-    boxSize = engine::Size(boxSize.width, boxSize.height + label->getContentSize().height - kFontSize);
-    placeLabel();
     addButtons();
-    stretchBox();
+    layoutContent();
 
     boxIn = screenMiddle;
     boxOut = engine::Vec2(screenMiddle.x, -screenSize.height);
@@ -126,30 +133,36 @@ void KORVA_MessageBox::stretchBox() {
     m_picture->setScale(boxSize.width / picture.width, boxSize.height / picture.height);
 }
 
-void KORVA_MessageBox::placeLabel() {
-    label->setPosition(textXPercent / 100.0f * boxSize.width,
-                       textYPercent / 100.0f * boxSize.height + label->getVerticalOffset());
+void KORVA_MessageBox::layoutContent() {
+    // The text and the buttons under it form one block, centred at textXPercent / textYPercent of
+    // a box just tall enough for it: no empty half below the buttons.
+    const engine::Size picture = m_picture->getContentSize();
+    const float labelHeight = label->getContentSize().height;
+    const float buttonHeight = m_yesButton ? m_yesButton->getContentSize().height : 0.0f;
+    const float block = labelHeight + (m_yesButton ? kButtonsBelowLabel + buttonHeight : 0.0f);
+    const float height =
+        std::max(kLeastHeightOfPicture * picture.height, block + 2.0f * kMarginOfPicture * picture.height);
+    boxSize = engine::Size(picture.width, height);
+    const float top = textYPercent / 100.0f * height + block / 2.0f;
+    label->setPosition(textXPercent / 100.0f * boxSize.width, top - labelHeight / 2.0f + label->getVerticalOffset());
+    const float buttonY = top - labelHeight - kButtonsBelowLabel - buttonHeight / 2.0f;
+    if (m_yesButton) m_yesButton->setPositionY(buttonY);
+    if (m_noButton) m_noButton->setPositionY(buttonY);
+    stretchBox();
 }
 
 void KORVA_MessageBox::addButtons() {
-    if (yesImage.empty()) return;
+    if (yesImage.empty() || m_yesButton) return;
     m_yesButton = KORVA_Button::create(yesImage);
     if (!m_yesButton) return;  // logged by the texture cache; the box keeps its text
     m_yesButton->setSelectorRelease(this, &KORVA_MessageBox::onBtnYesClick);
-    const float buttonHeight = m_yesButton->getContentSize().height;
-    boxSize.height += buttonHeight;
-    const float labelY = textYPercent / 100.0f * boxSize.height + buttonHeight / 2.0f + kLabelAboveButtons +
-                         label->getVerticalOffset();
-    label->setPositionY(labelY);
-    const float buttonY =
-        labelY - label->getContentSize().height / 2.0f - buttonHeight / 2.0f - kButtonsBelowLabel;
-    m_yesButton->setPosition(boxSize.width / 2.0f, buttonY);
+    m_yesButton->setPositionX(boxSize.width / 2.0f);
     boxPanel->addChild(m_yesButton, 1);
     if (noImage.empty()) return;
     m_noButton = KORVA_Button::create(noImage);
     if (!m_noButton) return;
     m_noButton->setSelectorRelease(this, &KORVA_MessageBox::onBtnNoClick);
-    m_noButton->setPosition(kNoButtonOfWidth * boxSize.width, buttonY);
+    m_noButton->setPositionX(kNoButtonOfWidth * boxSize.width);
     m_yesButton->setPositionX(kYesButtonOfWidth * boxSize.width);
     boxPanel->addChild(m_noButton, 1);
 }
@@ -242,14 +255,12 @@ void KORVA_MessageBox::closeTimeout() {
         engine::EaseElasticOut::create(engine::MoveTo::create(kSpringBackSeconds, boxIn),
                                        kEnterElasticPeriod)));
     setMessage(timeoutText);
-    boxSize = engine::Size(boxSize.width, boxSize.height / 2.0f + label->getContentSize().height);
-    placeLabel();
     if (!okWithTimeout) {
-        stretchBox();
+        layoutContent();
         setAutoCloseDelay(kCloseAfterTimeoutText, "", false);
         return;
     }
     noImage.clear();
     addButtons();
-    stretchBox();
+    layoutContent();
 }

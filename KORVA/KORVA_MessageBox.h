@@ -112,8 +112,8 @@ protected:
 
 private:
     void stretchBox();
-    void placeLabel();
-    void addButtons();
+    void layoutContent();  ///< sizes the box to its text and buttons and centres them in it
+    void addButtons();     ///< creates the buttons of yesImage / noImage once, side by side
     void playMoveSound();
 
     KORVA_Selector m_yesSelector;

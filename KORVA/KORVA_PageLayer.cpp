@@ -15,6 +15,7 @@
 #include "KORVA_NotificationNames.h"
 #include "KORVA_PopupManager.h"
 #include "KORVA_PromoBox.h"
+#include "KORVA/KORVA_SceneryExtension.h"
 #include "KORVA_SettingsKeys.h"
 #include "KORVA_UserDefault.h"
 #include "KORVA_VotePopup.h"
@@ -152,6 +153,7 @@ void KORVA_PageLayer::countGameAction() {
 
 void KORVA_PageLayer::onEnter() {
     KORVA_Layer::onEnter();
+    KORVA_SceneryExtension::extend(KORVA_SceneryExtension::findBackdrop(this, screenSize));
     stage().getEventDispatcher().setEnabled(false);
     if (enablePageLayerAnimationOnEnter) openCurtains();
 }
@@ -267,7 +269,13 @@ void KORVA_PageLayer::restoreAfterFailedDeparture() {
 
 bool KORVA_PageLayer::configTransitionScaleAndPosition() {
     removeCurtains();
-    const CurtainAspect aspect = curtainAspectFor(screenSize);
+    // The curtains close over everything the screen shows, the bands around a narrow page included.
+    const engine::Rect visible = stage().getVisibleRect();
+    const engine::Size& band = stage().getWinSize();
+    const engine::Size shown(screenSize.width + visible.size.width - band.width,
+                             screenSize.height + visible.size.height - band.height);
+    const engine::Vec2& corner = visible.origin;
+    const CurtainAspect aspect = curtainAspectFor(shown);
     engine::Sprite* upper = engine::Sprite::create(std::string("trans_up") + aspect.suffix + ".png");
     if (upper == nullptr || upper->getContentSize().width <= 0.0f) return false;
     engine::Sprite* lower = engine::Sprite::create(std::string("trans_down") + aspect.suffix + ".png");
@@ -275,8 +283,8 @@ bool KORVA_PageLayer::configTransitionScaleAndPosition() {
     const float designW = aspect.designSize.width;
     const float designH = aspect.designSize.height;
     const float imageW = upper->getContentSize().width;
-    m_curtainScaleX = (screenSize.width / designW) * (designW / imageW);
-    m_curtainScaleY = (screenSize.height / designH) * (designW / imageW);
+    m_curtainScaleX = (shown.width / designW) * (designW / imageW);
+    m_curtainScaleY = (shown.height / designH) * (designW / imageW);
     upper->setScale(m_curtainScaleX, m_curtainScaleY);
     upper->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
     if (lower != nullptr) {
@@ -285,10 +293,10 @@ bool KORVA_PageLayer::configTransitionScaleAndPosition() {
     }
 
     const float upperHeight = upper->getContentSize().height * m_curtainScaleY;
-    m_upperHiddenStart = m_upperHiddenEnd = engine::Vec2(0.0f, screenSize.height);
-    m_upperShown = engine::Vec2(0.0f, screenSize.height - upperHeight);
-    m_lowerHiddenStart = m_lowerHiddenEnd = engine::Vec2(0.0f, 0.0f);
-    m_lowerShown = engine::Vec2(0.0f, upperHeight);
+    m_upperHiddenStart = m_upperHiddenEnd = corner + engine::Vec2(0.0f, shown.height);
+    m_upperShown = corner + engine::Vec2(0.0f, shown.height - upperHeight);
+    m_lowerHiddenStart = m_lowerHiddenEnd = corner;
+    m_lowerShown = corner + engine::Vec2(0.0f, upperHeight);
     m_upperCurtain = upper;
     m_lowerCurtain = lower;
     return true;

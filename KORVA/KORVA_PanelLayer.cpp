@@ -3,6 +3,7 @@
 
 #include "KORVA_AudioEngine.h"
 #include "KORVA_NotificationNames.h"
+#include "KORVA/KORVA_SceneryExtension.h"
 #include "KORVA_SettingsKeys.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/EaseActions.h"
@@ -33,11 +34,9 @@ bool KORVA_PanelLayer::init() {
     enablePanelAnimationOnEnter = true;
     grayBackground = engine::Sprite::create(kVeilImage);
     if (grayBackground) {
-        const engine::Size veil = grayBackground->getContentSize();
-        grayBackground->setScale(screenSize.width / veil.width, screenSize.height / veil.height);
-        grayBackground->setPosition(screenMiddle);
         grayBackground->setOpacity(0);
         addChild(grayBackground);
+        KORVA_SceneryExtension::coverScreen(grayBackground);
     }
     positionPanelOut = engine::Vec2(screenMiddle.x, -screenSize.height);
     positionPanelIn = screenMiddle;

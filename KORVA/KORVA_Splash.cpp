@@ -8,6 +8,7 @@
 #include "KORVA_Bridge.h"
 #include "KORVA_NotificationNames.h"
 #include "KORVA_PageLayer.h"
+#include "KORVA/KORVA_SceneryExtension.h"
 #include "KORVA_SettingsKeys.h"
 #include "KORVA_SkeletonNode.h"
 #include "engine/action/CallFunc.h"
@@ -111,8 +112,8 @@ bool KORVA_Splash::init() {
 void KORVA_Splash::buildBackground() {
     m_background = engine::Sprite::create(kBackgroundImage);
     if (m_background == nullptr) return;
-    stretchOver(m_background, m_windowSize);
     addChild(m_background, kBackgroundZOrder);
+    KORVA_SceneryExtension::coverScreen(m_background);
 }
 
 void KORVA_Splash::buildLogo() {
@@ -134,6 +135,7 @@ void KORVA_Splash::buildTitle() {
     stretchOver(m_title, m_windowSize);
     m_title->setOpacity(0);
     addChild(m_title, kTitleZOrder);
+    KORVA_SceneryExtension::extend(m_title);
 }
 
 void KORVA_Splash::runSplash() {

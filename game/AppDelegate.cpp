@@ -42,6 +42,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The desktop host makes the surface (titled "cpp-test-3.15") before launching us.
     if (!stage.hasSurface()) ENGINE_LOG_WARN(kTag, "launching without a drawing surface");
     stage.setAnimationInterval(kFrameInterval);
+    // Portrait and square windows show the landscape pages in a band, with the scenery around it.
+    stage.setNarrowestAspect(GameManager::kNarrowestPageAspect);
 
     const int32_t now = engine::Clock::minuteClock();
     const bool firstRun = keys::readSetting(keys::kFirstRun);

@@ -16,6 +16,10 @@ class KORVA_PageLayer;
 
 class GameManager {
 public:
+    /// Width ÷ height of the narrowest window the pages are laid out for (4:3); a narrower window
+    /// shows them in a band of that shape with the scenery continued around it.
+    static constexpr float kNarrowestPageAspect = 4.0f / 3.0f;
+
     static GameManager* sharedInstance();
     /// Start-up step: the page base and the splash build their pages through this manager from now
     /// on. Calling it again gives the building back to the game after another builder took over.

@@ -50,7 +50,9 @@ constexpr float kInfoHeight = 0.14f;
 constexpr float kInfoX = 0.06f;  ///< of the width
 constexpr float kInfoY = 0.91f;
 constexpr float kPaperToysHeight = 0.6f;
-constexpr float kPaperToysTop = 0.8f;
+/// Just under the more-games button's picture (drawn down to 0.225 of the height from the top), so
+/// the two never share a spot a finger could touch.
+constexpr float kPaperToysTop = 0.77f;
 // Where the promoted image sits inside the more-games button, as fractions of its size
 constexpr float kAdvX = 0.37f;
 constexpr float kAdvY = 0.35f;

@@ -72,11 +72,13 @@ void Renderer::shutdownGL() {
     m_ready = false;
 }
 
-void Renderer::setScreenViewport(int x, int y, int width, int height, const Size& designSize) {
+void Renderer::setScreenViewport(int x, int y, int width, int height, const Size& designSize,
+                                 const Vec2& origin) {
     m_screen.viewport = {x, y, width, height};
     m_screen.pointSize = designSize;
-    m_screen.projection =
-        Mat4::orthographic(0.0f, designSize.width, 0.0f, designSize.height, -kProjectionDepth, kProjectionDepth);
+    m_screen.pointOrigin = origin;
+    m_screen.projection = Mat4::orthographic(origin.x, origin.x + designSize.width, origin.y,
+                                             origin.y + designSize.height, -kProjectionDepth, kProjectionDepth);
 }
 
 // ---- submission
@@ -547,10 +549,14 @@ void Renderer::bindVertexLayout() {
 Renderer::IntRect Renderer::toTargetPixels(const TargetState& target, const Rect& worldRect) const {
     const float sx = target.pointSize.width > 0.0f ? target.viewport.w / target.pointSize.width : 1.0f;
     const float sy = target.pointSize.height > 0.0f ? target.viewport.h / target.pointSize.height : 1.0f;
-    const int x0 = static_cast<int>(std::lround(target.viewport.x + worldRect.getMinX() * sx));
-    const int y0 = static_cast<int>(std::lround(target.viewport.y + worldRect.getMinY() * sy));
-    const int x1 = static_cast<int>(std::lround(target.viewport.x + worldRect.getMaxX() * sx));
-    const int y1 = static_cast<int>(std::lround(target.viewport.y + worldRect.getMaxY() * sy));
+    const float left = worldRect.getMinX() - target.pointOrigin.x;
+    const float bottom = worldRect.getMinY() - target.pointOrigin.y;
+    const float right = worldRect.getMaxX() - target.pointOrigin.x;
+    const float top = worldRect.getMaxY() - target.pointOrigin.y;
+    const int x0 = static_cast<int>(std::lround(target.viewport.x + left * sx));
+    const int y0 = static_cast<int>(std::lround(target.viewport.y + bottom * sy));
+    const int x1 = static_cast<int>(std::lround(target.viewport.x + right * sx));
+    const int y1 = static_cast<int>(std::lround(target.viewport.y + top * sy));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 

@@ -52,8 +52,11 @@ public:
     bool isReady() const { return m_ready; }
     std::string describeContext() const;  ///< GL version and renderer strings, for the start-up log line
     GLProgramCache& getProgramCache() { return m_programs; }
-    /// The screen: viewport in drawable pixels (may exceed it to crop), projection over `designSize` points.
-    void setScreenViewport(int x, int y, int width, int height, const Size& designSize);
+    /// The screen: viewport in drawable pixels (may exceed it to crop), projection over `designSize`
+    /// points whose lower-left corner is the point `origin` (negative when the visible area reaches
+    /// below and left of the stage's window area).
+    void setScreenViewport(int x, int y, int width, int height, const Size& designSize,
+                           const Vec2& origin = Vec2());
     const Mat4& getScreenProjection() const { return m_screen.projection; }
 
     // Drawing submissions (queued)
@@ -133,6 +136,7 @@ private:
         uint32_t framebuffer = 0;
         IntRect viewport;
         Size pointSize;  ///< the extent of the projection, in points
+        Vec2 pointOrigin;  ///< the point at the viewport's lower-left corner
         Mat4 projection;
         bool hasStencil = true;
         std::vector<IntRect> scissors;

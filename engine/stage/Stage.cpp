@@ -70,26 +70,40 @@ void Stage::setFrameSize(int pixelWidth, int pixelHeight) {
 
 void Stage::setDesignResolutionSize(float width, float height) {
     m_designSet = width > 0.0f && height > 0.0f;
-    if (m_designSet) m_winSize = Size(width, height);
+    if (m_designSet) m_designSize = Size(width, height);
+    updateViewport();
+}
+
+void Stage::setNarrowestAspect(float widthOverHeight) {
+    m_narrowestAspect = std::max(0.0f, widthOverHeight);
     updateViewport();
 }
 
 void Stage::updateViewport() {
     const auto frameW = static_cast<float>(m_frameWidth);
     const auto frameH = static_cast<float>(m_frameHeight);
-    if (!m_designSet) m_winSize = Size(frameW, frameH);
+    if (!m_designSet) m_designSize = Size(frameW, frameH);
+    m_visibleSize = m_designSize;
+    m_winSize = m_designSize;
+    // Whole points, so that pages laid out in the band stay on the pixel grid of a 1:1 frame.
+    if (m_narrowestAspect > 0.0f && m_designSize.width < m_designSize.height * m_narrowestAspect) {
+        m_winSize.height = std::round(m_designSize.width / m_narrowestAspect);
+    }
+    m_visibleOrigin = Vec2(0.0f, -std::floor((m_visibleSize.height - m_winSize.height) * 0.5f));
     // No border: the larger of the two scales covers the frame; the other axis overflows evenly.
-    m_designScale = std::max(frameW / m_winSize.width, frameH / m_winSize.height);
-    const float viewW = std::round(m_winSize.width * m_designScale);
-    const float viewH = std::round(m_winSize.height * m_designScale);
+    m_designScale = std::max(frameW / m_visibleSize.width, frameH / m_visibleSize.height);
+    const float viewW = std::round(m_visibleSize.width * m_designScale);
+    const float viewH = std::round(m_visibleSize.height * m_designScale);
     m_viewportOrigin = Vec2(std::round((frameW - viewW) * 0.5f), std::round((frameH - viewH) * 0.5f));
     m_renderer.setScreenViewport(static_cast<int>(m_viewportOrigin.x), static_cast<int>(m_viewportOrigin.y),
-                                 static_cast<int>(viewW), static_cast<int>(viewH), m_winSize);
+                                 static_cast<int>(viewW), static_cast<int>(viewH), m_visibleSize,
+                                 m_visibleOrigin);
 }
 
 Vec2 Stage::convertFramePixelToPoint(const Vec2& pixel) const {
     const float glY = static_cast<float>(m_frameHeight) - pixel.y;
-    return Vec2((pixel.x - m_viewportOrigin.x) / m_designScale, (glY - m_viewportOrigin.y) / m_designScale);
+    return Vec2((pixel.x - m_viewportOrigin.x) / m_designScale + m_visibleOrigin.x,
+                (glY - m_viewportOrigin.y) / m_designScale + m_visibleOrigin.y);
 }
 
 // ---- loop

@@ -12,6 +12,12 @@
  * chose, shown with the no-border policy (scaled evenly to cover the whole frame, centred, the
  * overflow of one axis cut off).
  *
+ * A narrowest aspect (setNarrowestAspect) keeps the window size from getting narrower than a shape
+ * the pages are laid out for: on a taller window (portrait, square) the window size is the widest
+ * band of that shape across the middle, and the rest of the drawable stays visible above and below
+ * it, at negative y and above the window height (getVisibleRect), for scenery to fill. Touches and
+ * drawing use the same points there.
+ *
  * A frame (drawFrame): scheduled callbacks, then actions, then the running scene is visited and
  * the renderer executes its queue, then the autorelease pool is drained. While paused, drawFrame
  * does nothing but drain the pool; renderNow still draws.
@@ -61,7 +67,12 @@ public:
     void setFrameSize(int pixelWidth, int pixelHeight);  ///< the drawable changed size
     Size getFrameSize() const { return Size(static_cast<float>(m_frameWidth), static_cast<float>(m_frameHeight)); }
     void setDesignResolutionSize(float width, float height);  ///< no-border policy; ≤ 0 returns to the frame size
-    const Size& getWinSize() const { return m_winSize; }  ///< the design size in points
+    const Size& getWinSize() const { return m_winSize; }  ///< the design size in points (the band, see above)
+    /// Width ÷ height below which the window size becomes a band of that shape; ≤ 0 turns it off.
+    void setNarrowestAspect(float widthOverHeight);
+    float getNarrowestAspect() const { return m_narrowestAspect; }
+    /// Everything the screen shows, in points: the window size's area plus the bands around it.
+    Rect getVisibleRect() const { return Rect(m_visibleOrigin, m_visibleSize); }
     void setWinSize(const Size& size) { setDesignResolutionSize(size.width, size.height); }
     float getDesignScale() const { return m_designScale; }  ///< drawable pixels per point
     /// A drawable pixel counted from the top-left corner (as windows report the mouse) to points, y up.
@@ -105,6 +116,10 @@ private:
     SpriteFrameCache m_spriteFrameCache{m_textureCache};  ///< after the texture cache it loads through
     Renderer m_renderer;
     Size m_winSize{1024.0f, 768.0f};
+    Size m_designSize{1024.0f, 768.0f};
+    Size m_visibleSize{1024.0f, 768.0f};
+    Vec2 m_visibleOrigin;
+    float m_narrowestAspect = 0.0f;
     bool m_designSet = false;
     float m_designScale = 1.0f;
     int m_frameWidth = 1024;

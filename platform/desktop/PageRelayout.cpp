@@ -31,9 +31,10 @@ int rebuildableType(KORVA_PageLayer* page) {
 }
 
 void addCover(engine::Scene* scene) {
-    const engine::Size window = engine::Stage::sharedInstance().getWinSize();
-    const float side = std::max(window.width, window.height);
+    const engine::Rect shown = engine::Stage::sharedInstance().getVisibleRect();
+    const float side = std::max(shown.size.width, shown.size.height);
     engine::LayerColor* cover = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), side, side);
+    cover->setPosition(shown.origin);
     scene->addChild(cover, PageRelayout::kCoverZOrder);
     cover->runAction(engine::Sequence::create(engine::DelayTime::create(PageRelayout::kCoverSeconds),
                                               engine::RemoveSelf::create()));
@@ -61,7 +62,8 @@ void PageRelayout::useFrameSize() {
 
 void PageRelayout::follow(int pixelWidth, int pixelHeight) {
     engine::Stage& stage = engine::Stage::sharedInstance();
-    const engine::Size laidOut = stage.getWinSize();
+    // The whole laid-out size: a page in a band of a narrow window was laid out for all of it.
+    const engine::Size laidOut = stage.getVisibleRect().size;
     stage.setFrameSize(pixelWidth, pixelHeight);
     stage.setDesignResolutionSize(laidOut.width, laidOut.height);
 }
@@ -70,7 +72,7 @@ void PageRelayout::apply(int pixelWidth, int pixelHeight) {
     follow(pixelWidth, pixelHeight);
     engine::Stage& stage = engine::Stage::sharedInstance();
     const engine::Size frame = stage.getFrameSize();
-    const engine::Size laidOut = stage.getWinSize();
+    const engine::Size laidOut = stage.getVisibleRect().size;
     if (frame.width == laidOut.width && frame.height == laidOut.height) {
         m_pending = false;
         return;

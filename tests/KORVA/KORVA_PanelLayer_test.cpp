@@ -255,3 +255,55 @@ TEST_F(PanelSceneTest, PanelPlaysBoingOnBothMovesAndFadesTheVeil) {
 }
 
 }  // namespace
+
+TEST_F(PanelSceneTest, BoxCentresItsTextAndButtonsWithEvenMarginsAboveAndBelow) {
+    struct Case {
+        const char* text;
+        const char* yes;
+        const char* no;
+    };
+    const Case cases[] = {
+        {"Saved!", "", ""},
+        {"No connection", "btnok.png", ""},
+        {"Do you want to erase your drawing?", "btnok.png", "btncancel.png"},
+        {"A much longer question that wraps over several lines of the box before its two buttons come",
+         "btnok.png", "btncancel.png"},
+    };
+    for (const Case& c : cases) {
+        KORVA_MessageBox* box = KORVA_MessageBox::create(c.text, "popupmessage.png", 40, c.yes, c.no);
+        ASSERT_NE(box, nullptr) << c.text;
+        const float height = box->getBoxSize().height;
+        KORVA_LabelTTF* label = box->getLabel();
+        const float labelCentre = label->getPositionY() - label->getVerticalOffset();
+        const float top = labelCentre + label->getContentSize().height / 2.0f;
+        float bottom = labelCentre - label->getContentSize().height / 2.0f;
+        if (KORVA_Button* yes = box->getYesButton()) {
+            bottom = yes->getPositionY() - yes->getContentSize().height / 2.0f;
+            EXPECT_LT(yes->getPositionY() + yes->getContentSize().height / 2.0f, top - label->getContentSize().height)
+                << c.text << ": the buttons sit under the text";
+        }
+        EXPECT_NEAR(height - top, bottom, 1.0f) << c.text << ": as much room above the content as below";
+        EXPECT_GT(bottom, 0.1f * height) << c.text << ": clear of the frame";
+        EXPECT_LE(height, box->getBoxSize().width) << c.text;
+    }
+}
+
+TEST_F(PanelSceneTest, PauseButtonsSitInsideThePanelsFrameOneAboveTheOther) {
+    host().showPausePanel();
+    auto* pause = dynamic_cast<KORVA_PauseBox*>(host().getChildByTag(KORVA_Layer::kPausePanelTag));
+    ASSERT_NE(pause, nullptr);
+    const engine::Size panel = pause->getPanel()->getContentSize();
+    // The picture's inner frame runs about 5 % in from each edge.
+    const engine::Rect frame(0.05f * panel.width, 0.05f * panel.height, 0.9f * panel.width, 0.9f * panel.height);
+    const engine::Rect play = pause->getPlayButton()->getBoundingBox();
+    const engine::Rect back = pause->getBackButton()->getBoundingBox();
+    for (const engine::Rect& button : {play, back}) {
+        EXPECT_GE(button.getMinY(), frame.getMinY());
+        EXPECT_LE(button.getMaxY(), frame.getMaxY());
+        EXPECT_GE(button.getMinX(), frame.getMinX());
+        EXPECT_LE(button.getMaxX(), frame.getMaxX());
+    }
+    EXPECT_GT(play.getMinY(), back.getMaxY()) << "home under play, apart";
+    EXPECT_NEAR(frame.getMaxY() - play.getMaxY(), back.getMinY() - frame.getMinY(), 0.02f * panel.height)
+        << "even margins";
+}

@@ -46,6 +46,7 @@ bool TestStage::open(int width, int height) {
 void TestStage::reset() {
     engine::Stage& stage = engine::Stage::sharedInstance();
     stage.setDesignResolutionSize(0.0f, 0.0f);
+    stage.setNarrowestAspect(0.0f);
     stage.resume();
     stage.getEventDispatcher().setEnabled(true);
     stage.setAnimationInterval(engine::Stage::kDefaultAnimationInterval);

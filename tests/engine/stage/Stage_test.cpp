@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "harness/TestStage.h"
@@ -106,4 +108,38 @@ TEST_F(StageLoopTest, ScreenCaptureIsTopRowFirst) {
     EXPECT_EQ(shot->getWidth(), stage().width());
     EXPECT_EQ(shot->getPixel(0, 0), Color4B(0, 0, 255, 255));
     EXPECT_EQ(shot->getPixel(0, shot->getHeight() - 1), Color4B(0, 0, 0, 255));
+}
+
+TEST_F(StageLoopTest, NarrowestAspectGivesABandAndKeepsTheRestDrawableAndTouchable) {
+    // The 480×320 test window (1.5) with pages wanting at least 2:1: a 480×240 band across the
+    // middle, 40 points of screen below it (negative y) and 40 above it.
+    Stage& s = Stage::sharedInstance();
+    s.setNarrowestAspect(2.0f);
+    const float w = static_cast<float>(stage().width());
+    const float h = static_cast<float>(stage().height());
+    const float band = w / 2.0f;
+    const float below = std::floor((h - band) / 2.0f);
+    EXPECT_EQ(s.getWinSize(), engine::Size(w, band));
+    EXPECT_EQ(s.getVisibleRect().origin, engine::Vec2(0.0f, -below));
+    EXPECT_EQ(s.getVisibleRect().size, engine::Size(w, h));
+
+    engine::Scene* scene = engine::Scene::create();
+    engine::LayerColor* under = engine::LayerColor::create(Color4B(255, 0, 0, 255), w, below);
+    under->setPosition(0.0f, -below);
+    engine::LayerColor* page = engine::LayerColor::create(Color4B(0, 255, 0, 255), w, band);
+    scene->addChild(under);
+    scene->addChild(page);
+    stage().runScene(scene);
+    stage().step();
+    EXPECT_EQ(stage().pixelAt(5, 1), Color4B(255, 0, 0, 255)) << "the point (5, -39) is drawn at the bottom";
+    EXPECT_EQ(stage().pixelAt(5, static_cast<int>(below) + 1), Color4B(0, 255, 0, 255)) << "the band starts above it";
+    EXPECT_EQ(stage().pixelAt(5, static_cast<int>(below + band) + 1), Color4B(0, 0, 0, 255)) << "nothing above";
+
+    // The mouse at the bottom row of the window is below the band, in the same points as nodes.
+    const engine::Vec2 point = s.convertFramePixelToPoint(engine::Vec2(5.0f, h - 1.0f));
+    EXPECT_NEAR(point.y, -below + 1.0f, 0.01f);
+
+    s.setNarrowestAspect(1.0f);  // the window is wide enough: the whole of it again
+    EXPECT_EQ(s.getWinSize(), engine::Size(w, h));
+    EXPECT_EQ(s.getVisibleRect().origin, engine::Vec2());
 }
