@@ -28,7 +28,7 @@ constexpr float kLabelWidthOfBox = 0.9f;
 constexpr float kButtonsBelowLabel = 36.0f;
 /// Room above and below the content, as a share of the picture's height: the frame's border and
 /// an even margin inside it, so the text and buttons sit in the middle of the box.
-constexpr float kMarginOfPicture = 0.16f;
+constexpr float kMarginOfPicture = 0.2f;
 /// A box is never flatter than this share of its picture, so a one-line notice still reads as a box.
 constexpr float kLeastHeightOfPicture = 0.55f;
 constexpr float kEnterSeconds = 1.0f;

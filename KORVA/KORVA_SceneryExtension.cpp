@@ -11,6 +11,8 @@
 namespace {
 /// Rounding of stretched sizes: a backdrop a fraction of a point short still covers the window.
 constexpr float kCoverSlop = 1.0f;
+/// The continued scenery is dimmed, so the eye finds the page between the bands at once.
+constexpr engine::Color3B kBandTint{170, 170, 185};
 
 engine::Rect worldBox(const engine::Node* node) {
     return node->getNodeToWorldTransform().applyToRect(engine::Rect(engine::Vec2(), node->getContentSize()));
@@ -33,6 +35,7 @@ void addCopy(engine::Sprite* backdrop, float gap, bool up) {
     copy->setFlippedY(!backdrop->isFlippedY());
     copy->setAnchorPoint(engine::Vec2(0.5f, up ? 0.0f : 1.0f));
     copy->setPosition(size.width * 0.5f, up ? size.height : 0.0f);
+    copy->setColor(kBandTint);
     copy->setTag(KORVA_SceneryExtension::kCopyTag);
     backdrop->addChild(copy);
 }
