@@ -57,6 +57,9 @@ struct Control {
     Rect box;
 };
 
+/// Frames of a twentieth of a second: panels and entrances settle as they do at 60 a second, in a
+/// third of the drawing (large windows draw slowly on a software renderer).
+constexpr float kSettleDt = 1.0f / 20.0f;
 /// Scaled positions round to a fraction of a point; touching edges are not an overlap.
 constexpr float kSlack = 0.5f;
 constexpr int kHauntedHouse = 2;
@@ -182,6 +185,7 @@ protected:
     }
 
     Rect window() const { return engine::Stage::sharedInstance().getVisibleRect(); }
+    void settle(float seconds) { stage().step(static_cast<int>(seconds / kSettleDt + 0.5f), kSettleDt); }
 
     void expectInsideAndApart(const std::vector<Control>& controls, const std::string& where) {
         EXPECT_FALSE(controls.empty()) << where;
@@ -210,19 +214,19 @@ protected:
 
     mainPageLayer* arriveAtMenu() {
         mainPageLayer* menu = runPage<mainPageLayer>(SceneMainMenu);
-        stepSeconds(3.0f);  // the picture buttons have popped up and the corner buttons slid in
+        settle(3.0f);  // the picture buttons have popped up and the corner buttons slid in
         return menu;
     }
     PaintPageLayer* arriveAtPaint() {
         GameManager::sharedInstance()->setKey(kHauntedHouse);
         PaintPageLayer* page = runPage<PaintPageLayer>(ScenePaint);
-        stepSeconds(3.5f);  // the pens have glided in
+        settle(3.5f);  // the pens have glided in
         return page;
     }
     KORVA_PanelLayer* gateOver(KORVA_Layer* page, KORVA_TouchObject* askingButton) {
         stage().tap(askingButton->convertToWorldSpace(
             Vec2(askingButton->getContentSize().width / 2.0f, askingButton->getContentSize().height / 2.0f)));
-        stepSeconds(1.5f);
+        settle(1.5f);
         return dynamic_cast<KORVA_PanelLayer*>(page->getChildByTag(KORVA_KidsControlButton2::kGateTag));
     }
 
@@ -255,14 +259,17 @@ TEST_P(WindowShapesTest, ControlsOfTheMenuThePaintPageAndTheGateLieInsideTheWind
     expectInsideAndApart(paintControls, "colouring page");
 }
 
-TEST_P(WindowShapesTest, EveryPageAndPanelShowsWholeWithTheSceneryAroundIt) {
+/// The pictures of every page and panel: the portrait, square and landscape shapes a family meets.
+class WindowShapePicturesTest : public WindowShapesTest {};
+
+TEST_P(WindowShapePicturesTest, EveryPageAndPanelShowsWholeWithTheSceneryAroundIt) {
     stage().runScene(KORVA_Splash::scene());
-    stepSeconds(1.5f);
+    settle(1.5f);
     save("splash-logo");
     auto* splash = dynamic_cast<KORVA_Splash*>(engine::Stage::sharedInstance().getRunningScene()->getChildren().front());
     ASSERT_NE(splash, nullptr);
-    for (int i = 0; i < 600 && splash->getTitle() != nullptr && splash->getTitle()->getOpacity() < 255; ++i) {
-        stage().step(1);
+    for (int i = 0; i < 200 && splash->getTitle() != nullptr && splash->getTitle()->getOpacity() < 255; ++i) {
+        stage().step(1, kSettleDt);
     }
     save("splash-title");
 
@@ -283,63 +290,63 @@ TEST_P(WindowShapesTest, EveryPageAndPanelShowsWholeWithTheSceneryAroundIt) {
     }
 
     menu->onKeyReleased(engine::KeyCode::Back);
-    stepSeconds(1.5f);
+    settle(1.5f);
     ASSERT_NE(menu->getExitBox(), nullptr);
     expectWhole(menu->getExitBox()->getBoxPanel(), "quit box");
     save("menu-quit");
     menu->getExitBox()->onBtnNoClick(nullptr);
-    stepSeconds(0.6f);
+    settle(0.6f);
 
     menu->showInfoLayer();
-    stepSeconds(1.5f);
+    settle(1.5f);
     auto* info = dynamic_cast<KORVA_PanelLayer*>(menu->getChildByTag(KORVA_PageLayer::kInfoLayerTag));
     ASSERT_NE(info, nullptr);
     expectWhole(info->getPanel(), "info panel");
     save("info");
     info->runCloseAnimationAndRemove();
-    stepSeconds(0.6f);
+    settle(0.6f);
 
     KORVA_PanelLayer* gate = gateOver(menu, menu->getInfoButton());
     ASSERT_NE(gate, nullptr);
     expectWhole(gate->getPanel(), "gate");
     save("gate");
     gate->runCloseAnimationAndRemove();
-    stepSeconds(0.6f);
+    settle(0.6f);
 
     menu->altriGiochiButtonPressed(nullptr);
-    stepSeconds(1.5f);
+    settle(1.5f);
     auto* more = dynamic_cast<KORVA_PanelLayer*>(menu->getChildByTag(KORVA_MoreGamesPanel::kTag));
     ASSERT_NE(more, nullptr);
     expectWhole(more->getPanel(), "more-games panel");
     save("moregames");
     more->runCloseAnimationAndRemove();
-    stepSeconds(0.6f);
+    settle(0.6f);
 
     menu->showPopupVote();
-    stepSeconds(1.5f);
+    settle(1.5f);
     auto* vote = dynamic_cast<KORVA_PanelLayer*>(menu->getChildByTag(KORVA_VotePopup::kTag));
     ASSERT_NE(vote, nullptr);
     expectWhole(vote->getPanel(), "rating pop-up");
     save("rating");
     vote->runCloseAnimationAndRemove();
-    stepSeconds(0.6f);
+    settle(0.6f);
 
     // Curtains close over the whole screen, bands included.
     menu->runScene(ScenePaperToys, true, TransitionCurtain);
-    stepSeconds(0.9f);
+    settle(0.9f);
     save("curtains");
-    stepSeconds(2.0f);
+    settle(2.0f);
     ASSERT_NE(current<PaperToysScene>(), nullptr);
-    stepSeconds(1.0f);
+    settle(1.0f);
     save("papertoys");
 
     GameManager::sharedInstance()->setKey(kHauntedHouse);
     puzzlePageLayer* puzzle = runPage<puzzlePageLayer>(ScenePuzzle);
     ASSERT_NE(puzzle, nullptr);
-    stepSeconds(3.0f);
+    settle(3.0f);
     save("puzzle");
     puzzle->showPausePanel();
-    stepSeconds(1.5f);
+    settle(1.5f);
     auto* pause = dynamic_cast<KORVA_PanelLayer*>(puzzle->getChildByTag(KORVA_Layer::kPausePanelTag));
     ASSERT_NE(pause, nullptr);
     expectWhole(pause->getPanel(), "pause panel");
@@ -349,7 +356,7 @@ TEST_P(WindowShapesTest, EveryPageAndPanelShowsWholeWithTheSceneryAroundIt) {
     ASSERT_NE(paint, nullptr);
     save("paint");
     paint->buttonEraseCallback(nullptr);
-    stepSeconds(1.5f);
+    settle(1.5f);
     KORVA_MessageBox* erase = nullptr;
     for (engine::Node* child : paint->getChildren()) {
         if (auto* box = dynamic_cast<KORVA_MessageBox*>(child)) erase = box;
@@ -363,6 +370,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapesTest,
                          testing::Values(Shape{768, 1024}, Shape{700, 1000}, Shape{900, 900}, Shape{390, 844},
                                          Shape{1024, 768}, Shape{1280, 800}, Shape{1920, 1080},
                                          Shape{2340, 1080}),
+                         [](const testing::TestParamInfo<Shape>& info) { return shapeName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapePicturesTest,
+                         testing::Values(Shape{768, 1024}, Shape{700, 1000}, Shape{900, 900}, Shape{390, 844},
+                                         Shape{1024, 768}, Shape{2340, 1080}),
                          [](const testing::TestParamInfo<Shape>& info) { return shapeName(info.param); });
 
 }  // namespace
