@@ -8,6 +8,7 @@
 
 #include "BuildSettings.h"
 #include "KORVA/KORVA_PanelStyle.h"
+#include "KORVA/KORVA_VotePopup.h"
 #include "KORVA_AudioEngine.h"
 #include "KORVA_Bridge.h"
 #include "KORVA_Button.h"
@@ -22,7 +23,6 @@
 #include "KORVA_NotifyResponse.h"
 #include "KORVA_SettingsKeys.h"
 #include "KORVA_UserDefault.h"
-#include "KORVA/KORVA_VotePopup.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/Sequence.h"

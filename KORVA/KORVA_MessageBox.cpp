@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "KORVA/KORVA_SceneryExtension.h"
 #include "KORVA_AudioEngine.h"
 #include "KORVA_Button.h"
 #include "KORVA_LabelTTF.h"
 #include "KORVA_NotificationNames.h"
-#include "KORVA/KORVA_SceneryExtension.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/EaseActions.h"
@@ -144,7 +144,8 @@ void KORVA_MessageBox::layoutContent() {
         std::max(kLeastHeightOfPicture * picture.height, block + 2.0f * kMarginOfPicture * picture.height);
     boxSize = engine::Size(picture.width, height);
     const float top = textYPercent / 100.0f * height + block / 2.0f;
-    label->setPosition(textXPercent / 100.0f * boxSize.width, top - labelHeight / 2.0f + label->getVerticalOffset());
+    label->setPosition(textXPercent / 100.0f * boxSize.width,
+                       top - labelHeight / 2.0f + label->getVerticalOffset());
     const float buttonY = top - labelHeight - kButtonsBelowLabel - buttonHeight / 2.0f;
     if (m_yesButton) m_yesButton->setPositionY(buttonY);
     if (m_noButton) m_noButton->setPositionY(buttonY);

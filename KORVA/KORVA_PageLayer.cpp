@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "BuildSettings.h"
+#include "KORVA/KORVA_SceneryExtension.h"
 #include "KORVA_AdvManager.h"
 #include "KORVA_AudioEngine.h"
 #include "KORVA_Bridge.h"
@@ -15,7 +16,6 @@
 #include "KORVA_NotificationNames.h"
 #include "KORVA_PopupManager.h"
 #include "KORVA_PromoBox.h"
-#include "KORVA/KORVA_SceneryExtension.h"
 #include "KORVA_SettingsKeys.h"
 #include "KORVA_UserDefault.h"
 #include "KORVA_VotePopup.h"

@@ -19,14 +19,16 @@ engine::Rect worldBox(const engine::Node* node) {
 }
 
 bool covers(const engine::Rect& outer, const engine::Rect& inner) {
-    return outer.getMinX() <= inner.getMinX() + kCoverSlop && outer.getMaxX() >= inner.getMaxX() - kCoverSlop &&
+    return outer.getMinX() <= inner.getMinX() + kCoverSlop &&
+           outer.getMaxX() >= inner.getMaxX() - kCoverSlop &&
            outer.getMinY() <= inner.getMinY() + kCoverSlop && outer.getMaxY() >= inner.getMaxY() - kCoverSlop;
 }
 
 /// A mirrored copy above (`up`) or below the backdrop, in its own space, tall enough to fill `gap`
 /// (in the backdrop's own heights): the copy meets the backdrop along the same row of pixels.
 void addCopy(engine::Sprite* backdrop, float gap, bool up) {
-    engine::Sprite* copy = engine::Sprite::createWithTexture(backdrop->getTexture(), backdrop->getTextureRect());
+    engine::Sprite* copy =
+        engine::Sprite::createWithTexture(backdrop->getTexture(), backdrop->getTextureRect());
     if (copy == nullptr) return;
     const engine::Size size = backdrop->getContentSize();
     // Taller than the backdrop only on windows far narrower than any phone: stretched, never tiled.
@@ -71,7 +73,8 @@ void KORVA_SceneryExtension::coverScreen(engine::Sprite* sprite) {
 
 engine::Sprite* KORVA_SceneryExtension::findBackdrop(engine::Node* layer, const engine::Size& window) {
     if (layer == nullptr) return nullptr;
-    const engine::Rect area = layer->getNodeToWorldTransform().applyToRect(engine::Rect(engine::Vec2(), window));
+    const engine::Rect area =
+        layer->getNodeToWorldTransform().applyToRect(engine::Rect(engine::Vec2(), window));
     // Children come in drawing order: the first that qualifies is the backmost.
     for (engine::Node* child : layer->getChildren()) {
         // Plain sprites only: buttons and touch objects are sprites too, but never scenery.

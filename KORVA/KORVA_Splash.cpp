@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <string>
 
+#include "KORVA/KORVA_SceneryExtension.h"
 #include "KORVA_AudioEngine.h"
 #include "KORVA_Bridge.h"
 #include "KORVA_NotificationNames.h"
 #include "KORVA_PageLayer.h"
-#include "KORVA/KORVA_SceneryExtension.h"
 #include "KORVA_SettingsKeys.h"
 #include "KORVA_SkeletonNode.h"
 #include "engine/action/CallFunc.h"

@@ -77,8 +77,9 @@ void Renderer::setScreenViewport(int x, int y, int width, int height, const Size
     m_screen.viewport = {x, y, width, height};
     m_screen.pointSize = designSize;
     m_screen.pointOrigin = origin;
-    m_screen.projection = Mat4::orthographic(origin.x, origin.x + designSize.width, origin.y,
-                                             origin.y + designSize.height, -kProjectionDepth, kProjectionDepth);
+    m_screen.projection =
+        Mat4::orthographic(origin.x, origin.x + designSize.width, origin.y, origin.y + designSize.height,
+                           -kProjectionDepth, kProjectionDepth);
 }
 
 // ---- submission

@@ -279,7 +279,8 @@ TEST_F(PanelSceneTest, BoxCentresItsTextAndButtonsWithEvenMarginsAboveAndBelow) 
         float bottom = labelCentre - label->getContentSize().height / 2.0f;
         if (KORVA_Button* yes = box->getYesButton()) {
             bottom = yes->getPositionY() - yes->getContentSize().height / 2.0f;
-            EXPECT_LT(yes->getPositionY() + yes->getContentSize().height / 2.0f, top - label->getContentSize().height)
+            EXPECT_LT(yes->getPositionY() + yes->getContentSize().height / 2.0f,
+                      top - label->getContentSize().height)
                 << c.text << ": the buttons sit under the text";
         }
         EXPECT_NEAR(height - top, bottom, 1.0f) << c.text << ": as much room above the content as below";
@@ -294,7 +295,8 @@ TEST_F(PanelSceneTest, PauseButtonsSitInsideThePanelsFrameOneAboveTheOther) {
     ASSERT_NE(pause, nullptr);
     const engine::Size panel = pause->getPanel()->getContentSize();
     // The picture's inner frame runs about 5 % in from each edge.
-    const engine::Rect frame(0.05f * panel.width, 0.05f * panel.height, 0.9f * panel.width, 0.9f * panel.height);
+    const engine::Rect frame(0.05f * panel.width, 0.05f * panel.height, 0.9f * panel.width,
+                             0.9f * panel.height);
     const engine::Rect play = pause->getPlayButton()->getBoundingBox();
     const engine::Rect back = pause->getBackButton()->getBoundingBox();
     for (const engine::Rect& button : {play, back}) {

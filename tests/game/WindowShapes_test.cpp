@@ -87,8 +87,9 @@ Rect intersection(const Rect& a, const Rect& b) {
 }
 
 std::string describe(const Rect& r) {
-    return "(" + std::to_string(static_cast<int>(r.getMinX())) + "," + std::to_string(static_cast<int>(r.getMinY())) +
-           ")-(" + std::to_string(static_cast<int>(r.getMaxX())) + "," +
+    return "(" + std::to_string(static_cast<int>(r.getMinX())) + "," +
+           std::to_string(static_cast<int>(r.getMinY())) + ")-(" +
+           std::to_string(static_cast<int>(r.getMaxX())) + "," +
            std::to_string(static_cast<int>(r.getMaxY())) + ")";
 }
 
@@ -120,7 +121,8 @@ Rect drawnPartOf(const std::string& file, const engine::Size& content) {
         int x0 = image->getWidth(), y0 = image->getHeight(), x1 = -1, y1 = -1;
         for (int y = 0; y < image->getHeight(); ++y) {
             for (int x = 0; x < image->getWidth(); ++x) {
-                if (image->getData()[(static_cast<size_t>(y) * image->getWidth() + x) * 4 + 3] < kDrawnAlpha) continue;
+                if (image->getData()[(static_cast<size_t>(y) * image->getWidth() + x) * 4 + 3] < kDrawnAlpha)
+                    continue;
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);
                 y0 = std::min(y0, y);
@@ -128,8 +130,9 @@ Rect drawnPartOf(const std::string& file, const engine::Size& content) {
             }
         }
         // Image rows count from the top; content from the bottom.
-        if (x1 >= x0) part = Rect(static_cast<float>(x0), content.height - static_cast<float>(y1 + 1),
-                                  static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1));
+        if (x1 >= x0)
+            part = Rect(static_cast<float>(x0), content.height - static_cast<float>(y1 + 1),
+                        static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1));
     }
     known[file] = part;
     return part;
@@ -153,7 +156,8 @@ void collectControls(engine::Node* root, std::vector<Control>& out, const Rect* 
             continue;
         }
         if (auto* object = dynamic_cast<KORVA_TouchObject*>(child)) {
-            if (object->getEnabled()) out.push_back({nameOf(child) + " " + object->getfilename(), drawnBox(object)});
+            if (object->getEnabled())
+                out.push_back({nameOf(child) + " " + object->getfilename(), drawnBox(object)});
         } else if (dynamic_cast<engine::MenuItemImage*>(child) != nullptr) {
             // Pens peek in from the window's edge: what a finger reaches is the part inside it and the clip.
             Rect box = intersection(worldBox(child), engine::Stage::sharedInstance().getVisibleRect());
@@ -191,8 +195,8 @@ protected:
         EXPECT_FALSE(controls.empty()) << where;
         for (size_t i = 0; i < controls.size(); ++i) {
             EXPECT_TRUE(inside(controls[i].box, window()))
-                << where << ": " << controls[i].name << " at " << describe(controls[i].box) << " leaves the window "
-                << describe(window());
+                << where << ": " << controls[i].name << " at " << describe(controls[i].box)
+                << " leaves the window " << describe(window());
             for (size_t j = i + 1; j < controls.size(); ++j) {
                 EXPECT_FALSE(overlap(controls[i].box, controls[j].box))
                     << where << ": " << controls[i].name << " " << describe(controls[i].box) << " and "
@@ -266,7 +270,8 @@ TEST_P(WindowShapePicturesTest, EveryPageAndPanelShowsWholeWithTheSceneryAroundI
     stage().runScene(KORVA_Splash::scene());
     settle(1.5f);
     save("splash-logo");
-    auto* splash = dynamic_cast<KORVA_Splash*>(engine::Stage::sharedInstance().getRunningScene()->getChildren().front());
+    auto* splash =
+        dynamic_cast<KORVA_Splash*>(engine::Stage::sharedInstance().getRunningScene()->getChildren().front());
     ASSERT_NE(splash, nullptr);
     for (int i = 0; i < 200 && splash->getTitle() != nullptr && splash->getTitle()->getOpacity() < 255; ++i) {
         stage().step(1, kSettleDt);

@@ -132,8 +132,10 @@ TEST_F(StageLoopTest, NarrowestAspectGivesABandAndKeepsTheRestDrawableAndTouchab
     stage().runScene(scene);
     stage().step();
     EXPECT_EQ(stage().pixelAt(5, 1), Color4B(255, 0, 0, 255)) << "the point (5, -39) is drawn at the bottom";
-    EXPECT_EQ(stage().pixelAt(5, static_cast<int>(below) + 1), Color4B(0, 255, 0, 255)) << "the band starts above it";
-    EXPECT_EQ(stage().pixelAt(5, static_cast<int>(below + band) + 1), Color4B(0, 0, 0, 255)) << "nothing above";
+    EXPECT_EQ(stage().pixelAt(5, static_cast<int>(below) + 1), Color4B(0, 255, 0, 255))
+        << "the band starts above it";
+    EXPECT_EQ(stage().pixelAt(5, static_cast<int>(below + band) + 1), Color4B(0, 0, 0, 255))
+        << "nothing above";
 
     // The mouse at the bottom row of the window is below the band, in the same points as nodes.
     const engine::Vec2 point = s.convertFramePixelToPoint(engine::Vec2(5.0f, h - 1.0f));
