@@ -17,7 +17,9 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/event/NotificationCenter.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
@@ -90,6 +92,7 @@ float KORVA_Splash::logoScaleFor(const engine::Size& window) {
 }
 
 KORVA_Splash::~KORVA_Splash() {
+    engine::BackgroundWorker::sharedInstance().cancel(m_titleLoad);
     if (m_title != nullptr && m_title->getTexture() != nullptr) {
         engine::Stage::sharedInstance().getTextureCache().removeTexture(m_title->getTexture());
     }
@@ -130,15 +133,41 @@ void KORVA_Splash::buildLogo() {
 
 void KORVA_Splash::buildTitle() {
     const char* suffix = KORVA_PageLayer::curtainAspectFor(m_windowSize).suffix;
-    m_title = engine::Sprite::create(std::string("splash") + suffix + ".jpg");
-    if (m_title == nullptr) return;
-    stretchOver(m_title, m_windowSize);
+    m_titleFile = std::string("splash") + suffix + ".jpg";
+    if (!engine::FileUtils::sharedInstance().isFileExist(m_titleFile)) {
+        ENGINE_LOG_WARN(kTag, "no title picture '%s'", m_titleFile.c_str());
+        return;
+    }
+    // Its picture arrives while the logo plays (startLoadingTitle); until then it draws nothing.
+    m_title = engine::Sprite::create();
+    m_title->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    m_title->setPosition(m_windowSize.width * 0.5f, m_windowSize.height * 0.5f);
     m_title->setOpacity(0);
     addChild(m_title, kTitleZOrder);
     KORVA_SceneryExtension::extend(m_title);
 }
 
+void KORVA_Splash::startLoadingTitle() {
+    if (m_title == nullptr || m_title->getTexture() != nullptr || m_titleLoad != engine::BackgroundWorker::kNoTicket)
+        return;
+    m_titleLoad = engine::Stage::sharedInstance().getTextureCache().addImageAsync(
+        m_titleFile, [this](engine::Texture2D* texture) { showTitlePicture(texture); });
+}
+
+void KORVA_Splash::showTitlePicture(engine::Texture2D* texture) {
+    m_titleLoad = engine::BackgroundWorker::kNoTicket;
+    if (texture == nullptr) return;
+    m_title->setTexture(texture);
+    stretchOver(m_title, m_windowSize);
+}
+
+void KORVA_Splash::finishLoadingTitle() {
+    startLoadingTitle();
+    engine::BackgroundWorker::sharedInstance().finishNow(m_titleLoad);
+}
+
 void KORVA_Splash::runSplash() {
+    startLoadingTitle();
     KORVA_AudioEngine* audio = KORVA_AudioEngine::sharedInstance();
     audio->playBackgroundMusic(kJingle, false);
     audio->setBackgroundMusicVolume(kMusicVolume);
@@ -166,6 +195,7 @@ void KORVA_Splash::onLogoFinished() {
     engine::Node* runner = m_title != nullptr ? static_cast<engine::Node*>(m_title) : this;
     std::vector<engine::TimedAction*> steps{
         engine::DelayTime::create(kTitleDelay),
+        engine::CallFunc::create([this] { finishLoadingTitle(); }),
         engine::CallFunc::create(this, &KORVA_Splash::startBackgroundMusic)};
     if (m_title != nullptr)
         steps.push_back(engine::FadeTo::create(kTitleFadeSeconds, 255));

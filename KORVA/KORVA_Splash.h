@@ -9,13 +9,16 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
+#include "engine/base/BackgroundWorker.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
 class Scene;
 class Sprite;
+class Texture2D;
 }  // namespace engine
 class KORVA_SkeletonNode;
 
@@ -58,11 +61,18 @@ private:
     void buildBackground();
     void buildLogo();
     void buildTitle();
+    /// The title is invisible until the logo has played: its picture is decoded off the main thread
+    /// meanwhile, so the first frame waits for none of it.
+    void startLoadingTitle();
+    void showTitlePicture(engine::Texture2D* texture);
+    void finishLoadingTitle();  ///< the fade is due: a load still under way is waited for
     void onLogoFinished();
 
     engine::Size m_windowSize;
     engine::Sprite* m_background = nullptr;  // children: retained by the hierarchy
     KORVA_SkeletonNode* m_logo = nullptr;
     engine::Sprite* m_title = nullptr;
+    std::string m_titleFile;
+    engine::BackgroundWorker::Ticket m_titleLoad = engine::BackgroundWorker::kNoTicket;
     bool m_logoFinished = false;
 };

@@ -65,6 +65,16 @@ void main() {
 GLProgramCache::~GLProgramCache() { removeAllPrograms(); }
 
 bool GLProgramCache::loadDefaultPrograms() {
+    return getProgram(kPositionTextureColor) != nullptr;
+}
+
+GLProgram* GLProgramCache::getProgram(const std::string& name) {
+    const auto it = m_programs.find(name);
+    if (it != m_programs.end()) return it->second;
+    return buildBuiltin(name);
+}
+
+GLProgram* GLProgramCache::buildBuiltin(const std::string& name) {
     const struct {
         const char* name;
         const char* fragment;
@@ -74,21 +84,13 @@ bool GLProgramCache::loadDefaultPrograms() {
         {kPositionTextureColorAlphaTest, kTextureColorAlphaTestFragment},
         {kPositionColorAlphaTest, kColorAlphaTestFragment},
     };
-    bool allBuilt = true;
     for (const auto& builtin : builtins) {
+        if (name != builtin.name) continue;
         GLProgram* program = GLProgram::createWithSources(kVertexShader, builtin.fragment);
-        if (program) {
-            addProgram(program, builtin.name);
-        } else {
-            allBuilt = false;
-        }
+        addProgram(program, name);
+        return program;
     }
-    return allBuilt;
-}
-
-GLProgram* GLProgramCache::getProgram(const std::string& name) const {
-    const auto it = m_programs.find(name);
-    return it != m_programs.end() ? it->second : nullptr;
+    return nullptr;
 }
 
 void GLProgramCache::addProgram(GLProgram* program, const std::string& name) {

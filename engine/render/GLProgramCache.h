@@ -1,9 +1,10 @@
 /** @file GLProgramCache.h The engine's built-in shader programs and any a caller adds, by name.
  *
  * Owned by the renderer (Stage::sharedInstance().getRenderer().getProgramCache()); main thread, GL
- * context current. Built-in programs take the engine Vertex (a_position, a_texCoord, a_color)
- * and the built-in u_MVPMatrix; the alpha-test ones also take u_alphaValue and discard
- * fragments whose alpha is not above it.
+ * context current. A built-in is compiled the first time it is asked for: a first frame that only
+ * shows pictures compiles one program, not every one the engine has. Built-in programs take the
+ * engine Vertex (a_position, a_texCoord, a_color) and the built-in u_MVPMatrix; the alpha-test
+ * ones also take u_alphaValue and discard fragments whose alpha is not above it.
  */
 #pragma once
 
@@ -27,12 +28,17 @@ public:
     GLProgramCache& operator=(const GLProgramCache&) = delete;
     ~GLProgramCache();
 
-    bool loadDefaultPrograms();                      ///< false when a built-in fails to build (logged)
-    GLProgram* getProgram(const std::string& name) const;  ///< nullptr when unknown
+    /// Builds kPositionTextureColor, which every frame of pictures needs, so a context that cannot
+    /// draw is found at once. False when it fails to build (logged); the other built-ins wait.
+    bool loadDefaultPrograms();
+    /// nullptr when unknown; a built-in is built on its first request (nullptr when that fails, logged).
+    GLProgram* getProgram(const std::string& name);
     void addProgram(GLProgram* program, const std::string& name);  ///< retains; replaces an older one
     void removeAllPrograms();
 
 private:
+    GLProgram* buildBuiltin(const std::string& name);  ///< nullptr when `name` is no built-in or fails
+
     std::map<std::string, GLProgram*> m_programs;
 };
 

@@ -42,9 +42,6 @@ bool Renderer::initGL() {
     if (m_ready) return true;
     if (!m_programs.loadDefaultPrograms()) return false;
     m_textureColor = m_programs.getProgram(GLProgramCache::kPositionTextureColor);
-    m_color = m_programs.getProgram(GLProgramCache::kPositionColor);
-    m_textureColorAlphaTest = m_programs.getProgram(GLProgramCache::kPositionTextureColorAlphaTest);
-    m_colorAlphaTest = m_programs.getProgram(GLProgramCache::kPositionColorAlphaTest);
     glGenBuffers(1, &m_vertexBuffer);
     glGenBuffers(1, &m_indexBuffer);
     glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &m_maxVertexAttribs);
@@ -285,13 +282,22 @@ bool Renderer::sameBatch(const Command& a, const Command& b) const {
     return b.kind == Kind::Triangles && a.texture == b.texture && a.program == b.program && a.blend == b.blend;
 }
 
-GLProgram* Renderer::programFor(const Command& command) const {
+GLProgram* Renderer::programFor(const Command& command) {
     if (command.program) return command.program;
     const TargetState& target = m_targetStack.back();
     const bool alphaTest = target.drawingStencil && !target.stencil.empty() &&
                            target.stencil.back().alphaThreshold < 1.0f;
-    if (command.texture) return alphaTest ? m_textureColorAlphaTest : m_textureColor;
-    return alphaTest ? m_colorAlphaTest : m_color;
+    // The others are compiled when first drawn with: most screens never need all of them.
+    auto cached = [this](GLProgram*& slot, const char* name) {
+        if (slot == nullptr) slot = m_programs.getProgram(name);
+        return slot;
+    };
+    if (command.texture) {
+        return alphaTest ? cached(m_textureColorAlphaTest, GLProgramCache::kPositionTextureColorAlphaTest)
+                         : m_textureColor;
+    }
+    return alphaTest ? cached(m_colorAlphaTest, GLProgramCache::kPositionColorAlphaTest)
+                     : cached(m_color, GLProgramCache::kPositionColor);
 }
 
 void Renderer::drawBatch(const Queue& queue, size_t first, size_t last) {

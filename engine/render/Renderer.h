@@ -162,7 +162,7 @@ private:
     void setBlend(const BlendFunc& blend);
     void bindVertexLayout();
     IntRect toTargetPixels(const TargetState& target, const Rect& worldRect) const;
-    GLProgram* programFor(const Command& command) const;
+    GLProgram* programFor(const Command& command);
     void resetQueues();
 
     bool m_ready = false;

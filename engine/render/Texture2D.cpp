@@ -17,6 +17,12 @@ std::vector<uint8_t> premultiplied(const Image& image) {
     if (!image.hasAlpha()) return out;
     for (size_t i = 0; i + 3 < out.size(); i += 4) {
         const unsigned a = out[i + 3];
+        // Most pixels of a sprite sheet are opaque or empty: both are answered without arithmetic.
+        if (a == 255) continue;
+        if (a == 0) {
+            out[i] = out[i + 1] = out[i + 2] = 0;
+            continue;
+        }
         // +127 rounds to nearest, so a full-alpha pixel stays exactly as decoded.
         out[i] = static_cast<uint8_t>((out[i] * a + 127) / 255);
         out[i + 1] = static_cast<uint8_t>((out[i + 1] * a + 127) / 255);

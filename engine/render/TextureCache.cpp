@@ -35,6 +35,37 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     return texture;
 }
 
+BackgroundWorker::Ticket TextureCache::addImageAsync(const std::string& path,
+                                                     std::function<void(Texture2D*)> loaded) {
+    const std::string key = resolveKey(path);
+    if (Texture2D* cached = getTextureForKey(key)) {
+        if (loaded) loaded(cached);
+        return BackgroundWorker::kNoTicket;
+    }
+    // Only the job holds the image until the main thread takes it, so letting it go on the worker
+    // (a cancelled load) touches nothing shared.
+    struct Decoded {
+        Image* image = nullptr;
+        ~Decoded() {
+            if (image != nullptr) image->release();
+        }
+    };
+    auto decoded = std::make_shared<Decoded>();
+    const bool known = FileUtils::isAbsolutePath(key);
+    return BackgroundWorker::sharedInstance().post(
+        [decoded, key, known] {
+            if (!known) return;
+            auto* image = new Image();
+            if (image->initWithImageFile(key)) decoded->image = image;
+            else image->release();
+        },
+        [this, decoded, key, path, loaded = std::move(loaded)] {
+            Texture2D* texture = decoded->image != nullptr ? addImage(decoded->image, key) : nullptr;
+            if (texture == nullptr) ENGINE_LOG_WARN(kTag, "no texture for '%s'", path.c_str());
+            if (loaded) loaded(texture);
+        });
+}
+
 Texture2D* TextureCache::addImage(const Image* image, const std::string& key) {
     if (Texture2D* cached = getTextureForKey(key)) return cached;
     if (!image || !image->isValid()) return nullptr;

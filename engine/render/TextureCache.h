@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 
+#include "engine/base/BackgroundWorker.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -28,6 +30,11 @@ public:
     Texture2D* addImage(const std::string& path);
     /// Uploads `image` under `key`, or returns the texture already cached there; nullptr for a bad image.
     Texture2D* addImage(const Image* image, const std::string& key);
+    /// Decodes the picture at `path` on the background worker, then uploads it here and calls
+    /// `loaded` with it (nullptr when unreadable, logged) on the main thread. A cached picture is
+    /// handed over at once and kNoTicket returned. Cancel or hurry the load through the ticket on
+    /// BackgroundWorker::sharedInstance(); a cancelled load calls nothing.
+    BackgroundWorker::Ticket addImageAsync(const std::string& path, std::function<void(Texture2D*)> loaded);
     Texture2D* getTextureForKey(const std::string& key) const;  ///< nullptr when not cached
     void removeTextureForKey(const std::string& key);
     void removeTexture(const Texture2D* texture);

@@ -163,7 +163,8 @@ TEST_F(SplashTest, MissingLogoStillReachesTheMenu) {
 
 TEST_F(SplashTest, LeavingRemovesTheTitleTexture) {
     runSplash();
-    stage().step();
+    // The title's picture is loaded while the logo plays; it is certainly there once shown.
+    stepSeconds(0.5f + kLogoSeconds + 1.5f);
     auto& cache = engine::Stage::sharedInstance().getTextureCache();
     const std::string title = engine::FileUtils::sharedInstance().fullPathForFilename("splash_16_10.jpg");
     ASSERT_NE(cache.getTextureForKey(title), nullptr);
