@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
 
@@ -165,6 +166,15 @@ void KORVA_FloodFill::AreaTable::reset(int32_t columns, int32_t rows) {
     m_columns = columns;
     m_rows = rows;
     m_ids.assign(static_cast<size_t>(columns) * rows, 0);
+    m_areaOfLabel.clear();
+}
+
+void KORVA_FloodFill::AreaTable::adoptLabels(std::vector<int32_t> labels, int32_t columns, int32_t rows,
+                                             int32_t labelCount) {
+    m_columns = columns;
+    m_rows = rows;
+    m_ids = std::move(labels);
+    m_areaOfLabel.assign(static_cast<size_t>(labelCount) + 1, 0);
 }
 
 KORVA_FloodFill::~KORVA_FloodFill() {
@@ -189,6 +199,108 @@ void KORVA_FloodFill::setup(int32_t width, int32_t height, int32_t bytesPerPixel
     m_stack.reserve(kInitialSpans);
 }
 
+void KORVA_FloodFill::setup(std::unique_ptr<KORVA_OutlineRegions> regions) {
+    if (regions == nullptr || regions->width() > kMaxSide || regions->height() > kMaxSide) {
+        ENGINE_LOG_WARN(kLogTag, "refusing regions of %dx%d", regions ? regions->width() : 0,
+                        regions ? regions->height() : 0);
+        return;
+    }
+    m_width = regions->width();
+    m_height = regions->height();
+    m_bytesPerPixel = 4;
+    m_imageData = nullptr;
+    m_areaCount = 0;
+    m_fillBoundsId = 0;
+    const int32_t labelCount = regions->regionCount();
+    m_areaTable.adoptLabels(regions->takeLabels(), m_width, m_height, labelCount);
+    m_regions = std::move(regions);
+}
+
+void KORVA_FloodFill::adoptCoverage(int32_t label, bool inverted, std::vector<uint8_t> coverage) {
+    if (!m_regions || label <= 0 || label > m_regions->regionCount()) return;
+    if (static_cast<int64_t>(coverage.size()) != m_regions->region(label).boxPixels()) return;
+    m_coverages[{label, inverted}].bytes = std::move(coverage);
+}
+
+bool KORVA_FloodFill::uploadNextCoverage() {
+    for (auto& [key, coverage] : m_coverages) {
+        if (coverage.texture || coverage.bytes.empty()) continue;
+        const KORVA_OutlineRegions::Region& r = m_regions->region(key.first);
+        auto* texture = new engine::Texture2D();
+        if (texture->initWithAlpha(coverage.bytes.data(), r.width(), r.height())) coverage.texture = texture;
+        texture->release();
+        coverage.bytes = std::vector<uint8_t>();
+        return true;
+    }
+    return false;
+}
+
+bool KORVA_FloodFill::noteTableFull() {
+    if (!m_reportedFull) {
+        ENGINE_LOG_WARN(kLogTag, "picture has more than %d regions; the others get no mask", kMaxAreas - 1);
+        m_reportedFull = true;
+    }
+    return false;
+}
+
+engine::Sprite* KORVA_FloodFill::startFillingPrepared(int32_t column, int32_t row,
+                                                      const engine::Color4B& insideColour,
+                                                      const engine::Color4B& outsideColour) {
+    const int32_t label = m_areaTable.row(row)[column];
+    if (label == 0) return nullptr;  // a line, or a pixel of the marker colour
+    const int32_t knownId = m_areaTable.areaOfLabel(label);
+    if (knownId != 0) return makeMaskSprite(knownId);
+    if (tableIsFull()) {
+        noteTableFull();
+        return nullptr;
+    }
+    // One pixel is no region worth a mask, as when filling.
+    if (m_regions->region(label).pixels < 2) return nullptr;
+    ++m_areaCount;
+    m_areaTable.setAreaOfLabel(label, m_areaCount);
+    m_labelOfArea[m_areaCount] = label;
+    return transferLookupTable(insideColour, outsideColour);
+}
+
+int32_t KORVA_FloodFill::storedValueOf(int32_t id) const {
+    return m_regions && id > 0 && id < kMaxAreas ? m_labelOfArea[id] : id;
+}
+
+engine::Texture2D* KORVA_FloodFill::coverageTexture(const engine::Color4B& insideColour,
+                                                    const engine::Color4B& outsideColour) {
+    const auto black = [](const engine::Color4B& c) { return c.r == 0 && c.g == 0 && c.b == 0; };
+    if (!m_regions || !black(insideColour) || !black(outsideColour)) return nullptr;
+    const int32_t label = m_labelOfArea[m_areaCount];
+    const int32_t w = m_boundMaxX + 1 - m_boundMinX;
+    const int32_t h = m_boundMaxRow + 1 - m_boundMinRow;
+    const bool inverted = insideColour.a == 0 && outsideColour.a == 255;
+    const bool plain = insideColour.a == 255 && outsideColour.a == 0;
+    const auto adopted = m_coverages.find({label, inverted});
+    if ((plain || inverted) && adopted != m_coverages.end()) {
+        Coverage& coverage = adopted->second;
+        // Touched before its turn to be uploaded came: uploading is all that is left to do.
+        if (!coverage.texture && !coverage.bytes.empty()) {
+            auto* texture = new engine::Texture2D();
+            if (texture->initWithAlpha(coverage.bytes.data(), w, h)) coverage.texture = texture;
+            texture->release();
+            coverage.bytes = std::vector<uint8_t>();
+        }
+        if (coverage.texture) return coverage.texture.get();
+    }
+    // Built now: one byte a pixel of the region's bounds.
+    std::vector<uint8_t> bytes(static_cast<size_t>(w) * h);
+    uint8_t* out = bytes.data();
+    for (int32_t row = m_boundMinRow; row <= m_boundMaxRow; ++row) {
+        const int32_t* ids = m_areaTable.row(row) + m_boundMinX;
+        for (int32_t x = 0; x < w; ++x) *out++ = ids[x] == label ? insideColour.a : outsideColour.a;
+    }
+    auto* texture = new engine::Texture2D();
+    Coverage& made = m_coverages[{label, !plain}];
+    if (texture->initWithAlpha(bytes.data(), w, h)) made.texture = texture;
+    texture->release();
+    return made.texture.get();
+}
+
 engine::Sprite* KORVA_FloodFill::startFilling(const engine::Vec2& point, const engine::Color4B& insideColour,
                                               const engine::Color4B& outsideColour) {
     if (!isSetUp()) return nullptr;
@@ -200,16 +312,13 @@ engine::Sprite* KORVA_FloodFill::startFilling(const engine::Vec2& point, const e
     if (!inside) return nullptr;
     const int32_t column = static_cast<int32_t>(columnF);
     const int32_t row = static_cast<int32_t>(rowF);
+    if (m_regions) return startFillingPrepared(column, row, insideColour, outsideColour);
 
     const int32_t knownId = m_areaTable[column][row];
     if (knownId != 0) return makeMaskSprite(knownId);
 
-    if (m_areaCount + 1 >= kMaxAreas) {
-        if (!m_reportedFull) {
-            ENGINE_LOG_WARN(kLogTag, "picture has more than %d regions; the others get no mask",
-                            kMaxAreas - 1);
-            m_reportedFull = true;
-        }
+    if (tableIsFull()) {
+        noteTableFull();
         return nullptr;
     }
     ++m_areaCount;
@@ -231,7 +340,7 @@ engine::Sprite* KORVA_FloodFill::startFilling(const engine::Vec2& point, const e
 
 int KORVA_FloodFill::floodfill(int32_t x, int32_t row, uint8_t* data, int32_t width, int32_t height,
                                int32_t bytesPerPixel, const color& fillColor) {
-    if (m_busy) return kFillRefused;
+    if (m_busy || m_regions) return kFillRefused;
     // The area table is sized by setup(): any other picture would be marked past its end.
     if (data == nullptr || width != m_areaTable.columns() || height != m_areaTable.rows() ||
         bytesPerPixel < 3 || x < 0 || row < 0 || x >= width || row >= height) {
@@ -379,10 +488,11 @@ void KORVA_FloodFill::resetBounds() {
 
 void KORVA_FloodFill::scanBounds() {
     resetBounds();
+    const int32_t stored = storedValueOf(m_areaCount);
     for (int32_t row = 0; row < m_height; ++row) {
         const int32_t* ids = m_areaTable.row(row);
         for (int32_t x = 0; x < m_width; ++x) {
-            if (ids[x] == m_areaCount) refreshDestinationBounding(x, row);
+            if (ids[x] == stored) refreshDestinationBounding(x, row);
         }
     }
 }
@@ -390,7 +500,13 @@ void KORVA_FloodFill::scanBounds() {
 engine::Sprite* KORVA_FloodFill::transferLookupTable(const engine::Color4B& insideColour,
                                                      const engine::Color4B& outsideColour) {
     if (!isSetUp() || m_areaCount <= 0 || m_areaCount >= kMaxAreas) return nullptr;
-    if (m_fillBoundsId == m_areaCount) {
+    if (m_regions) {
+        const KORVA_OutlineRegions::Region& r = m_regions->region(m_labelOfArea[m_areaCount]);
+        m_boundMinX = r.minX;
+        m_boundMaxX = r.maxX;
+        m_boundMinRow = r.minRow;
+        m_boundMaxRow = r.maxRow;
+    } else if (m_fillBoundsId == m_areaCount) {
         m_boundMinX = m_fillBounds.minX;
         m_boundMaxX = m_fillBounds.maxX;
         m_boundMinRow = m_fillBounds.minRow;
@@ -404,13 +520,18 @@ engine::Sprite* KORVA_FloodFill::transferLookupTable(const engine::Color4B& insi
     m_boundingRect = engine::Rect(static_cast<float>(m_boundMinX), static_cast<float>(m_boundMinRow),
                                   static_cast<float>(w), static_cast<float>(h));
 
-    // Written straight into the image's own pixels: a background mask is as big as the picture.
-    engine::Image image;
-    if (!image.initWithRawData(nullptr, w, h, true)) return nullptr;
-    writeMaskPixels(image.getMutableData(), insideColour, outsideColour);
-    if (engine::Stage::sharedInstance().getTextureCache().addImage(&image, maskKey(m_areaCount)) == nullptr) {
-        ENGINE_LOG_WARN(kLogTag, "mask of region %d (%dx%d) could not be uploaded", m_areaCount, w, h);
-        return nullptr;
+    engine::TextureCache& cache = engine::Stage::sharedInstance().getTextureCache();
+    if (engine::Texture2D* coverage = coverageTexture(insideColour, outsideColour)) {
+        cache.addTexture(coverage, maskKey(m_areaCount));
+    } else {
+        // Written straight into the image's own pixels: a background mask is as big as the picture.
+        engine::Image image;
+        if (!image.initWithRawData(nullptr, w, h, true)) return nullptr;
+        writeMaskPixels(image.getMutableData(), insideColour, outsideColour);
+        if (cache.addImage(&image, maskKey(m_areaCount)) == nullptr) {
+            ENGINE_LOG_WARN(kLogTag, "mask of region %d (%dx%d) could not be uploaded", m_areaCount, w, h);
+            return nullptr;
+        }
     }
     m_maskCorners[m_areaCount] =
         engine::Vec2(static_cast<float>(m_boundMinX), static_cast<float>(m_height - m_boundMinRow - h));
@@ -447,7 +568,8 @@ void KORVA_FloodFill::writeMaskPixels(uint8_t* out, const engine::Color4B& insid
     std::memcpy(&outside, &outsideColour, 4);
     const U32x4 insideLanes = {inside, inside, inside, inside};
     const U32x4 outsideLanes = {outside, outside, outside, outside};
-    const uint32_t id = static_cast<uint32_t>(m_areaCount);
+    const int32_t stored = storedValueOf(m_areaCount);
+    const uint32_t id = static_cast<uint32_t>(stored);
     // A background mask is as big as the picture: four pixels are chosen at a time, without branches.
     for (int32_t row = m_boundMinRow; row <= m_boundMaxRow; ++row) {
         const int32_t* ids = m_areaTable.row(row) + m_boundMinX;
@@ -460,7 +582,7 @@ void KORVA_FloodFill::writeMaskPixels(uint8_t* out, const engine::Color4B& insid
             std::memcpy(out, &v, sizeof v);
         }
         for (; x < w; ++x, out += 4) {
-            const uint32_t v = ids[x] == m_areaCount ? inside : outside;
+            const uint32_t v = ids[x] == stored ? inside : outside;
             std::memcpy(out, &v, 4);
         }
     }

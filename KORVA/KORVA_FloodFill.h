@@ -8,18 +8,29 @@
  *
  * Main thread only (masks are textures). The pixels handed to setup() are borrowed, never freed
  * here, and are written to: every filled pixel turns pure red (255, 0, 0), alpha untouched.
+ *
+ * A fill can instead be set up with the picture's regions found beforehand (KORVA_OutlineRegions,
+ * on the background worker): a first touch is then a lookup plus the mask, with the same ids, masks
+ * and area table as filling would give, and no pixel is read. Coverage masks made beforehand for
+ * the large regions (adoptCoverage) spare those first touches the building too.
  */
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "KORVA_OutlineRegions.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 class Sprite;
-}
+}  // namespace engine
 
 class KORVA_FloodFill {
 public:
@@ -35,25 +46,38 @@ public:
     public:
         class Column {
         public:
-            int32_t operator[](int32_t row) const { return m_top[static_cast<size_t>(row) * m_stride]; }
+            int32_t operator[](int32_t row) const {
+                const int32_t stored = m_top[static_cast<size_t>(row) * m_stride];
+                return m_areaOfLabel != nullptr ? m_areaOfLabel[stored] : stored;
+            }
 
         private:
             friend class AreaTable;
-            Column(const int32_t* top, size_t stride) : m_top(top), m_stride(stride) {}
+            Column(const int32_t* top, size_t stride, const int32_t* areaOfLabel)
+                : m_top(top), m_stride(stride), m_areaOfLabel(areaOfLabel) {}
             const int32_t* m_top;
             size_t m_stride;
+            const int32_t* m_areaOfLabel;
         };
 
-        Column operator[](int32_t column) const { return Column(m_ids.data() + column, m_columns); }
+        Column operator[](int32_t column) const {
+            return Column(m_ids.data() + column, m_columns, m_areaOfLabel.empty() ? nullptr : m_areaOfLabel.data());
+        }
         int32_t columns() const { return m_columns; }
         int32_t rows() const { return m_rows; }
         /// The ids of one row, left to right; `columns()` entries.
         const int32_t* row(int32_t row) const { return m_ids.data() + static_cast<size_t>(row) * m_columns; }
         int32_t* row(int32_t row) { return m_ids.data() + static_cast<size_t>(row) * m_columns; }
         void reset(int32_t columns, int32_t rows);
+        /// Holds region labels instead of ids (row by row); a label's id is 0 until it is given one.
+        void adoptLabels(std::vector<int32_t> labels, int32_t columns, int32_t rows, int32_t labelCount);
+        bool holdsLabels() const { return !m_areaOfLabel.empty(); }
+        int32_t areaOfLabel(int32_t label) const { return m_areaOfLabel[static_cast<size_t>(label)]; }
+        void setAreaOfLabel(int32_t label, int32_t id) { m_areaOfLabel[static_cast<size_t>(label)] = id; }
 
     private:
         std::vector<int32_t> m_ids;
+        std::vector<int32_t> m_areaOfLabel;  ///< empty while the table holds ids themselves
         int32_t m_columns = 0;
         int32_t m_rows = 0;
     };
@@ -80,6 +104,17 @@ public:
     /// kMaxSide are refused (logged):
     /// every later fill then yields nothing.
     void setup(int32_t width, int32_t height, int32_t bytesPerPixel, uint8_t* data);
+    /// Sets the fill up from regions found beforehand instead of pixels (see the file comment);
+    /// floodfill() is then refused. Null or oversized regions are refused as a bad setup() is.
+    void setup(std::unique_ptr<KORVA_OutlineRegions> regions);
+    /// A coverage mask of region `label` made beforehand (KORVA_OutlineRegions::coverage), used by the
+    /// region's first touch when its colours are opaque black inside and clear outside, or the reverse
+    /// when `inverted`. Only after setup from regions; a wrong size is dropped.
+    void adoptCoverage(int32_t label, bool inverted, std::vector<uint8_t> coverage);
+    /// Uploads one adopted coverage not yet on the GPU, so the uploads can be spread over frames.
+    /// Returns whether any is left to upload.
+    bool uploadNextCoverage();
+    bool isPrepared() const { return m_regions != nullptr; }  ///< set up from regions found beforehand
 
     /// The mask of the region containing `point` (outline pixels, origin lower-left, y up): a sprite
     /// with anchor (0, 0) at the region's lower-left corner, tagged with the area id; autoreleased.
@@ -148,7 +183,20 @@ private:
         int32_t minX, maxX, minRow, maxRow;
     };
 
-    bool isSetUp() const { return m_imageData != nullptr; }
+    struct Coverage {
+        std::vector<uint8_t> bytes;  ///< until uploaded
+        engine::RefPtr<engine::Texture2D> texture;
+    };
+
+    bool isSetUp() const { return m_imageData != nullptr || m_regions != nullptr; }
+    engine::Sprite* startFillingPrepared(int32_t column, int32_t row, const engine::Color4B& insideColour,
+                                         const engine::Color4B& outsideColour);
+    /// What the area table stores for the pixels of area `id`: the id itself, or its region's label.
+    int32_t storedValueOf(int32_t id) const;
+    /// Region areaCount's mask as one coverage byte a pixel, when its colours allow (black inside and
+    /// outside, differing only in alpha): adopted beforehand or built now. nullptr otherwise.
+    engine::Texture2D* coverageTexture(const engine::Color4B& insideColour, const engine::Color4B& outsideColour);
+    bool noteTableFull();  ///< logs once that the corner table is full; returns false
     /// The scanline fill behind floodfill(), over one pixel layout; returns the pixels coloured.
     template <class Pixels>
     int32_t fillSpans(const Pixels& pixels, int32_t x, int32_t row);
@@ -159,6 +207,7 @@ private:
     /// Writes the mask of the current bounds, 4 bytes a pixel, its top row first.
     void writeMaskPixels(uint8_t* out, const engine::Color4B& insideColour,
                          const engine::Color4B& outsideColour) const;
+    bool tableIsFull() const { return m_areaCount + 1 >= kMaxAreas; }
 
     bool m_busy = false;
     int32_t m_width = 0;
@@ -177,4 +226,8 @@ private:
     int32_t m_fillBoundsId = 0;
     bool m_reportedFull = false;  ///< the corner table's overflow is logged once per picture
     std::vector<Span> m_stack;    ///< reused by every fill, so a fill allocates nothing after the first
+
+    std::unique_ptr<KORVA_OutlineRegions> m_regions;  ///< set up from regions: bounds and sizes (labels moved out)
+    int32_t m_labelOfArea[kMaxAreas] = {};
+    std::map<std::pair<int32_t, bool>, Coverage> m_coverages;  ///< by (label, inverted)
 };

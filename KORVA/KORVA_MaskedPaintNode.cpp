@@ -1,8 +1,11 @@
 /** @file KORVA_MaskedPaintNode.cpp The colouring surface: painting, outline, magic-mode stencil. */
 #include "KORVA_MaskedPaintNode.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "engine/action/CallFunc.h"
 #include "engine/base/Log.h"
@@ -31,9 +34,65 @@ const engine::Color4F kTransparent(0.0f, 0.0f, 0.0f, 0.0f);
 constexpr int32_t kOutlineBytesPerPixel = 4;
 /// Area id the board receives, being found before any other region.
 constexpr int kBoardAreaId = 1;
+/// Regions whose mask covers at least this many pixels get it drawn during the preparation: a
+/// smaller one is built at its first touch well within a frame.
+constexpr int64_t kPreparedMaskPixels = 512 * 512;
+/// The masks drawn beforehand take at most this many bytes per pixel of the picture (one byte a
+/// mask pixel): four full-size masks, the memory the pixels of the picture itself would take.
+constexpr int64_t kPreparedMaskBudgetPerPixel = 4;
+const char* const kUploadKey = "uploadPreparedMasks";
 
 engine::Renderer& renderer() {
     return engine::Stage::sharedInstance().getRenderer();
+}
+
+}  // namespace
+
+/// What the background worker makes of an outline file: its regions and the masks of the large ones.
+struct PreparedOutline {
+    struct Mask {
+        int32_t label;
+        bool inverted;
+        std::vector<uint8_t> coverage;
+    };
+    std::unique_ptr<KORVA_OutlineRegions> regions;
+    std::vector<Mask> masks;
+};
+
+namespace {
+
+/// Runs on the background worker: reads and decodes the picture, labels it, draws the large masks.
+void prepareOutline(const std::string& path, bool withBoard, PreparedOutline& out) {
+    engine::Image* image = new engine::Image();
+    if (image->initWithImageFile(path)) {
+        out.regions = KORVA_OutlineRegions::find(image->getWidth(), image->getHeight(), kOutlineBytesPerPixel,
+                                                 image->getData());
+    }
+    image->release();
+    if (!out.regions) return;
+    const KORVA_OutlineRegions& regions = *out.regions;
+    int64_t budget = static_cast<int64_t>(regions.width()) * regions.height() * kPreparedMaskBudgetPerPixel;
+    // The board is asked for at once, and the reverse of the others: paint may go everywhere but it.
+    const int32_t board = regions.labelAt(static_cast<int32_t>(kBoardPoint.x),
+                                          regions.height() - static_cast<int32_t>(kBoardPoint.y));
+    if (withBoard && board != 0 && regions.region(board).pixels >= 2) {
+        out.masks.push_back({board, true, regions.coverage(board, true)});
+        budget -= regions.region(board).boxPixels();
+    }
+    std::vector<int32_t> large;
+    for (int32_t label = 1; label <= regions.regionCount(); ++label) {
+        const KORVA_OutlineRegions::Region& r = regions.region(label);
+        if (label != board && r.pixels >= 2 && r.boxPixels() >= kPreparedMaskPixels) large.push_back(label);
+    }
+    std::sort(large.begin(), large.end(), [&regions](int32_t a, int32_t b) {
+        return regions.region(a).boxPixels() > regions.region(b).boxPixels();
+    });
+    for (const int32_t label : large) {
+        const int64_t size = regions.region(label).boxPixels();
+        if (size > budget) continue;
+        out.masks.push_back({label, false, regions.coverage(label, false)});
+        budget -= size;
+    }
 }
 
 }  // namespace
@@ -91,6 +150,7 @@ bool KORVA_MaskedPaintNode::init(bool stencil) {
 }
 
 KORVA_MaskedPaintNode::~KORVA_MaskedPaintNode() {
+    engine::BackgroundWorker::sharedInstance().cancel(m_preparation);
     if (m_listening) engine::Stage::sharedInstance().getEventDispatcher().removeListener(m_listener.get());
 }
 
@@ -122,22 +182,63 @@ void KORVA_MaskedPaintNode::setImageToPaint(const std::string& file) {
 
     // The old fill goes first, taking its masks out of the texture cache, so the new picture's
     // area ids cannot meet a stale mask under the same key.
+    engine::BackgroundWorker::sharedInstance().cancel(m_preparation);
+    m_preparation = engine::BackgroundWorker::kNoTicket;
+    unschedule(kUploadKey);
     regionFill.reset();
     regionFill = std::make_unique<KORVA_FloodFill>();
     m_boardFound = false;
-
-    // The fill marks the pixels it visits, so it works on a private copy, never on what is shown.
+    m_regionsAdopted = false;
+    m_masksUploaded = false;
+    // The regions are found from a private decoded copy, never from what is shown.
     outlineImage = nullptr;
-    const std::string path = engine::FileUtils::sharedInstance().fullPathForFilename(file);
-    engine::Image* image = path.empty() ? nullptr : engine::Image::createWithImageFile(path);
-    if (image == nullptr || !image->isValid()) return;
-    outlineImage = image;
-    regionFill->setup(image->getWidth(), image->getHeight(), kOutlineBytesPerPixel, image->getMutableData());
+    m_outlinePath = engine::FileUtils::sharedInstance().fullPathForFilename(file);
+}
+
+void KORVA_MaskedPaintNode::prepareRegions() {
+    if (m_outlinePath.empty() || m_regionsAdopted || m_preparation != engine::BackgroundWorker::kNoTicket) return;
+    auto prepared = std::make_shared<PreparedOutline>();
+    const std::string path = m_outlinePath;
+    const bool withBoard = stencilEnabled;
+    m_preparation = engine::BackgroundWorker::sharedInstance().post(
+        [path, withBoard, prepared] { prepareOutline(path, withBoard, *prepared); },
+        [this, prepared] { adoptPreparedRegions(prepared); });
+}
+
+bool KORVA_MaskedPaintNode::isReadyToTouch() const {
+    return m_outlinePath.empty() || (m_regionsAdopted && m_masksUploaded);
+}
+
+void KORVA_MaskedPaintNode::finishPreparing() {
+    if (m_regionsAdopted) return;
+    prepareRegions();
+    engine::BackgroundWorker::sharedInstance().finishNow(m_preparation);
+}
+
+void KORVA_MaskedPaintNode::adoptPreparedRegions(std::shared_ptr<PreparedOutline> prepared) {
+    m_preparation = engine::BackgroundWorker::kNoTicket;
+    m_regionsAdopted = true;
+    if (!prepared->regions) {
+        ENGINE_LOG_WARN(kLogTag, "outline '%s' unreadable: free painting only", m_outlinePath.c_str());
+        m_masksUploaded = true;
+        return;
+    }
+    regionFill->setup(std::move(prepared->regions));
+    for (PreparedOutline::Mask& mask : prepared->masks)
+        regionFill->adoptCoverage(mask.label, mask.inverted, std::move(mask.coverage));
     if (stencilEnabled) {
         // Found first, the board always takes area id 1; its mask is the reverse of the others'.
         m_boardFound = regionFill->startFilling(kBoardPoint, kClear, kOpaque) != nullptr;
-        if (!m_boardFound) ENGINE_LOG_INFO(kLogTag, "'%s' has no board region", file.c_str());
+        if (!m_boardFound) ENGINE_LOG_INFO(kLogTag, "'%s' has no board region", m_outlinePath.c_str());
     }
+    // The others one a frame, from the next: each is a copy of up to the picture's size.
+    schedule([this](float) { uploadPreparedMasks(); }, kUploadKey);
+}
+
+void KORVA_MaskedPaintNode::uploadPreparedMasks() {
+    if (regionFill->uploadNextCoverage()) return;
+    m_masksUploaded = true;
+    unschedule(kUploadKey);
 }
 
 void KORVA_MaskedPaintNode::setImageScale(float scale) {
@@ -242,6 +343,7 @@ void KORVA_MaskedPaintNode::beginAreaFill(const engine::Vec2& location) {
 
 bool KORVA_MaskedPaintNode::onTouchBegan(engine::Touch* touch) {
     if (touch == nullptr) return false;
+    if (paintModality != paintFree) finishPreparing();
     if (paintModality == paintMaskedRegion) {
         beginMaskedStroke(touch->getLocation());
     } else if (paintModality == paintAreaFill) {

@@ -12,6 +12,11 @@
  * painting in "DrawingTexture.png" in the writable folder while the app is in the background;
  * loadRenderTexture() brings it back. A new canvas starts empty and never reads the file.
  *
+ * A new outline's regions are found off the main thread: prepareRegions() decodes a private copy
+ * of the picture, labels its regions and draws the masks of the large ones on the background
+ * worker, and the masks are uploaded over the frames that follow, so the page's entrance plays on
+ * and the first touch of any region is a lookup. A touch that comes first waits for the preparation.
+ *
  * Reference counted like every node; create() returns an autoreleased canvas. Main thread only,
  * with a current GL context.
  */
@@ -22,6 +27,7 @@
 
 #include "KORVA_FloodFill.h"
 #include "KORVA_PaintNode.h"
+#include "engine/base/BackgroundWorker.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
@@ -41,6 +47,8 @@ enum enPaintModality {
     paintAreaFill = 1,      ///< a touch fills the touched region with the brush colour at once
     paintFree = 2,          ///< no clipping
 };
+
+struct PreparedOutline;
 
 class KORVA_MaskedPaintNode : public engine::Node {
 public:
@@ -64,10 +72,15 @@ public:
     virtual void onTouchEnded(engine::Touch* touch);
     virtual void onTouchCancelled(engine::Touch* touch);
 
-    /// Shows the outline `file` (an RGBA picture) and finds its regions afresh. A missing or
-    /// undecodable file leaves no outline and no regions: free painting still works. The caller
-    /// re-applies scale and position afterwards.
+    /// Shows the outline `file` (an RGBA picture); its regions are found afresh, from
+    /// prepareRegions() or else at the first touch. A missing or undecodable file leaves no outline
+    /// and no regions: free painting still works. The caller re-applies scale and position afterwards.
     void setImageToPaint(const std::string& file);
+    /// Starts finding the outline's regions beside the main thread (see the file comment). Does
+    /// nothing when they are found or being found, or when there is no outline.
+    void prepareRegions();
+    /// The regions are known and the large masks uploaded: any first touch is now a lookup.
+    bool isReadyToTouch() const;
     void setImageScale(float scale);                   ///< outline, stencil and brush sizes follow it
     void setImagePosition(const engine::Vec2& point);  ///< lower-left corner of the picture on screen
     const engine::Vec2& getImagePosition() const { return imagePosition; }
@@ -119,6 +132,10 @@ private:
     bool isBoardMask(const engine::Sprite* mask) const;
     void restoreSavedPainting();
     static std::string savedPaintingPath();
+    /// The regions, found now if the preparation has not delivered them yet (a touch came first).
+    void finishPreparing();
+    void adoptPreparedRegions(std::shared_ptr<PreparedOutline> prepared);
+    void uploadPreparedMasks();
 
     engine::RefPtr<engine::OneByOneTouchListener> m_listener;
     bool stencilEnabled = false;
@@ -137,6 +154,10 @@ private:
     bool disableDispatcher = false;
 
     bool m_boardFound = false;  ///< the board fill succeeded, so area id 1 is the board
+    std::string m_outlinePath;   ///< full path of the outline whose regions are (to be) found
+    engine::BackgroundWorker::Ticket m_preparation = engine::BackgroundWorker::kNoTicket;
+    bool m_regionsAdopted = false;
+    bool m_masksUploaded = false;
     float m_imageScale = 1.0f;
     bool m_listening = false;
 };

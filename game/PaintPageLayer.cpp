@@ -145,6 +145,8 @@ bool PaintPageLayer::init() {
     buildPens();
     if (engine::MenuItemImage* orange = getPen(kFirstPen)) selectedPen(orange, false);
     KORVA_Bridge::sharedBridge()->trackScreen(kScreenName);
+    // Found beside the main thread while the curtains open and the pens come in.
+    canvas->prepareRegions();
     return true;
 }
 
@@ -542,6 +544,7 @@ void PaintPageLayer::reloadOutline() {
     canvas->setImageToPaint(outlineFile);
     canvas->setImageScale(pictureScale);
     canvas->setImagePosition(picturePosition);
+    canvas->prepareRegions();
 }
 
 // ---- lifecycle and navigation

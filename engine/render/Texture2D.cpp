@@ -68,6 +68,21 @@ bool Texture2D::initWithImage(const Image* image) {
 }
 
 bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool premultipliedAlpha) {
+    if (!upload(rgba, width, height, GL_RGBA, 4)) return false;
+    m_premultiplied = premultipliedAlpha;
+    m_hasAlpha = true;
+    return true;
+}
+
+bool Texture2D::initWithAlpha(const uint8_t* alpha, int width, int height) {
+    if (!upload(alpha, width, height, GL_ALPHA, 1)) return false;
+    // Black with an alpha is the same premultiplied or not.
+    m_premultiplied = true;
+    m_hasAlpha = true;
+    return true;
+}
+
+bool Texture2D::upload(const uint8_t* pixels, int width, int height, uint32_t format, int bytesPerPixel) {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (width <= 0 || height <= 0 || (maxSize > 0 && (width > maxSize || height > maxSize))) {
@@ -81,7 +96,7 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
     }
     glBindTexture(GL_TEXTURE_2D, m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     // Pictures of any size: GLES 2 allows non-power-of-two only with clamping and no mipmaps.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -94,13 +109,14 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
     }
     m_width = width;
     m_height = height;
-    m_premultiplied = premultipliedAlpha;
-    m_hasAlpha = true;
+    m_bytesPerPixel = bytesPerPixel;
     return true;
 }
 
 bool Texture2D::updateWithImage(const Image* image) {
-    if (!image || m_name == 0 || image->getWidth() != m_width || image->getHeight() != m_height) return false;
+    if (!image || m_name == 0 || m_bytesPerPixel != 4 || image->getWidth() != m_width ||
+        image->getHeight() != m_height)
+        return false;
     const std::vector<uint8_t> pixels = premultiplied(*image);
     glBindTexture(GL_TEXTURE_2D, m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

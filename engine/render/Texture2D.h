@@ -26,6 +26,9 @@ public:
 
     bool initWithImage(const Image* image);
     bool initWithData(const uint8_t* rgba, int width, int height, bool premultiplied);
+    /// Uploads one coverage byte a pixel, sampled as black with that alpha: a quarter of the memory of
+    /// RGBA for masks that only a stencil pass reads. Cannot be rendered into. False on a GL failure.
+    bool initWithAlpha(const uint8_t* alpha, int width, int height);
     /// Replaces every pixel (same size, premultiplied as the image path does). False on size mismatch.
     bool updateWithImage(const Image* image);
 
@@ -35,7 +38,7 @@ public:
     Size getContentSize() const { return Size(static_cast<float>(m_width), static_cast<float>(m_height)); }
     bool hasPremultipliedAlpha() const { return m_premultiplied; }
     bool hasAlpha() const { return m_hasAlpha; }
-    size_t getByteSize() const { return static_cast<size_t>(m_width) * m_height * 4; }
+    size_t getByteSize() const { return static_cast<size_t>(m_width) * m_height * m_bytesPerPixel; }
 
     void setAntiAliasTexParameters();  ///< linear filtering (the default)
     void setAliasTexParameters();      ///< nearest filtering, for pixel-exact drawing
@@ -45,12 +48,14 @@ public:
 
 private:
     void setFilter(int filter);
+    bool upload(const uint8_t* pixels, int width, int height, uint32_t format, int bytesPerPixel);
 
     uint32_t m_name = 0;
     int m_width = 0;
     int m_height = 0;
     bool m_premultiplied = true;
     bool m_hasAlpha = true;
+    int m_bytesPerPixel = 4;
 };
 
 }  // namespace engine

@@ -79,6 +79,14 @@ Texture2D* TextureCache::addImage(const Image* image, const std::string& key) {
     return texture;
 }
 
+bool TextureCache::addTexture(Texture2D* texture, const std::string& key) {
+    if (texture == nullptr) return false;
+    if (getTextureForKey(key) != nullptr) return true;
+    texture->retain();
+    m_textures[key] = texture;
+    return true;
+}
+
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     const auto it = m_textures.find(key);
     if (it != m_textures.end()) return it->second;

@@ -35,6 +35,8 @@ public:
     /// handed over at once and kNoTicket returned. Cancel or hurry the load through the ticket on
     /// BackgroundWorker::sharedInstance(); a cancelled load calls nothing.
     BackgroundWorker::Ticket addImageAsync(const std::string& path, std::function<void(Texture2D*)> loaded);
+    /// Caches a texture made elsewhere under `key` (retained); one already there stays. False for null.
+    bool addTexture(Texture2D* texture, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;  ///< nullptr when not cached
     void removeTextureForKey(const std::string& key);
     void removeTexture(const Texture2D* texture);
