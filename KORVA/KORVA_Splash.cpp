@@ -45,6 +45,7 @@ constexpr float kLogoShareNearSquare = 0.3f;
 constexpr float kNearSquareBelow = 1.45f;  ///< longer / shorter side
 constexpr float kLogoHeight = 0.4f;        ///< of the window height
 constexpr const char* kLogoTimeoutKey = "logoTimeout";
+constexpr const char* kBuildLogoKey = "buildLogo";
 /// Android below API 23 cannot run the fade smoothly; every other platform fades.
 constexpr bool kFadeToMenu = true;
 
@@ -105,8 +106,11 @@ bool KORVA_Splash::init() {
                                                        notification_names::kEnterForeground);
     m_windowSize = engine::Stage::sharedInstance().getWinSize();
     buildBackground();
-    buildLogo();
     buildTitle();
+    // The logo stays hidden through the first frames: it is built once the first one is on screen
+    // (a timer set from a timer runs a frame later), so start-up shows the white page sooner.
+    scheduleOnce([this](float) { scheduleOnce([this](float) { buildLogo(); }, 0.0f, kBuildLogoKey); }, 0.0f,
+                 kBuildLogoKey);
     runAction(engine::Sequence::create(engine::DelayTime::create(kStartDelay),
                                        engine::CallFunc::create(this, &KORVA_Splash::runSplash)));
     return true;
@@ -120,6 +124,7 @@ void KORVA_Splash::buildBackground() {
 }
 
 void KORVA_Splash::buildLogo() {
+    if (m_logo != nullptr) return;
     m_logo = KORVA_SkeletonNode::create(kLogoSkeleton, kLogoAtlas, true);
     if (m_logo == nullptr) {
         ENGINE_LOG_WARN(kTag, "no logo skeleton: the splash goes on without it");
@@ -167,6 +172,8 @@ void KORVA_Splash::finishLoadingTitle() {
 }
 
 void KORVA_Splash::runSplash() {
+    unschedule(kBuildLogoKey);
+    buildLogo();
     startLoadingTitle();
     KORVA_AudioEngine* audio = KORVA_AudioEngine::sharedInstance();
     audio->playBackgroundMusic(kJingle, false);

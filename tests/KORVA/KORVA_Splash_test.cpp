@@ -86,9 +86,9 @@ TEST(SplashLogo, ScaleFollowsTheShorterSideAndTheShape) {
 TEST_F(SplashTest, LogoThenTitleWithThemeThenMenu) {
     KORVA_Splash* splash = runSplash();
     ASSERT_NE(splash, nullptr);
-    ASSERT_NE(splash->getLogo(), nullptr);
     ASSERT_NE(splash->getTitle(), nullptr);
-    stage().step();
+    stage().step(2);  // the logo is built, hidden, once the first frame is drawn
+    ASSERT_NE(splash->getLogo(), nullptr);
     EXPECT_FALSE(splash->getLogo()->isVisible());
     EXPECT_TRUE(musicStarted().empty());
 
