@@ -1,5 +1,6 @@
 /** @file KORVA_FloodFill_test.cpp The region fill against a literal four-way fill, and its helpers. */
 #include "KORVA/KORVA_FloodFill.h"
+#include "KORVA/KORVA_OutlineRegions.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
 #include "harness/TestStage.h"
@@ -289,16 +292,19 @@ engine::TextureCache& cache() {
     return engine::Stage::sharedInstance().getTextureCache();
 }
 
-/// The region fill and the literal one, touched at the same points on copies of one picture.
+/// The region fill and the literal one, touched at the same points on copies of one picture. A
+/// `prepared` fill is set up from the picture's regions found beforehand and reads no pixel.
 class TwinFills {
 public:
-    explicit TwinFills(const Picture& picture)
+    explicit TwinFills(const Picture& picture, bool prepared = false)
         : m_width(picture.width),
           m_height(picture.height),
+          m_prepared(prepared),
           m_expected(picture.rgba),
           m_actual(picture.rgba),
           m_literal(picture.width, picture.height, m_expected) {
-        m_fill.setup(picture.width, picture.height, 4, m_actual.data());
+        if (prepared) m_fill.setup(KORVA_OutlineRegions::find(picture.width, picture.height, 4, picture.rgba.data()));
+        else m_fill.setup(picture.width, picture.height, 4, m_actual.data());
     }
     ~TwinFills() { engine::AutoreleasePool::sharedInstance().drain(); }
 
@@ -322,9 +328,11 @@ public:
         }
     }
 
-    /// Every pixel and every id of the two must be the same.
+    /// Every id of the two must be the same, and every pixel when the fill reads them.
     void expectSameState() const {
-        ASSERT_EQ(m_actual, m_expected);
+        if (!m_prepared) {
+            ASSERT_EQ(m_actual, m_expected);
+        }
         const KORVA_FloodFill::AreaTable& table = m_fill.getArrPos();
         for (int c = 0; c < m_width; ++c) {
             for (int r = 0; r < m_height; ++r) ASSERT_EQ(table[c][r], m_literal.table[c][r]) << c << "," << r;
@@ -335,6 +343,7 @@ public:
 
 private:
     int m_width, m_height;
+    bool m_prepared;
     std::vector<uint8_t> m_expected, m_actual;
     LiteralFill m_literal;
     KORVA_FloodFill m_fill;
@@ -368,12 +377,14 @@ void touchAll(TwinFills& twins, const Picture& p, int step) {
 class FloodFillTouch : public moonfable::test::StageTest {};
 
 TEST_F(FloodFillTouch, GivesTheSameIdsMasksAndPixelsAsTheLiteralFillOnHardCases) {
-    for (const HardCase& c : kHardCases) {
-        SCOPED_TRACE(c.name);
-        const Picture picture = c.make();
-        TwinFills twins(picture);
-        touchAll(twins, picture, 1);
-        twins.expectSameState();
+    for (const bool prepared : {false, true}) {
+        for (const HardCase& c : kHardCases) {
+            SCOPED_TRACE(std::string(c.name) + (prepared ? ", regions found beforehand" : ", filling"));
+            const Picture picture = c.make();
+            TwinFills twins(picture, prepared);
+            touchAll(twins, picture, 1);
+            twins.expectSameState();
+        }
     }
 }
 
@@ -387,9 +398,12 @@ TEST_F(FloodFillTouch, GivesTheSameResultsAsTheLiteralFillOnThePictureOutlines) 
         ASSERT_TRUE(image.initWithImageFile(path));
         Picture picture(image.getWidth(), image.getHeight(), kClear);
         picture.rgba.assign(image.getData(), image.getData() + image.getDataLen());
-        TwinFills twins(picture);
-        touchAll(twins, picture, std::max(picture.width, picture.height) / 12);
-        twins.expectSameState();
+        for (const bool prepared : {false, true}) {
+            SCOPED_TRACE(prepared ? "regions found beforehand" : "filling");
+            TwinFills twins(picture, prepared);
+            touchAll(twins, picture, std::max(picture.width, picture.height) / 12);
+            twins.expectSameState();
+        }
         ++found;
     }
     if (found == 0) GTEST_SKIP() << "no outline pictures in " << MOONFABLE_ASSETS_DIR;
@@ -679,4 +693,65 @@ TEST_F(FloodFillTouch, BeforeSetupYieldsNothing) {
     KORVA_FloodFill fill;
     EXPECT_EQ(fill.startFilling(Vec2(1.0f, 1.0f), kOpaque, kClear), nullptr);
     EXPECT_EQ(fill.transferLookupTable(kOpaque, kClear), nullptr);
+}
+
+namespace {
+/// Draws `mask` at scale 1 over white and reads back whether each picture pixel came out black.
+std::vector<bool> renderedInk(moonfable::test::TestStage& stage, engine::Sprite* mask, int width, int height) {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::LayerColor::create(kWhite));
+    scene->addChild(mask);  // its position is its corner in the picture's bottom-up pixels
+    stage.runScene(scene);
+    stage.step();
+    std::vector<bool> ink;
+    for (int row = 0; row < height; ++row) {
+        for (int x = 0; x < width; ++x) ink.push_back(stage.pixelAt(x, height - 1 - row) == Color4B(0, 0, 0, 255));
+    }
+    return ink;
+}
+}  // namespace
+
+TEST_F(FloodFillTouch, RegionsFoundBeforehandServeMasksThatCoverExactlyTheRegion) {
+    const Picture p = twoBoxes();
+    auto regions = KORVA_OutlineRegions::find(p.width, p.height, 4, p.rgba.data());
+    ASSERT_NE(regions, nullptr);
+    // The left box's inside gets a mask made beforehand; the right one's is made at its touch.
+    const int32_t left = regions->labelAt(3, 3);
+    const int32_t right = regions->labelAt(12, 5);
+    ASSERT_NE(left, 0);
+    ASSERT_NE(right, left);
+    std::vector<uint8_t> leftCoverage = regions->coverage(left, false);
+    KORVA_FloodFill fill;
+    fill.setup(std::move(regions));
+    fill.adoptCoverage(left, false, std::move(leftCoverage));
+    EXPECT_TRUE(fill.uploadNextCoverage());
+    EXPECT_FALSE(fill.uploadNextCoverage());
+    std::vector<uint8_t> pixels = p.rgba;
+    EXPECT_EQ(fill.floodfill(12, 5, pixels.data(), p.width, p.height, 4, KORVA_FloodFill::kMarkerColor),
+              KORVA_FloodFill::kFillRefused)
+        << "a prepared fill reads no pixel";
+
+    struct Case {
+        const char* name;
+        Vec2 point;
+        bool (*inside)(int x, int row);
+    };
+    const Case cases[] = {
+        {"made beforehand", Vec2(3.5f, p.height - 3.5f),
+         [](int x, int row) { return x >= 3 && x <= 7 && row >= 3 && row <= 7 && !(x >= 4 && x <= 6 && row >= 4 && row <= 6); }},
+        {"made at the touch", Vec2(12.5f, p.height - 5.5f),
+         [](int x, int row) { return x >= 11 && x <= 15 && row >= 3 && row <= 7; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Sprite* mask = fill.startFilling(c.point, kOpaque, kClear);
+        ASSERT_NE(mask, nullptr);
+        const std::vector<bool> ink = renderedInk(stage(), mask, p.width, p.height);
+        for (int row = 0; row < p.height; ++row) {
+            for (int x = 0; x < p.width; ++x) {
+                EXPECT_EQ(ink[static_cast<size_t>(row) * p.width + x], c.inside(x, row)) << x << "," << row;
+            }
+        }
+    }
+    engine::AutoreleasePool::shared().drain();
 }

@@ -336,3 +336,46 @@ TEST_F(MaskedPaintNodeTest, AFailedSaveKeepsThePaintingAndDropsAnOlderFile) {
     stage().step();
     EXPECT_EQ(pixelsOf(canvas), painting);
 }
+
+// ---- preparation beside the frames
+
+TEST_F(MaskedPaintNodeTest, ALargeOutlineIsPreparedBesideTheFramesAndItsMaskStillClips) {
+    // 800×640 with a frame of 16-pixel lines around a region too large to build at a touch.
+    constexpr int kW = 800, kH = 640, kLeft = 40, kRight = 760, kTop = 40, kBottom = 600, kThick = 16;
+    constexpr float kScale = 0.25f;
+    engine::Image* outline = moonfable::test::paintedImage(kW, kH, [](int x, int row) {
+        const bool inBox = x >= kLeft && x < kRight && row >= kTop && row < kBottom;
+        const bool inInner = x >= kLeft + kThick && x < kRight - kThick && row >= kTop + kThick && row < kBottom - kThick;
+        return inBox && !inInner ? kInk : Color4B(0, 0, 0, 0);
+    });
+    const std::string file = m_folder + "large_dc.png";
+    ASSERT_TRUE(outline->saveToFile(file));
+    auto screen = [](int x, int row) { return Vec2(kPicture.x + x * kScale, kPicture.y + (kH - 1 - row) * kScale); };
+
+    engine::Scene* scene = engine::Scene::create();
+    KORVA_MaskedPaintNode* canvas = KORVA_MaskedPaintNode::create(true);
+    ASSERT_NE(canvas, nullptr);
+    canvas->setImageToPaint(file);
+    canvas->setImageScale(kScale);
+    canvas->setImagePosition(kPicture);
+    canvas->setPaintModality(paintMaskedRegion);
+    canvas->setBrushPredefinedType(brushType1);
+    canvas->setBrushDimension(20.0f);
+    canvas->setBrushColor(kBlue);
+    canvas->prepareRegions();
+    EXPECT_FALSE(canvas->isReadyToTouch()) << "the regions arrive through the scheduler, not at once";
+    scene->addChild(canvas);
+    stage().runScene(scene);
+    for (int frame = 0; frame < 600 && !canvas->isReadyToTouch(); ++frame) stage().step();
+    ASSERT_TRUE(canvas->isReadyToTouch());
+    ASSERT_NE(canvas->getRegionFill(), nullptr);
+    EXPECT_TRUE(canvas->getRegionFill()->isPrepared());
+    EXPECT_EQ(canvas->getRegionFill()->getAreaCount(), 1) << "only the board is known before a touch";
+
+    // From inside the frame out across its right line and beyond.
+    stroke(screen(400, 320), screen(790, 320));
+    EXPECT_TRUE(isBlue(paintAt(canvas, screen(600, 320))));
+    EXPECT_EQ(paintAt(canvas, screen(785, 320)).a, 0);
+    EXPECT_EQ(paintAt(canvas, screen(752, 320)).a, 0) << "the line itself stays clear";
+    EXPECT_EQ(canvas->getRegionFill()->getAreaCount(), 2);
+}
