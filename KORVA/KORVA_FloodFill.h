@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "KORVA_OutlineRegions.h"
+#include "KORVA/KORVA_OutlineRegions.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Texture2D.h"
@@ -61,7 +61,8 @@ public:
         };
 
         Column operator[](int32_t column) const {
-            return Column(m_ids.data() + column, m_columns, m_areaOfLabel.empty() ? nullptr : m_areaOfLabel.data());
+            return Column(m_ids.data() + column, m_columns,
+                          m_areaOfLabel.empty() ? nullptr : m_areaOfLabel.data());
         }
         int32_t columns() const { return m_columns; }
         int32_t rows() const { return m_rows; }
@@ -195,7 +196,8 @@ private:
     int32_t storedValueOf(int32_t id) const;
     /// Region areaCount's mask as one coverage byte a pixel, when its colours allow (black inside and
     /// outside, differing only in alpha): adopted beforehand or built now. nullptr otherwise.
-    engine::Texture2D* coverageTexture(const engine::Color4B& insideColour, const engine::Color4B& outsideColour);
+    engine::Texture2D* coverageTexture(const engine::Color4B& insideColour,
+                                       const engine::Color4B& outsideColour);
     bool noteTableFull();  ///< logs once that the corner table is full; returns false
     /// The scanline fill behind floodfill(), over one pixel layout; returns the pixels coloured.
     template <class Pixels>
@@ -227,7 +229,8 @@ private:
     bool m_reportedFull = false;  ///< the corner table's overflow is logged once per picture
     std::vector<Span> m_stack;    ///< reused by every fill, so a fill allocates nothing after the first
 
-    std::unique_ptr<KORVA_OutlineRegions> m_regions;  ///< set up from regions: bounds and sizes (labels moved out)
+    std::unique_ptr<KORVA_OutlineRegions>
+        m_regions;  ///< set up from regions: bounds and sizes (labels moved out)
     int32_t m_labelOfArea[kMaxAreas] = {};
     std::map<std::pair<int32_t, bool>, Coverage> m_coverages;  ///< by (label, inverted)
 };

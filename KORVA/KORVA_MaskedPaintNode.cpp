@@ -196,7 +196,8 @@ void KORVA_MaskedPaintNode::setImageToPaint(const std::string& file) {
 }
 
 void KORVA_MaskedPaintNode::prepareRegions() {
-    if (m_outlinePath.empty() || m_regionsAdopted || m_preparation != engine::BackgroundWorker::kNoTicket) return;
+    if (m_outlinePath.empty() || m_regionsAdopted || m_preparation != engine::BackgroundWorker::kNoTicket)
+        return;
     auto prepared = std::make_shared<PreparedOutline>();
     const std::string path = m_outlinePath;
     const bool withBoard = stencilEnabled;

@@ -154,7 +154,7 @@ private:
     bool disableDispatcher = false;
 
     bool m_boardFound = false;  ///< the board fill succeeded, so area id 1 is the board
-    std::string m_outlinePath;   ///< full path of the outline whose regions are (to be) found
+    std::string m_outlinePath;  ///< full path of the outline whose regions are (to be) found
     engine::BackgroundWorker::Ticket m_preparation = engine::BackgroundWorker::kNoTicket;
     bool m_regionsAdopted = false;
     bool m_masksUploaded = false;

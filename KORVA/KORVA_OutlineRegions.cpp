@@ -1,11 +1,11 @@
 /** @file KORVA_OutlineRegions.cpp One scan with a union-find of provisional labels, then a relabelling. */
-#include "KORVA_OutlineRegions.h"
+#include "KORVA/KORVA_OutlineRegions.h"
 
 #include <algorithm>
 #include <cstring>
 #include <numeric>
 
-#include "KORVA_FloodFill.h"
+#include "KORVA/KORVA_FloodFill.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ bool isWall4(const uint8_t* p) {
     return KORVA_FloodFill::isBorderColor(c) != 0;
 }
 
-bool isWallAny(int32_t x, int32_t row, const uint8_t* data, int32_t width, int32_t height, int32_t bytesPerPixel) {
+bool isWallAny(int32_t x, int32_t row, const uint8_t* data, int32_t width, int32_t height,
+               int32_t bytesPerPixel) {
     KORVA_FloodFill::color pixel;
     return KORVA_FloodFill::compareUsingImage(x, row, data, width, height, bytesPerPixel, pixel) ||
            KORVA_FloodFill::compareUsingColor(pixel, KORVA_FloodFill::kMarkerColor);
@@ -66,15 +67,18 @@ std::unique_ptr<KORVA_OutlineRegions> KORVA_OutlineRegions::find(int32_t width, 
         const uint8_t* pixel = data + static_cast<size_t>(row) * width * bytesPerPixel;
         int32_t left = 0;
         for (int32_t x = 0; x < width; ++x, pixel += bytesPerPixel) {
-            const bool wall = bytesPerPixel == 4 ? isWall4(pixel) : isWallAny(x, row, data, width, height, bytesPerPixel);
+            const bool wall =
+                bytesPerPixel == 4 ? isWall4(pixel) : isWallAny(x, row, data, width, height, bytesPerPixel);
             if (wall) {
                 left = 0;
                 continue;
             }
             const int32_t up = above != nullptr ? above[x] : 0;
             int32_t label = left != 0 ? left : up;
-            if (label == 0) label = joins.make();
-            else if (left != 0 && up != 0 && left != up) joins.join(left, up);
+            if (label == 0)
+                label = joins.make();
+            else if (left != 0 && up != 0 && left != up)
+                joins.join(left, up);
             here[x] = label;
             left = label;
         }
@@ -85,8 +89,10 @@ std::unique_ptr<KORVA_OutlineRegions> KORVA_OutlineRegions::find(int32_t width, 
     int32_t next = 0;
     for (size_t provisional = 1; provisional < joins.size(); ++provisional) {
         const int32_t root = joins.find(static_cast<int32_t>(provisional));
-        if (root == static_cast<int32_t>(provisional)) final[provisional] = ++next;
-        else final[provisional] = final[root];
+        if (root == static_cast<int32_t>(provisional))
+            final[provisional] = ++next;
+        else
+            final[provisional] = final[root];
     }
     found->m_regions.assign(static_cast<size_t>(next) + 1, Region());
     for (Region& r : found->m_regions) r.minX = width, r.minRow = height;

@@ -153,7 +153,8 @@ void KORVA_Splash::buildTitle() {
 }
 
 void KORVA_Splash::startLoadingTitle() {
-    if (m_title == nullptr || m_title->getTexture() != nullptr || m_titleLoad != engine::BackgroundWorker::kNoTicket)
+    if (m_title == nullptr || m_title->getTexture() != nullptr ||
+        m_titleLoad != engine::BackgroundWorker::kNoTicket)
         return;
     m_titleLoad = engine::Stage::sharedInstance().getTextureCache().addImageAsync(
         m_titleFile, [this](engine::Texture2D* texture) { showTitlePicture(texture); });
@@ -201,8 +202,7 @@ void KORVA_Splash::onLogoFinished() {
     unschedule(kLogoTimeoutKey);
     engine::Node* runner = m_title != nullptr ? static_cast<engine::Node*>(m_title) : this;
     std::vector<engine::TimedAction*> steps{
-        engine::DelayTime::create(kTitleDelay),
-        engine::CallFunc::create([this] { finishLoadingTitle(); }),
+        engine::DelayTime::create(kTitleDelay), engine::CallFunc::create([this] { finishLoadingTitle(); }),
         engine::CallFunc::create(this, &KORVA_Splash::startBackgroundMusic)};
     if (m_title != nullptr)
         steps.push_back(engine::FadeTo::create(kTitleFadeSeconds, 255));

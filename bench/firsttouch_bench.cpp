@@ -35,7 +35,7 @@ namespace {
 
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr int kRuns = 3;
-constexpr int kGrid = 7;           ///< touches on a kGrid x kGrid grid over the picture
+constexpr int kGrid = 7;              ///< touches on a kGrid x kGrid grid over the picture
 constexpr int kMaxReadyFrames = 600;  ///< ten seconds of frames: a preparation never takes that long
 constexpr int kCalmFrames = 30;
 
@@ -85,15 +85,18 @@ std::vector<uint8_t> makeOutline(int width, int height) {
         const float y = (50.0f + static_cast<float>(random() % 500)) * s;
         const float w = (60.0f + static_cast<float>(random() % 200)) * s;
         const float h = (60.0f + static_cast<float>(random() % 150)) * s;
-        line(x, y, x + w, y), line(x + w, y, x + w, y + h), line(x + w, y + h, x, y + h), line(x, y + h, x, y);
+        line(x, y, x + w, y), line(x + w, y, x + w, y + h), line(x + w, y + h, x, y + h),
+            line(x, y + h, x, y);
     }
     // A frame around most of the picture: one big inner region beside the board.
     line(40 * s, 30 * s, 984 * s, 30 * s), line(984 * s, 30 * s, 984 * s, 738 * s);
     line(984 * s, 738 * s, 40 * s, 738 * s), line(40 * s, 738 * s, 40 * s, 30 * s);
     float x = 512 * s, y = 384 * s;
     for (int i = 0; i < 40; ++i) {  // an open scribble
-        const float nx = std::clamp(x + static_cast<float>(static_cast<int>(random() % 201) - 100) * s, 60 * s, 960 * s);
-        const float ny = std::clamp(y + static_cast<float>(static_cast<int>(random() % 201) - 100) * s, 50 * s, 710 * s);
+        const float nx =
+            std::clamp(x + static_cast<float>(static_cast<int>(random() % 201) - 100) * s, 60 * s, 960 * s);
+        const float ny =
+            std::clamp(y + static_cast<float>(static_cast<int>(random() % 201) - 100) * s, 50 * s, 710 * s);
         line(x, y, nx, ny);
         x = nx, y = ny;
     }
@@ -101,11 +104,11 @@ std::vector<uint8_t> makeOutline(int width, int height) {
 }
 
 struct Figures {
-    double setupMs = 0.0;       ///< setImageToPaint and the start of the preparation
+    double setupMs = 0.0;         ///< setImageToPaint and the start of the preparation
     double longestFrameMs = 0.0;  ///< while the preparation runs
-    double readyMs = 0.0;       ///< from the start until the outline is ready
-    double calmFrameMs = 0.0;   ///< the longest of as many frames once it is ready
-    double worstTouchMs = 0.0;  ///< the slowest first touch of a region
+    double readyMs = 0.0;         ///< from the start until the outline is ready
+    double calmFrameMs = 0.0;     ///< the longest of as many frames once it is ready
+    double worstTouchMs = 0.0;    ///< the slowest first touch of a region
     double medianTouchMs = 0.0;
     int touches = 0;
 };
@@ -145,7 +148,8 @@ Figures measure(platform::DesktopHost& host, const std::string& file, int width,
     std::vector<double> touches;
     for (int gy = 0; gy < kGrid; ++gy) {
         for (int gx = 0; gx < kGrid; ++gx) {
-            const engine::Vec2 point((gx + 0.5f) / kGrid * width * scale, (gy + 0.5f) / kGrid * height * scale);
+            const engine::Vec2 point((gx + 0.5f) / kGrid * width * scale,
+                                     (gy + 0.5f) / kGrid * height * scale);
             const int regionsBefore = canvas->getRegionFill()->getAreaCount();
             engine::Touch* touch = engine::Touch::create(0, point);
             glFinish();  // the frames drawn before are not the touch's
@@ -159,7 +163,8 @@ Figures measure(platform::DesktopHost& host, const std::string& file, int width,
     }
     // The board: a touch outside the picture.
     {
-        engine::Touch* touch = engine::Touch::create(0, engine::Vec2(window.width - 1.0f, window.height - 1.0f));
+        engine::Touch* touch =
+            engine::Touch::create(0, engine::Vec2(window.width - 1.0f, window.height - 1.0f));
         glFinish();
         const auto touchStart = Clock::now();
         canvas->onTouchBegan(touch);
@@ -194,10 +199,10 @@ int main() {
     char folder[] = "/tmp/moonfable-firsttouch-XXXXXX";
     if (mkdtemp(folder) == nullptr) return 1;
     const int sizes[][2] = {{1024, 768}, {2048, 1536}, {4096, 3072}};
-    std::printf("first touch of a region on a new outline, median of %d runs (a 60 Hz frame is %.1f ms)\n", kRuns,
-                kFrameMs);
-    std::printf("  %-10s %11s %15s %10s %10s %22s %13s\n", "outline", "page build", "longest frame", "(no work)",
-                "ready in", "worst first touch", "median touch");
+    std::printf("first touch of a region on a new outline, median of %d runs (a 60 Hz frame is %.1f ms)\n",
+                kRuns, kFrameMs);
+    std::printf("  %-10s %11s %15s %10s %10s %22s %13s\n", "outline", "page build", "longest frame",
+                "(no work)", "ready in", "worst first touch", "median touch");
     bool withinGoal = true;
     for (const auto& size : sizes) {
         const int w = size[0], h = size[1];
@@ -214,9 +219,11 @@ int main() {
         };
         const double worst = med(&Figures::worstTouchMs);
         withinGoal = withinGoal && worst <= kFrameMs / 2.0;
-        std::printf("  %4dx%-5d %8.1f ms %12.1f ms %7.1f ms %7.0f ms %9.2f ms = %4.2f frame %8.2f ms  (%d regions)\n",
-                    w, h, med(&Figures::setupMs), med(&Figures::longestFrameMs), med(&Figures::calmFrameMs),
-                    med(&Figures::readyMs), worst, worst / kFrameMs, med(&Figures::medianTouchMs), runs.front().touches);
+        std::printf(
+            "  %4dx%-5d %8.1f ms %12.1f ms %7.1f ms %7.0f ms %9.2f ms = %4.2f frame %8.2f ms  (%d regions)\n",
+            w, h, med(&Figures::setupMs), med(&Figures::longestFrameMs), med(&Figures::calmFrameMs),
+            med(&Figures::readyMs), worst, worst / kFrameMs, med(&Figures::medianTouchMs),
+            runs.front().touches);
         std::remove(file.c_str());
     }
     std::printf("goal: every first touch within half a frame (%.2f ms): %s\n", kFrameMs / 2.0,

@@ -29,7 +29,8 @@ BackgroundWorker& BackgroundWorker::sharedInstance() {
     return worker;
 }
 
-BackgroundWorker::BackgroundWorker(Scheduler& scheduler) : m_scheduler(scheduler), m_threaded(kThreadsAvailable) {}
+BackgroundWorker::BackgroundWorker(Scheduler& scheduler)
+    : m_scheduler(scheduler), m_threaded(kThreadsAvailable) {}
 
 BackgroundWorker::~BackgroundWorker() {
     {

@@ -56,8 +56,10 @@ BackgroundWorker::Ticket TextureCache::addImageAsync(const std::string& path,
         [decoded, key, known] {
             if (!known) return;
             auto* image = new Image();
-            if (image->initWithImageFile(key)) decoded->image = image;
-            else image->release();
+            if (image->initWithImageFile(key))
+                decoded->image = image;
+            else
+                image->release();
         },
         [this, decoded, key, path, loaded = std::move(loaded)] {
             Texture2D* texture = decoded->image != nullptr ? addImage(decoded->image, key) : nullptr;

@@ -1,6 +1,5 @@
 /** @file KORVA_FloodFill_test.cpp The region fill against a literal four-way fill, and its helpers. */
 #include "KORVA/KORVA_FloodFill.h"
-#include "KORVA/KORVA_OutlineRegions.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "KORVA/KORVA_OutlineRegions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
@@ -303,8 +303,10 @@ public:
           m_expected(picture.rgba),
           m_actual(picture.rgba),
           m_literal(picture.width, picture.height, m_expected) {
-        if (prepared) m_fill.setup(KORVA_OutlineRegions::find(picture.width, picture.height, 4, picture.rgba.data()));
-        else m_fill.setup(picture.width, picture.height, 4, m_actual.data());
+        if (prepared)
+            m_fill.setup(KORVA_OutlineRegions::find(picture.width, picture.height, 4, picture.rgba.data()));
+        else
+            m_fill.setup(picture.width, picture.height, 4, m_actual.data());
     }
     ~TwinFills() { engine::AutoreleasePool::sharedInstance().drain(); }
 
@@ -697,7 +699,8 @@ TEST_F(FloodFillTouch, BeforeSetupYieldsNothing) {
 
 namespace {
 /// Draws `mask` at scale 1 over white and reads back whether each picture pixel came out black.
-std::vector<bool> renderedInk(moonfable::test::TestStage& stage, engine::Sprite* mask, int width, int height) {
+std::vector<bool> renderedInk(moonfable::test::TestStage& stage, engine::Sprite* mask, int width,
+                              int height) {
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(engine::LayerColor::create(kWhite));
     scene->addChild(mask);  // its position is its corner in the picture's bottom-up pixels
@@ -705,7 +708,8 @@ std::vector<bool> renderedInk(moonfable::test::TestStage& stage, engine::Sprite*
     stage.step();
     std::vector<bool> ink;
     for (int row = 0; row < height; ++row) {
-        for (int x = 0; x < width; ++x) ink.push_back(stage.pixelAt(x, height - 1 - row) == Color4B(0, 0, 0, 255));
+        for (int x = 0; x < width; ++x)
+            ink.push_back(stage.pixelAt(x, height - 1 - row) == Color4B(0, 0, 0, 255));
     }
     return ink;
 }
@@ -738,7 +742,9 @@ TEST_F(FloodFillTouch, RegionsFoundBeforehandServeMasksThatCoverExactlyTheRegion
     };
     const Case cases[] = {
         {"made beforehand", Vec2(3.5f, p.height - 3.5f),
-         [](int x, int row) { return x >= 3 && x <= 7 && row >= 3 && row <= 7 && !(x >= 4 && x <= 6 && row >= 4 && row <= 6); }},
+         [](int x, int row) {
+             return x >= 3 && x <= 7 && row >= 3 && row <= 7 && !(x >= 4 && x <= 6 && row >= 4 && row <= 6);
+         }},
         {"made at the touch", Vec2(12.5f, p.height - 5.5f),
          [](int x, int row) { return x >= 11 && x <= 15 && row >= 3 && row <= 7; }},
     };
@@ -753,5 +759,5 @@ TEST_F(FloodFillTouch, RegionsFoundBeforehandServeMasksThatCoverExactlyTheRegion
             }
         }
     }
-    engine::AutoreleasePool::shared().drain();
+    engine::AutoreleasePool::sharedInstance().drain();
 }

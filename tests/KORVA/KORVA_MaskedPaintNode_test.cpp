@@ -345,12 +345,15 @@ TEST_F(MaskedPaintNodeTest, ALargeOutlineIsPreparedBesideTheFramesAndItsMaskStil
     constexpr float kScale = 0.25f;
     engine::Image* outline = moonfable::test::paintedImage(kW, kH, [](int x, int row) {
         const bool inBox = x >= kLeft && x < kRight && row >= kTop && row < kBottom;
-        const bool inInner = x >= kLeft + kThick && x < kRight - kThick && row >= kTop + kThick && row < kBottom - kThick;
+        const bool inInner =
+            x >= kLeft + kThick && x < kRight - kThick && row >= kTop + kThick && row < kBottom - kThick;
         return inBox && !inInner ? kInk : Color4B(0, 0, 0, 0);
     });
     const std::string file = m_folder + "large_dc.png";
     ASSERT_TRUE(outline->saveToFile(file));
-    auto screen = [](int x, int row) { return Vec2(kPicture.x + x * kScale, kPicture.y + (kH - 1 - row) * kScale); };
+    auto screen = [](int x, int row) {
+        return Vec2(kPicture.x + x * kScale, kPicture.y + (kH - 1 - row) * kScale);
+    };
 
     engine::Scene* scene = engine::Scene::create();
     KORVA_MaskedPaintNode* canvas = KORVA_MaskedPaintNode::create(true);

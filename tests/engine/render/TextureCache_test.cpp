@@ -23,15 +23,16 @@ protected:
         char pattern[] = "/tmp/moonfable-texcache-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         m_file = std::string(pattern) + "/picture.png";
-        engine::Image* image = moonfable::test::paintedImage(
-            40, 30, [](int x, int) { return x < 20 ? engine::Color4B(255, 0, 0, 255) : engine::Color4B(0, 0, 255, 255); });
+        engine::Image* image = moonfable::test::paintedImage(40, 30, [](int x, int) {
+            return x < 20 ? engine::Color4B(255, 0, 0, 255) : engine::Color4B(0, 0, 255, 255);
+        });
         ASSERT_TRUE(image->saveToFile(m_file));
     }
     void TearDown() override {
         std::error_code ignored;
         std::filesystem::remove_all(std::filesystem::path(m_file).parent_path(), ignored);
     }
-    engine::TextureCache& cache() { return engine::Stage::instance().getTextureCache(); }
+    engine::TextureCache& cache() { return engine::Stage::sharedInstance().getTextureCache(); }
     std::string m_file;
 };
 
@@ -43,7 +44,7 @@ TEST_F(TextureCacheAsyncTest, APictureDecodedOnTheWorkerIsUploadedAndCached) {
         ++calls;
     });
     ASSERT_NE(ticket, engine::BackgroundWorker::kNoTicket);
-    EXPECT_TRUE(engine::BackgroundWorker::shared().finishNow(ticket));
+    EXPECT_TRUE(engine::BackgroundWorker::sharedInstance().finishNow(ticket));
     ASSERT_EQ(calls, 1);
     ASSERT_NE(arrived, nullptr);
     EXPECT_EQ(arrived->getPixelsWide(), 40);
@@ -65,13 +66,13 @@ TEST_F(TextureCacheAsyncTest, AMissingPictureArrivesAsNothingAndACancelledOneNev
         missing = texture;
         ++missingCalls;
     });
-    EXPECT_TRUE(engine::BackgroundWorker::shared().finishNow(lost));
+    EXPECT_TRUE(engine::BackgroundWorker::sharedInstance().finishNow(lost));
     EXPECT_EQ(missingCalls, 1);
     EXPECT_EQ(missing, nullptr);
 
     bool called = false;
     const auto cancelled = cache().addImageAsync(m_file, [&](engine::Texture2D*) { called = true; });
-    engine::BackgroundWorker::shared().cancel(cancelled);
+    engine::BackgroundWorker::sharedInstance().cancel(cancelled);
     stage().step(3);
     EXPECT_FALSE(called);
     EXPECT_EQ(cache().getTextureForKey(m_file), nullptr);
