@@ -140,6 +140,20 @@ void KORVA_Bridge::openFacebookUrlScheme(const char* /*appUrl*/, const char* web
 void KORVA_Bridge::takeScreenshot(unsigned char* /*rgba*/, long /*byteLength*/, int /*width*/,
                                   int /*height*/) {}
 
+bool KORVA_Bridge::savePictureToGallery(unsigned char* rgba, long byteLength, int width, int height) {
+    takeScreenshot(rgba, byteLength, width, height);
+    return true;
+}
+
+bool KORVA_Bridge::canPrintPicture() {
+    return false;
+}
+
+bool KORVA_Bridge::printPicture(const unsigned char* /*rgba*/, int /*width*/, int /*height*/,
+                                const std::string& /*title*/) {
+    return false;
+}
+
 int KORVA_Bridge::getVideoPlayerPlaybackStatus() {
     return kNeutralVideoStatus;
 }

@@ -52,6 +52,13 @@ public:
     virtual void setAppGroupPref(const char* key, const char* value);                ///< nothing
     /// Swaps the window between landscape and portrait behind a white cover held for 1.0 s.
     virtual void changeDeviceOrientation();
+    /// takeScreenshot, saying whether the picture was kept: true here, where the device side takes
+    /// it and answers nothing more. A variant that writes the picture itself reports a failure.
+    virtual bool savePictureToGallery(unsigned char* rgba, long byteLength, int width, int height);
+    virtual bool canPrintPicture();  ///< whether printPicture reaches a printer: false
+    /// Hands an A4 page of `rgba` (width × height, straight alpha, top row first) headed by `title`
+    /// to the device's printing. False when nothing was handed over: always, here.
+    virtual bool printPicture(const unsigned char* rgba, int width, int height, const std::string& title);
 
     /// The requests the neutral answers stood in for, oldest first: "openURL|<url>",
     /// "openReviewsPage", "openSettings", "requestReview", "getPaperToy|<n>", "trackScreen|<name>",

@@ -20,6 +20,7 @@
 
 #include "BuildSettings.h"
 #include "KORVA/KORVA_PageLayer.h"
+#include "KORVA/KORVA_PdfPage.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -32,6 +33,8 @@ constexpr const char* kOpener = "xdg-open";
 constexpr const char* kUserDirTool = "xdg-user-dir";
 constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=";
 constexpr const char* kPictureStem = "Moonfable_";
+constexpr const char* kPrintsFolder = "prints";
+constexpr const char* kPrintStem = "Moonfable_page_";
 /// Names tried for one save before giving up: more than a child can press in one second.
 constexpr int kMaxNameAttempts = 1000;
 constexpr mode_t kPictureMode = 0644;
@@ -343,6 +346,47 @@ void KORVA_BridgeDESKTOP::takeScreenshot(unsigned char* rgba, long byteLength, i
     if (path.empty()) return;
     m_lastSavedPicture = path;
     ENGINE_LOG_INFO(kTag, "picture saved to %s", path.c_str());
+}
+
+bool KORVA_BridgeDESKTOP::savePictureToGallery(unsigned char* rgba, long byteLength, int width, int height) {
+    const std::string before = m_lastSavedPicture;
+    m_lastSavedPicture.clear();
+    takeScreenshot(rgba, byteLength, width, height);
+    const bool saved = !m_lastSavedPicture.empty();
+    if (!saved) m_lastSavedPicture = before;
+    return saved;
+}
+
+// ---- printing
+
+std::string KORVA_BridgeDESKTOP::printsFolder() {
+    const std::string folder = engine::FileUtils::sharedInstance().getWritablePath();
+    return folder.empty() ? "" : folder + kPrintsFolder + "/";
+}
+
+bool KORVA_BridgeDESKTOP::canPrintPicture() {
+    return KORVA_PdfPage::isAvailable();
+}
+
+bool KORVA_BridgeDESKTOP::printPicture(const unsigned char* rgba, int width, int height, const std::string& title) {
+    const std::string folder = printsFolder();
+    if (folder.empty() || !engine::FileUtils::createDirectories(folder)) {
+        ENGINE_LOG_WARN(kTag, "no folder for the printed page");
+        return false;
+    }
+    const std::vector<unsigned char> pdf = KORVA_PdfPage::makeA4(rgba, width, height, title);
+    // A name of its own each time: a viewer may still show the last page.
+    const std::string stem = folder + kPrintStem + timeStamp();
+    std::string path = stem + ".pdf";
+    for (int attempt = 2; attempt <= kMaxNameAttempts && access(path.c_str(), F_OK) == 0; ++attempt)
+        path = stem + "_" + std::to_string(attempt) + ".pdf";
+    if (pdf.empty() || !engine::FileUtils::writeDataToFile(pdf, path)) {
+        ENGINE_LOG_WARN(kTag, "printed page not written");
+        return false;
+    }
+    m_lastPrint = path;
+    openWithDesktop(path);
+    return true;
 }
 
 bool KORVA_BridgeDESKTOP::isPhotoLibraryPermissionStatusDetermined(bool /*askUser*/) {

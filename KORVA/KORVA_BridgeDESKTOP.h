@@ -4,7 +4,8 @@
  * Links, store pages and paper-toy PDFs go to the desktop's opener (`xdg-open`), started with an
  * argument vector and never through a shell; only http and https addresses with a host are opened.
  * Saved pictures become new PNG files in the user's pictures folder and never replace a file. The
- * gallery needs no permission here. The connection status is a cached answer that a background
+ * gallery needs no permission here. Printing writes an A4 PDF of the picture (KORVA_PdfPage) into
+ * the writable folder's "prints" folder and hands it to the desktop's opener, whose viewer prints. The connection status is a cached answer that a background
  * check refreshes, so asking never holds up a frame. Usage tracking stays silent.
  *
  * The desktop executable installs one as the shared bridge before anything asks for it; the test
@@ -37,6 +38,13 @@ public:
     void openReviewsPage() override;  ///< the maker's page for this game: a desktop has no store to rate in
     /// Saves a new PNG into the pictures folder; logs and keeps going when that fails.
     void takeScreenshot(unsigned char* rgba, long byteLength, int width, int height) override;
+    /// takeScreenshot; false when no new file holds the picture.
+    bool savePictureToGallery(unsigned char* rgba, long byteLength, int width, int height) override;
+    bool canPrintPicture() override;  ///< true where this build can write PDF pages
+    /// A new PDF in printsFolder(), opened with the desktop's viewer; false when it could not be made.
+    bool printPicture(const unsigned char* rgba, int width, int height, const std::string& title) override;
+    static std::string printsFolder();  ///< the writable folder's "prints/"; "" without one
+    const std::string& getLastPrint() const { return m_lastPrint; }  ///< path of the last PDF made
     int getConnectionStatus() override;  ///< 0 once the server was found unreachable; 1 otherwise
     bool isConnectionStatusKnown() const;  ///< whether a check has answered yet
     const char* getAppVersion() override;
@@ -62,5 +70,6 @@ private:
 
     std::string m_contentServer;
     std::string m_lastSavedPicture;
+    std::string m_lastPrint;
     std::shared_ptr<Reachability> m_reachability;  // shared with the worker, which may outlive us
 };

@@ -2,6 +2,7 @@
 #include "KORVA_MaskedPaintNode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <new>
 #include <utility>
@@ -41,6 +42,9 @@ constexpr int64_t kPreparedMaskPixels = 512 * 512;
 /// mask pixel): four full-size masks, the memory the pixels of the picture itself would take.
 constexpr int64_t kPreparedMaskBudgetPerPixel = 4;
 const char* const kUploadKey = "uploadPreparedMasks";
+/// Pixels added around a stroke's stamps: linear filtering of the stamp reaches one pixel further.
+constexpr float kStrokeBoundsMargin = 2.0f;
+constexpr size_t kBytesPerPixel = 4;
 
 engine::Renderer& renderer() {
     return engine::Stage::sharedInstance().getRenderer();
@@ -145,6 +149,7 @@ bool KORVA_MaskedPaintNode::init(bool stencil) {
     listener->onTouchCancelled = [this](engine::Touch* t) { onTouchCancelled(t); };
     m_listener = listener;
 
+    m_history = std::make_unique<KORVA_PaintHistory>(texture->getPixelsWide(), texture->getPixelsHigh());
     setPaintModality(paintFree);
     return true;
 }
@@ -267,7 +272,110 @@ void KORVA_MaskedPaintNode::setPaintModality(enPaintModality mode) {
 }
 
 void KORVA_MaskedPaintNode::clearPaint() {
+    settlePaint();
+    // The whole canvas becomes transparent: the step needs no read-back to know it.
+    m_history->record({0, 0, m_history->getWidth(), m_history->getHeight()}, nullptr);
     canvasTexture->clear(kTransparent);
+}
+
+// ---- history
+
+void KORVA_MaskedPaintNode::growStrokeBounds() {
+    const std::vector<engine::Vec2>& points = brushNode->getPoints();
+    if (points.empty()) return;
+    // The clipping node has no parent: its brush node's world space is the canvas's pixel space.
+    const engine::AffineTransform toCanvas = brushNode->getNodeToWorldTransform();
+    const float reach = brushNode->getStampPixels() / 2.0f + kStrokeBoundsMargin;
+    for (const engine::Vec2& point : points) {
+        const engine::Vec2 at = toCanvas.apply(point);
+        const engine::Rect stamp(at.x - reach, at.y - reach, 2.0f * reach, 2.0f * reach);
+        m_strokeBounds = m_strokeHasBounds ? m_strokeBounds.unionWithRect(stamp) : stamp;
+        m_strokeHasBounds = true;
+    }
+}
+
+void KORVA_MaskedPaintNode::commitStroke() {
+    if (!m_strokeHasBounds) return;
+    m_strokeHasBounds = false;
+    const int left = static_cast<int>(std::floor(m_strokeBounds.getMinX()));
+    const int bottom = static_cast<int>(std::floor(m_strokeBounds.getMinY()));
+    const int right = static_cast<int>(std::ceil(m_strokeBounds.getMaxX()));
+    const int top = static_cast<int>(std::ceil(m_strokeBounds.getMaxY()));
+    const KORVA_PaintHistory::Region region = m_history->tileAligned({left, bottom, right - left, top - bottom});
+    if (region.isEmpty()) return;
+    std::vector<uint8_t> pixels(static_cast<size_t>(region.width) * region.height * kBytesPerPixel);
+    if (!canvasTexture->readRawRegion(region.x, region.y, region.width, region.height, pixels.data())) {
+        ENGINE_LOG_WARN(kLogTag, "stroke not read back: it cannot be undone");
+        return;
+    }
+    m_history->record(region, pixels.data());
+}
+
+void KORVA_MaskedPaintNode::settlePaint() {
+    if (!m_stepEnding) return;
+    draw(renderer(), getNodeToWorldTransform());
+    renderer().render();
+}
+
+bool KORVA_MaskedPaintNode::isPaintingBlank() {
+    settlePaint();
+    return m_history->isBlank();
+}
+
+void KORVA_MaskedPaintNode::uploadRows(const KORVA_PaintHistory::Region& rows) {
+    const uint8_t* first = m_history->getPixels() + static_cast<size_t>(rows.y) * rows.width * kBytesPerPixel;
+    if (!canvasTexture->writeRawRegion(0, rows.y, rows.width, rows.height, first))
+        ENGINE_LOG_WARN(kLogTag, "canvas rows %d-%d not restored", rows.y, rows.y + rows.height);
+}
+
+bool KORVA_MaskedPaintNode::undoPaint() {
+    // A finger still painting would lay its next stamps over the restored pixels.
+    if (m_strokeTouches > 0) return false;
+    settlePaint();
+    const KORVA_PaintHistory::Region rows = m_history->undo();
+    if (rows.isEmpty()) return false;
+    uploadRows(rows);
+    return true;
+}
+
+bool KORVA_MaskedPaintNode::redoPaint() {
+    if (m_strokeTouches > 0) return false;
+    settlePaint();
+    const KORVA_PaintHistory::Region rows = m_history->redo();
+    if (rows.isEmpty()) return false;
+    uploadRows(rows);
+    return true;
+}
+
+void KORVA_MaskedPaintNode::resyncHistory(bool dropSteps) {
+    renderer().render();
+    std::vector<uint8_t> pixels(static_cast<size_t>(m_history->getWidth()) * m_history->getHeight() * kBytesPerPixel);
+    if (!canvasTexture->readRawRegion(0, 0, m_history->getWidth(), m_history->getHeight(), pixels.data())) {
+        // Without the canvas's pixels the old steps would paint stale tiles back: start afresh.
+        ENGINE_LOG_WARN(kLogTag, "canvas not read back: its history starts again");
+        m_history->reset(nullptr);
+        return;
+    }
+    if (dropSteps) {
+        m_history->reset(pixels.data());
+    } else {
+        m_history->resync(pixels.data());
+    }
+}
+
+bool KORVA_MaskedPaintNode::drawPainting(engine::Image* picture, const engine::Vec2& origin, float scale) {
+    engine::Texture2D* texture = picture != nullptr ? engine::Texture2D::createWithImage(picture) : nullptr;
+    engine::Sprite* sprite = texture != nullptr ? engine::Sprite::createWithTexture(texture) : nullptr;
+    if (sprite == nullptr || scale <= 0.0f) return false;
+    settlePaint();
+    sprite->setAnchorPoint(engine::Vec2::zero());
+    sprite->setPosition(origin);
+    sprite->setScale(scale);
+    canvasTexture->beginWithClear(kTransparent);
+    canvasTexture->visitNode(sprite);
+    canvasTexture->end();
+    resyncHistory(true);
+    return true;
 }
 
 engine::Node* KORVA_MaskedPaintNode::getCurrentStencil() const {
@@ -350,7 +458,13 @@ bool KORVA_MaskedPaintNode::onTouchBegan(engine::Touch* touch) {
     } else if (paintModality == paintAreaFill) {
         beginAreaFill(touch->getLocation());
     }
-    return brushNode->onTouchBegan(touch);
+    const bool claimed = brushNode->onTouchBegan(touch);
+    if (claimed) {
+        ++m_strokeTouches;
+    } else if (brushNode->getPointCount() > 0 && m_strokeTouches == 0) {
+        m_stepEnding = true;  // a single stamp, the whole step at once
+    }
+    return claimed;
 }
 
 void KORVA_MaskedPaintNode::onTouchMoved(engine::Touch* touch) {
@@ -358,21 +472,36 @@ void KORVA_MaskedPaintNode::onTouchMoved(engine::Touch* touch) {
 }
 void KORVA_MaskedPaintNode::onTouchEnded(engine::Touch* touch) {
     brushNode->onTouchEnded(touch);
+    endStrokeTouch();
 }
 void KORVA_MaskedPaintNode::onTouchCancelled(engine::Touch* touch) {
     brushNode->onTouchCancelled(touch);
+    endStrokeTouch();
+}
+
+void KORVA_MaskedPaintNode::endStrokeTouch() {
+    if (m_strokeTouches == 0) return;
+    // Two fingers down together make one step, ended by the last one lifted.
+    if (--m_strokeTouches == 0) m_stepEnding = true;
 }
 
 // ---- drawing
 
 void KORVA_MaskedPaintNode::draw(engine::Renderer& target, const engine::AffineTransform& transform) {
     // Only this frame's stamps are drawn; the texture keeps everything drawn before.
+    growStrokeBounds();
     canvasTexture->begin();
     uint64_t drawCounter = 0;
     clipNode->visit(target, transform, drawCounter);
     // The next frame's stencil starts empty whatever this one's mask left.
     canvasTexture->clearStencil(0);
     if (fillSprite) fillSprite->visit(target, transform, drawCounter);
+    if (m_stepEnding) {
+        // Read back once the stroke's last stamps have run, still inside this frame's queue.
+        m_stepEnding = false;
+        engine::RefPtr<KORVA_MaskedPaintNode> self(this);
+        target.addCustom(transform, [self](const engine::Mat4&, const engine::Mat4&) { self->commitStroke(); });
+    }
     canvasTexture->end();
 }
 
@@ -403,13 +532,17 @@ void KORVA_MaskedPaintNode::loadRenderTexture() {
 
 void KORVA_MaskedPaintNode::restoreSavedPainting() {
     const std::string path = savedPaintingPath();
-    if (!engine::FileUtils::sharedInstance().isFileExist(path)) return;
+    if (!engine::FileUtils::sharedInstance().isFileExist(path)) {
+        resyncHistory(false);
+        return;
+    }
     // Read past the texture cache: the file changes with every trip to the background.
     engine::Image* image = engine::Image::createWithImageFile(path);
     engine::Texture2D* texture = image != nullptr ? engine::Texture2D::createWithImage(image) : nullptr;
     engine::Sprite* picture = texture != nullptr ? engine::Sprite::createWithTexture(texture) : nullptr;
     if (picture == nullptr) {
         ENGINE_LOG_WARN(kLogTag, "saved painting %s unreadable: the canvas stays empty", path.c_str());
+        resyncHistory(false);
         return;
     }
     picture->setFlippedY(false);
@@ -417,5 +550,5 @@ void KORVA_MaskedPaintNode::restoreSavedPainting() {
     canvasTexture->beginWithClear(kTransparent);
     canvasTexture->visitNode(picture);
     canvasTexture->end();
-    renderer().render();
+    resyncHistory(false);
 }

@@ -8,6 +8,9 @@
  * region's mask, inverted, so paint reaches the board and the screen around the picture but never
  * the drawing. In free mode nothing is clipped.
  *
+ * Every change to the painting is a step of its history (KORVA_PaintHistory): a stroke from the
+ * first finger down to the last finger up, an erase-all. undoPaint() and redoPaint() walk it.
+ *
  * The canvas forwards the touches it hears to its brush node. saveRenderTexture() keeps the
  * painting in "DrawingTexture.png" in the writable folder while the app is in the background;
  * loadRenderTexture() brings it back. A new canvas starts empty and never reads the file.
@@ -28,6 +31,7 @@
 #include "KORVA_FloodFill.h"
 #include "KORVA_PaintNode.h"
 #include "engine/base/BackgroundWorker.h"
+#include "KORVA/KORVA_PaintHistory.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
@@ -86,7 +90,20 @@ public:
     const engine::Vec2& getImagePosition() const { return imagePosition; }
     void setPaintModality(enPaintModality mode);
     enPaintModality getPaintModality() const { return paintModality; }
-    void clearPaint();  ///< erases all painting
+    void clearPaint();  ///< erases all painting, as one step that can be undone
+
+    // History: a step is one stroke (first finger down to last finger up) or one erase-all
+    bool undoPaint();  ///< the painting as before the newest step; false when there is none or a finger is down
+    bool redoPaint();  ///< the step undone last, again; false when there is none or a finger is down
+    bool canUndoPaint() const { return m_history && m_history->canUndo(); }
+    bool canRedoPaint() const { return m_history && m_history->canRedo(); }
+    /// Draws a stroke just finished and makes it its step now rather than at the next frame.
+    void settlePaint();
+    bool isPaintingBlank();  ///< nothing painted (after settling)
+    const KORVA_PaintHistory* getHistory() const { return m_history.get(); }
+    /// Replaces the painting by `picture` drawn with its lower-left corner at `origin`, scaled by
+    /// `scale`, at once; the history starts again from it. False when the picture cannot be shown.
+    bool drawPainting(engine::Image* picture, const engine::Vec2& origin, float scale);
 
     // Forwarded to the brush node unchanged
     bool setBrushTexture(const std::string& file);
@@ -136,6 +153,14 @@ private:
     void finishPreparing();
     void adoptPreparedRegions(std::shared_ptr<PreparedOutline> prepared);
     void uploadPreparedMasks();
+    /// Widens the running stroke's bounds by the stamps queued for this frame, in canvas pixels.
+    void growStrokeBounds();
+    void endStrokeTouch();  ///< one finger of the stroke lifted or cancelled
+    /// Reads the finished stroke's pixels back and records them as a step; from a render command.
+    void commitStroke();
+    /// The mirror of the history takes the canvas as it now stands (after a redraw from a file).
+    void resyncHistory(bool dropSteps);
+    void uploadRows(const KORVA_PaintHistory::Region& rows);
 
     engine::RefPtr<engine::OneByOneTouchListener> m_listener;
     bool stencilEnabled = false;
@@ -160,4 +185,10 @@ private:
     bool m_masksUploaded = false;
     float m_imageScale = 1.0f;
     bool m_listening = false;
+
+    std::unique_ptr<KORVA_PaintHistory> m_history;
+    int m_strokeTouches = 0;    ///< fingers of the stroke under way
+    bool m_stepEnding = false;  ///< the last finger lifted: the next draw ends the step
+    bool m_strokeHasBounds = false;
+    engine::Rect m_strokeBounds;  ///< canvas pixels the stroke has stamped so far
 };

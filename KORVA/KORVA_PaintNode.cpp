@@ -57,18 +57,26 @@ void main() {
 )";
 
 // The stamp is turned about its centre: the sprite coordinate is moved to the centre, rotated, and
-// moved back before sampling.
+// moved back before sampling. u_alphaGain hardens the stamp's alpha for the eraser (1 when painting).
 const char* const kFragmentShader = R"(
 precision lowp float;
 varying vec4 v_fragmentColor;
 uniform sampler2D u_texture;
 uniform mat4 u_rotation;
+uniform float u_alphaGain;
 void main() {
     mediump vec2 centred = gl_PointCoord - vec2(0.5, 0.5);
     mediump vec2 turned = (u_rotation * vec4(centred, 0.0, 1.0)).xy + vec2(0.5, 0.5);
     gl_FragColor = v_fragmentColor * texture2D(u_texture, turned);
+    gl_FragColor.a = min(gl_FragColor.a * u_alphaGain, 1.0);
 }
 )";
+
+/// The eraser multiplies the stamp's alpha by this: the brushes' grain and soft shoulders would
+/// otherwise remove only part of the colour under them and leave a speckled haze; only the last
+/// rim of the stamp stays soft.
+constexpr float kEraserAlphaGain = 4.0f;
+constexpr float kPaintAlphaGain = 1.0f;
 
 }  // namespace
 
@@ -93,6 +101,7 @@ bool KORVA_PaintNode::init() {
     m_pointSizeLocation = program->getUniformLocation("u_pointSize");
     m_colorLocation = program->getUniformLocation("u_fragmentColor");
     m_rotationLocation = program->getUniformLocation("u_rotation");
+    m_alphaGainLocation = program->getUniformLocation("u_alphaGain");
 
     m_points.reserve(kInitialPoints);
     m_pointCapacity = kInitialPoints;
@@ -137,6 +146,7 @@ void KORVA_PaintNode::setBrushPredefinedType(int type) {
     m_brushSize = m_brushScale * kDefaultBrushDimension;
     m_uniformsDirty = true;
     m_blend = engine::BlendFunc::alphaPremultiplied();
+    m_alphaGain = kPaintAlphaGain;
 }
 
 bool KORVA_PaintNode::setBrushTexture(const std::string& file) {
@@ -150,6 +160,8 @@ void KORVA_PaintNode::setTexture(engine::Texture2D* texture) {
     if (texture == nullptr || texture == m_brushTexture.get()) return;
     m_brushTexture = texture;
     m_blend = engine::BlendFunc::alphaPremultiplied();
+    m_alphaGain = kPaintAlphaGain;
+    m_uniformsDirty = true;
 }
 
 void KORVA_PaintNode::setBrushDimension(float dimension) {
@@ -166,6 +178,8 @@ void KORVA_PaintNode::setBrushColor(const engine::Color4B& color) {
 void KORVA_PaintNode::setBrushRubber(bool on) {
     m_blend = on ? engine::BlendFunc{engine::BlendFunc::kZero, engine::BlendFunc::kOneMinusSrcAlpha}
                  : engine::BlendFunc::alphaPremultiplied();
+    m_alphaGain = on ? kEraserAlphaGain : kPaintAlphaGain;
+    m_uniformsDirty = true;
 }
 
 // ---- strokes
@@ -203,6 +217,11 @@ void KORVA_PaintNode::createLine(const engine::Vec2& from, const engine::Vec2& t
         }
         m_points.push_back(from + (to - from) * (static_cast<float>(i) / static_cast<float>(stamps)));
     }
+}
+
+float KORVA_PaintNode::getStampPixels() const {
+    const float imageHeight = m_brushTexture ? static_cast<float>(m_brushTexture->getPixelsHigh()) : 0.0f;
+    return m_brushSize / kPercent * imageHeight;
 }
 
 engine::Vec2 KORVA_PaintNode::convert(const engine::Vec2& point) const {
@@ -277,10 +296,10 @@ void KORVA_PaintNode::drawBatch(const engine::Mat4& modelView, const engine::Mat
     m_program->use();
     m_program->setUniformsForBuiltins(modelView, projection);
     if (m_uniformsDirty) {
-        const float imageHeight = m_brushTexture ? static_cast<float>(m_brushTexture->getPixelsHigh()) : 0.0f;
-        m_pointSize = m_brushSize / kPercent * imageHeight;
+        m_pointSize = getStampPixels();
         glUniform1f(m_pointSizeLocation, m_pointSize);
         glUniform4f(m_colorLocation, m_brushColor.r, m_brushColor.g, m_brushColor.b, m_brushColor.a);
+        glUniform1f(m_alphaGainLocation, m_alphaGain);
         m_uniformsDirty = false;
     }
     // One angle for the whole batch: a crayon's grain turns from frame to frame, not stamp to stamp.

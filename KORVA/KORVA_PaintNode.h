@@ -78,7 +78,7 @@ public:
     void setBrushDimension(float dimension);  ///< stamp size: brushScale × dimension percent of the image
     void setBrushColor(const engine::Color4B& color);
     engine::Color4B getBrushColor() const { return m_brushColorBytes; }
-    /// Eraser on: each stamp removes colour in proportion to its alpha. Off: normal painting.
+    /// Eraser on: each stamp removes the colour under it, all of it but at its soft rim. Off: normal painting.
     void setBrushRubber(bool on);
 
     /// Queues the stamps of one stroke segment, replacing any not yet drawn; `to` is not stamped.
@@ -92,8 +92,10 @@ public:
     int32_t getPointCapacity() const { return m_pointCapacity; }
     float getBrushSize() const { return m_brushSize; }
     float getPointSize() const { return m_pointSize; }  ///< in pixels; 0 until the first draw
+    float getStampPixels() const;  ///< the side of the stamps the next draw makes, in pixels
     const engine::BlendFunc& getBlendFunc() const { return m_blend; }
     float getBrushRotation() const { return m_rotationDegrees; }  ///< of the last batch drawn
+    float getAlphaGain() const { return m_alphaGain; }  ///< how much harder than the stamp it removes
     /// GL draws issued by this node's batches so far: the renderer's counters see only its own.
     unsigned getDrawCallCount() const { return m_drawCalls; }
 
@@ -117,6 +119,8 @@ private:
     int m_pointSizeLocation = -1;
     int m_colorLocation = -1;
     int m_rotationLocation = -1;
+    int m_alphaGainLocation = -1;
+    float m_alphaGain = 1.0f;
     std::vector<engine::Vec2> m_points;
     int32_t m_pointCapacity = 0;
     float m_brushSize = 0.0f;

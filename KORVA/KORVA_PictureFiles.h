@@ -31,6 +31,10 @@ inline std::string outlineImage(int picture) {
 inline std::string layoutFile(int picture) {
     return std::to_string(picture) + "-ipad-normal.xml";
 }
+/// "Painting_7.png": the picture's painting kept between visits, in the writable folder.
+inline std::string keptPainting(int picture) {
+    return "Painting_" + std::to_string(picture) + ".png";
+}
 /// "7.mp3": the picture's own sound on the puzzle page.
 inline std::string sound(int picture) {
     return std::to_string(picture) + ".mp3";

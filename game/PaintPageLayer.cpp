@@ -19,7 +19,10 @@
 #include "KORVA_PopButtons.h"
 #include "KORVA_SettingsKeys.h"
 #include "ScrollableMenu.h"
+#include "KORVA/KORVA_LabelTTF.h"
 #include "engine/action/Actions.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
 #include "engine/base/Log.h"
 #include "engine/event/NotificationCenter.h"
 #include "engine/event/OneByOneTouchListener.h"
@@ -43,6 +46,10 @@ constexpr const char* kMagicImage = "magic-icon-pressed.png";
 constexpr const char* kMagicOverlayImage = "magic-icon.png";
 constexpr const char* kEraseImage = "Eraser-icon.png";
 constexpr const char* kSaveImage = "save.png";
+constexpr const char* kUndoImage = "btn_undo.png";
+constexpr const char* kRedoImage = "btn_redo.png";
+constexpr const char* kPrintImage = "btn_print.png";
+constexpr const char* kPensMoreImage = "pens_more.png";  ///< a chevron pointing up
 constexpr const char* kPenSound = "tap2_fase1.mp3";
 constexpr const char* kMagicSound = "sole.mp3";
 constexpr const char* kBoxImage = "popupmessage.png";
@@ -53,8 +60,8 @@ constexpr float kFallbackPaintScale = 1.0f;  ///< for a picture whose layout fil
 constexpr float kBackButtonHeight = 0.166f;  ///< of the screen height
 constexpr float kBackButtonMargin = 0.55f;   ///< of its own size, from the corner
 constexpr float kToolBarHeight = 0.1f;       ///< of the screen height
-constexpr int kSlotsWithMagic = 4;
-constexpr int kSlotsWithoutMagic = 3;
+constexpr int kSlotsWithMagic = 6;  ///< brushes, magic, erase all, undo, redo, save
+constexpr int kSlotsWithoutMagic = 5;
 constexpr float kBarMargin = 0.1f;        ///< of the bar's height, under the buttons
 constexpr float kBarButtonHeight = 1.2f;  ///< of the bar's height: the buttons stand out of it
 constexpr float kBrushMenuSlotDivisor = 1.6f;
@@ -75,6 +82,14 @@ constexpr float kBoxTextPercent = 50.0f;
 constexpr float kSavingBoxSeconds = 3.0f;
 constexpr int kSavingBoxTag = 0;
 constexpr int kPendingSaveTag = 5501;  ///< the save waiting for its box
+constexpr float kResultPictureHeight = 0.3f;  ///< of the result box's height: the picture saved, above the text
+constexpr float kResultPictureRise = 0.27f;   ///< its centre above the box's middle, of the box's height
+constexpr float kResultTextDrop = 0.12f;      ///< the text below the middle, of the box's height
+constexpr float kPrintButtonGap = 0.3f;       ///< beside the back button, of the back button's width
+constexpr float kPensHintHeight = 0.035f;     ///< of the screen height
+constexpr float kPensHintBob = 0.008f;        ///< of the screen height, up and down
+constexpr float kPensHintBobSeconds = 0.6f;
+constexpr float kPensHintOpacity = 230.0f;
 
 /// Pens 1 … 16; the eraser (17) paints white through the eraser blend.
 constexpr std::array<engine::Color4B, PaintPageLayer::kColourPens> kPenColours = {{
@@ -128,6 +143,15 @@ engine::Color4B PaintPageLayer::penColor(int tag) {
     return kPenColours[static_cast<size_t>(tag - 1)];
 }
 
+std::string PaintPageLayer::keptPaintingFile(int picture) {
+    return picture_files::keptPainting(picture);
+}
+
+bool PaintPageLayer::hasKeptPainting(int picture) {
+    const std::string folder = engine::FileUtils::sharedInstance().getWritablePath();
+    return !folder.empty() && engine::FileUtils::sharedInstance().isFileExist(folder + keptPaintingFile(picture));
+}
+
 // ---- building
 
 bool PaintPageLayer::init() {
@@ -140,9 +164,13 @@ bool PaintPageLayer::init() {
     m_picture = GameManager::sharedInstance()->getKey();
     layout = std::make_unique<KORVA_PositionsObj>(m_picture);
     if (!buildBackground() || !measurePicture() || !buildCanvas()) return false;
+    restoreKeptPainting();
     buildBackButton();
+    buildPrintButton();
     buildToolBar();
     buildPens();
+    buildPenHints();
+    scheduleUpdate();
     if (engine::MenuItemImage* orange = getPen(kFirstPen)) selectedPen(orange, false);
     KORVA_Bridge::sharedBridge()->trackScreen(kScreenName);
     // Found beside the main thread while the curtains open and the pens come in.
@@ -170,23 +198,25 @@ bool PaintPageLayer::measurePicture() {
         return false;
     }
     m_outlineSize = outline->getContentSize();
-    const float ow = m_outlineSize.width;
-    const float oh = m_outlineSize.height;
-    float paintScale = layout->getPaintScale();
-    if (paintScale <= 0.0f) {
+    m_paintScaleOfLayout = layout->getPaintScale();
+    if (m_paintScaleOfLayout <= 0.0f) {
         // Without a layout the picture would shrink to nothing; fitted to the screen it can still be
         // coloured.
         ENGINE_LOG_WARN(kTag, "picture %d has no paint scale: the outline fills the screen", m_picture);
-        paintScale = kFallbackPaintScale;
+        m_paintScaleOfLayout = kFallbackPaintScale;
     }
-    pictureScale = ow / oh > screenSize.width / screenSize.height ? screenSize.width / ow * paintScale
-                                                                  : screenSize.height / oh * paintScale;
-    picturePosition =
-        engine::Vec2(screenMiddle.x - ow * pictureScale / 2.0f, screenMiddle.y - oh * pictureScale / 2.0f);
-    if (layout->getPaintOffsetY() != 0) {
-        picturePosition.y += screenSize.height * static_cast<float>(layout->getPaintOffsetY()) / 100.0f;
-    }
+    pictureFrame(screenSize, pictureScale, picturePosition);
     return true;
+}
+
+void PaintPageLayer::pictureFrame(const engine::Size& screen, float& scale, engine::Vec2& position) const {
+    const float ow = m_outlineSize.width;
+    const float oh = m_outlineSize.height;
+    scale = ow / oh > screen.width / screen.height ? screen.width / ow * m_paintScaleOfLayout
+                                                   : screen.height / oh * m_paintScaleOfLayout;
+    position = engine::Vec2(screen.width / 2.0f - ow * scale / 2.0f, screen.height / 2.0f - oh * scale / 2.0f);
+    if (layout->getPaintOffsetY() != 0)
+        position.y += screen.height * static_cast<float>(layout->getPaintOffsetY()) / 100.0f;
 }
 
 bool PaintPageLayer::detectStencilSupport() const {
@@ -213,6 +243,43 @@ bool PaintPageLayer::buildCanvas() {
     return true;
 }
 
+void PaintPageLayer::restoreKeptPainting() {
+    const std::string folder = engine::FileUtils::sharedInstance().getWritablePath();
+    const std::string path = folder + keptPaintingFile(m_picture);
+    if (folder.empty() || !engine::FileUtils::sharedInstance().isFileExist(path)) return;
+    const engine::RefPtr<engine::Image> kept(engine::Image::createWithImageFile(path));
+    if (!kept || kept->getWidth() <= 0 || kept->getHeight() <= 0) {
+        ENGINE_LOG_WARN(kTag, "kept painting %s unreadable: the page starts empty", path.c_str());
+        return;
+    }
+    // Kept on a window of another shape, the painting is fitted so the picture lands on the picture:
+    // the file's size is the old window's, from which the old frame follows.
+    float oldScale = pictureScale;
+    engine::Vec2 oldPosition = picturePosition;
+    pictureFrame(engine::Size(static_cast<float>(kept->getWidth()), static_cast<float>(kept->getHeight())),
+                 oldScale, oldPosition);
+    const float scale = pictureScale / oldScale;
+    const engine::Vec2 origin = picturePosition - oldPosition * scale;
+    if (!canvas->drawPainting(kept.get(), origin, scale))
+        ENGINE_LOG_WARN(kTag, "kept painting %s not shown", path.c_str());
+}
+
+bool PaintPageLayer::keepPainting() {
+    // While the painting waits in the background file the canvas is empty, and the kept file
+    // already holds it.
+    if (m_paintingStored) return true;
+    const std::string folder = engine::FileUtils::sharedInstance().getWritablePath();
+    if (folder.empty()) return false;
+    const std::string name = keptPaintingFile(m_picture);
+    if (canvas->isPaintingBlank()) {
+        std::remove((folder + name).c_str());
+        return true;
+    }
+    if (canvas->getRenderTexture()->saveToFile(name)) return true;
+    ENGINE_LOG_WARN(kTag, "painting of picture %d not kept", m_picture);
+    return false;
+}
+
 void PaintPageLayer::buildBackButton() {
     m_backButton = KORVA_Button::create(kBackImage);
     if (m_backButton == nullptr) return;
@@ -225,6 +292,20 @@ void PaintPageLayer::buildBackButton() {
     addChild(m_backButton, kBackButtonZOrder);
 }
 
+void PaintPageLayer::buildPrintButton() {
+    // Printing leaves the app: only where the device can print, and only past the parental gate.
+    if (m_backButton == nullptr || !KORVA_Bridge::sharedBridge()->canPrintPicture()) return;
+    m_printButton = KORVA_KidsControlButton2::create(kPrintImage);
+    if (m_printButton == nullptr) return;
+    const engine::Size back = scaledSize(m_backButton);
+    m_printButton->setScale(back.height / m_printButton->getContentSize().height);
+    m_printButton->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    m_printButton->setPosition(m_backButton->getPositionX() + back.width * (1.0f + kPrintButtonGap),
+                               m_backButton->getPositionY());
+    m_printButton->setSelectorRelease(this, &PaintPageLayer::buttonPrintCallback, false);
+    addChild(m_printButton, kBackButtonZOrder);
+}
+
 void PaintPageLayer::buildToolBar() {
     m_toolBar = engine::Sprite::create(m_stencilUsable ? kBarWithMagic : kBarWithoutMagic);
     if (m_toolBar == nullptr) {
@@ -232,7 +313,9 @@ void PaintPageLayer::buildToolBar() {
         return;
     }
     m_toolBar->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
-    const float t = screenSize.height * kToolBarHeight / m_toolBar->getContentSize().height;
+    // A narrow window takes the bar as wide as it can hold, whatever its height allows.
+    const float t = std::min(screenSize.height * kToolBarHeight / m_toolBar->getContentSize().height,
+                             screenSize.width / m_toolBar->getContentSize().width);
     m_toolBar->setScale(t);
     m_toolBar->setPosition(screenSize.width, 0.0f);
     addChild(m_toolBar, kToolBarZOrder);
@@ -260,6 +343,9 @@ void PaintPageLayer::buildToolBar() {
     }
     m_eraseButton =
         addBarButton(KORVA_Button::create(kEraseImage), u, v, &PaintPageLayer::buttonEraseCallback);
+    m_undoButton = addBarButton(KORVA_Button::create(kUndoImage), u, v, &PaintPageLayer::buttonUndoCallback);
+    m_redoButton = addBarButton(KORVA_Button::create(kRedoImage), u, v, &PaintPageLayer::buttonRedoCallback);
+    updateHistoryButtons();
 
     m_saveButton = KORVA_KidsControlButton2::create(kSaveImage);
     if (m_saveButton != nullptr) {
@@ -375,6 +461,65 @@ void PaintPageLayer::buildPens() {
     startPensEntrance();
 }
 
+void PaintPageLayer::buildPenHints() {
+    if (pensMenu == nullptr) return;
+    // Chevrons at the ends of the pen window say that more pens wait beyond them; they bob gently so
+    // a child looks, and each shows only while pens are hidden on its side.
+    const engine::Rect clip = pensMenu->getScissorRect();
+    const float visibleMiddle = (clip.getMinX() + std::min(clip.getMaxX(), screenSize.width)) / 2.0f;
+    const float bob = kPensHintBob * screenSize.height;
+    for (const bool above : {true, false}) {
+        engine::Sprite* hint = engine::Sprite::create(kPensMoreImage);
+        if (hint == nullptr) return;
+        hint->setScale(kPensHintHeight * screenSize.height / hint->getContentSize().height);
+        hint->setFlippedY(!above);
+        const float height = scaledSize(hint).height;
+        // The upper one just above the window, the lower one just inside it (the eraser waits below).
+        const float y = above ? std::min(clip.getMaxY() + height * 0.5f, screenSize.height - height * 0.5f - bob)
+                              : clip.getMinY() + height * 0.5f + bob;
+        hint->setPosition(visibleMiddle, y);
+        hint->setOpacity(static_cast<uint8_t>(kPensHintOpacity));
+        hint->setVisible(false);
+        const float towards = above ? bob : -bob;
+        hint->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::MoveBy::create(kPensHintBobSeconds, engine::Vec2(0.0f, towards)),
+            engine::MoveBy::create(kPensHintBobSeconds, engine::Vec2(0.0f, -towards)))));
+        addChild(hint, kPenMenuZOrder + 1);
+        (above ? m_pensMoreAbove : m_pensMoreBelow) = hint;
+    }
+}
+
+void PaintPageLayer::updatePenHints() {
+    if (pensMenu == nullptr || m_pensMoreAbove == nullptr || m_pensMoreBelow == nullptr) return;
+    const engine::Rect clip = pensMenu->getScissorRect();
+    bool hiddenAbove = false;
+    bool hiddenBelow = false;
+    for (engine::Node* pen : pensMenu->getChildren()) {
+        const engine::Vec2 low = pensMenu->convertToWorldSpace(
+            engine::Vec2(pen->getBoundingBox().getMidX(), pen->getBoundingBox().getMinY()));
+        const engine::Vec2 high = pensMenu->convertToWorldSpace(
+            engine::Vec2(pen->getBoundingBox().getMidX(), pen->getBoundingBox().getMaxY()));
+        // A pen counts as hidden once more than half of it lies outside the window.
+        const float middle = (low.y + high.y) / 2.0f;
+        hiddenAbove = hiddenAbove || middle > clip.getMaxY();
+        hiddenBelow = hiddenBelow || middle < clip.getMinY();
+    }
+    m_pensMoreAbove->setVisible(hiddenAbove);
+    m_pensMoreBelow->setVisible(hiddenBelow);
+}
+
+void PaintPageLayer::update(float /*dt*/) {
+    updatePenHints();
+    updateHistoryButtons();
+}
+
+void PaintPageLayer::updateHistoryButtons() {
+    if (m_undoButton != nullptr)
+        m_undoButton->setOpacity(canvas->canUndoPaint() ? 255 : static_cast<uint8_t>(kDisabledButtonOpacity));
+    if (m_redoButton != nullptr)
+        m_redoButton->setOpacity(canvas->canRedoPaint() ? 255 : static_cast<uint8_t>(kDisabledButtonOpacity));
+}
+
 void PaintPageLayer::startPensEntrance() {
     const float restY = pensMenu->getStartY() + pensMenu->getSize().height / kPensEntranceRise;
     pensMenu->runAction(engine::Sequence::create(
@@ -483,6 +628,27 @@ void PaintPageLayer::buttonEraseCallback(engine::Ref* /*sender*/) {
 
 void PaintPageLayer::messageBox_Erase_result(engine::Ref* /*sender*/) {
     canvas->clearPaint();
+    // A fresh page: the kept painting goes now, not only when the page is left.
+    const std::string folder = engine::FileUtils::sharedInstance().getWritablePath();
+    if (!folder.empty()) std::remove((folder + keptPaintingFile(m_picture)).c_str());
+}
+
+void PaintPageLayer::buttonUndoCallback(engine::Ref* /*sender*/) {
+    if (canvas->undoPaint()) audio()->playEffect(kPenSound);
+    updateHistoryButtons();
+}
+
+void PaintPageLayer::buttonRedoCallback(engine::Ref* /*sender*/) {
+    if (canvas->redoPaint()) audio()->playEffect(kPenSound);
+    updateHistoryButtons();
+}
+
+void PaintPageLayer::buttonPrintCallback(engine::Ref* /*sender*/) {
+    const engine::RefPtr<engine::Image> page(getPicturePage());
+    if (!page) return;
+    const std::string title = KORVA_LocalizedString("printTitle", "");
+    if (!KORVA_Bridge::sharedBridge()->printPicture(page->getData(), page->getWidth(), page->getHeight(), title))
+        showMessageBox(KORVA_LocalizedString("errorPrint", ""), 0.0f, "", false, false, kSavingBoxTag);
 }
 
 void PaintPageLayer::buttonSaveCallback(engine::Ref* /*sender*/) {
@@ -528,12 +694,64 @@ engine::Image* PaintPageLayer::getScreenshot() {
     return target->readImage();
 }
 
+engine::Image* PaintPageLayer::getPicturePage() {
+    const engine::RefPtr<engine::Image> screen(getScreenshot());
+    if (!screen) return nullptr;
+    // The outline's rectangle on screen, rows from the top as the image has them.
+    const int left = std::max(0, static_cast<int>(std::floor(picturePosition.x)));
+    const int right = std::min(screen->getWidth(),
+                               static_cast<int>(std::ceil(picturePosition.x + m_outlineSize.width * pictureScale)));
+    const int bottom = std::max(0, static_cast<int>(std::floor(picturePosition.y)));
+    const int top = std::min(screen->getHeight(),
+                             static_cast<int>(std::ceil(picturePosition.y + m_outlineSize.height * pictureScale)));
+    if (right <= left || top <= bottom) return nullptr;
+    const int width = right - left;
+    const int height = top - bottom;
+    auto* page = new engine::Image();
+    page->autorelease();
+    if (!page->initWithRawData(nullptr, width, height)) return nullptr;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int row = 0; row < height; ++row) {
+        const int from = screen->getHeight() - top + row;
+        const unsigned char* src = screen->getData() + (static_cast<size_t>(from) * screen->getWidth() + left) * 4;
+        std::copy(src, src + rowBytes, page->getMutableData() + rowBytes * row);
+    }
+    return page;
+}
+
 void PaintPageLayer::saveScreenshot() {
     const engine::RefPtr<engine::Image> picture(getScreenshot());
-    if (!picture) return;
-    KORVA_Bridge::sharedBridge()->takeScreenshot(picture->getMutableData(),
-                                                 static_cast<long>(picture->getDataLen()),
-                                                 picture->getWidth(), picture->getHeight());
+    if (!picture) {
+        showSaveResult(false, nullptr);
+        return;
+    }
+    const bool saved = KORVA_Bridge::sharedBridge()->savePictureToGallery(
+        picture->getMutableData(), static_cast<long>(picture->getDataLen()), picture->getWidth(),
+        picture->getHeight());
+    showSaveResult(saved, picture.get());
+}
+
+void PaintPageLayer::showSaveResult(bool saved, engine::Image* picture) {
+    if (!saved) {
+        // With an OK button: a failure must be read, not missed.
+        showMessageBox(KORVA_LocalizedString("errorSaveImg", ""), 0.0f, "", false, false, kSavingBoxTag);
+        return;
+    }
+    const std::string text = KORVA_LocalizedString("imageSaved", "");
+    showMessageBox(text.c_str(), kResultBoxSeconds, text.c_str(), false, false, kSavingBoxTag);
+    KORVA_MessageBox* box = mbox;
+    engine::Texture2D* texture = picture != nullptr ? engine::Texture2D::createWithImage(picture) : nullptr;
+    engine::Sprite* thumbnail = texture != nullptr ? engine::Sprite::createWithTexture(texture) : nullptr;
+    if (box == nullptr || box->getBoxPanel() == nullptr || thumbnail == nullptr) return;
+    // The picture just saved, small, above the words: the child sees what went where.
+    const engine::Size panel = box->getBoxSize();
+    engine::Node* face = box->getBoxPanel();
+    thumbnail->setScale(kResultPictureHeight * face->getContentSize().height / thumbnail->getContentSize().height);
+    thumbnail->setPosition(face->getContentSize().width / 2.0f,
+                           face->getContentSize().height * (0.5f + kResultPictureRise));
+    face->addChild(thumbnail);
+    if (KORVA_LabelTTF* label = box->getLabel())
+        label->setPositionY(label->getPositionY() - kResultTextDrop * panel.height);
 }
 
 bool PaintPageLayer::paintSaveToFile() {
@@ -552,6 +770,9 @@ void PaintPageLayer::reloadOutline() {
 void PaintPageLayer::onEnterBackground(engine::Ref* /*sender*/) {
     // A second notice before the return would save the now empty canvas over the painting.
     if (m_paintingStored) return;
+    // The app may be ended while away (closing the window comes this way too): the picture's
+    // own file keeps the painting for the next visit.
+    keepPainting();
     // Storing the painting empties the canvas; a save still waiting for its box would then take a
     // picture without it, so it is taken now.
     if (getActionByTag(kPendingSaveTag) != nullptr) {
@@ -569,13 +790,24 @@ void PaintPageLayer::onEnterForeground(engine::Ref* /*sender*/) {
 }
 
 void PaintPageLayer::buttonIndietroCallback(engine::Ref* /*sender*/) {
+    m_kept = keepPainting();
     runScene(SceneMainMenu, true, TransitionCurtain);
 }
 
 void PaintPageLayer::pauseBtnBackClick(engine::Ref* /*sender*/) {
+    m_kept = keepPainting();
     runScene(SceneMainMenu, true, TransitionCurtain);
+}
+
+void PaintPageLayer::onExit() {
+    // However the page is left, the painting stays; the back buttons wrote it before the menu was built.
+    if (!m_kept) keepPainting();
+    m_kept = false;
+    KORVA_PageLayer::onExit();
 }
 
 void PaintPageLayer::onKeyReleased(engine::KeyCode code) {
     if (code == engine::KeyCode::Back) showPausePanel();
+    if (code == engine::KeyCode::Undo) buttonUndoCallback(nullptr);
+    if (code == engine::KeyCode::Redo) buttonRedoCallback(nullptr);
 }

@@ -3,9 +3,15 @@
  * corner and a back button in the upper-left one.
  *
  * The painting itself lives in the KORVA_MaskedPaintNode; this page lays everything out, maps pens
- * to colours and buttons to canvas operations, saves the finished picture to the photo gallery
- * through the bridge (after the gallery permission), and keeps the painting across a trip to the
- * background. Each visit starts with an empty canvas; only the magic-mode choice is remembered.
+ * to colours and buttons to canvas operations (undo and redo among them, also Ctrl+Z and Ctrl+Y on a
+ * desktop), saves the finished picture to the photo gallery through the bridge (after the gallery
+ * permission) and tells the child whether that worked, prints it behind the parental gate where the
+ * bridge can print, and keeps the painting across a trip to the background.
+ *
+ * Each picture's painting is kept in its own file in the writable folder (keptPaintingFile):
+ * written when the page is left, when the app goes to the background and so when the window
+ * closes; read back when the picture's page opens again. Erase-all removes it. A picture never
+ * painted has no file and starts empty.
  *
  * The page owns its layout object; everything else is a child. It observes "NOTIFY_ResponseMessage"
  * for the permission answer until it goes. Main thread only.
@@ -48,7 +54,14 @@ public:
     static constexpr float kPenEntranceSeconds = 3.0f;
     static constexpr float kSaveDelaySeconds = 1.0f;  ///< the box is on screen before the picture is taken
 
+    static constexpr float kResultBoxSeconds = 3.0f;  ///< the "saved" box stays this long, twice
+    static constexpr float kDisabledButtonOpacity = 110.0f;  ///< undo or redo with nothing to do
+
     static PaintPageLayer* create();  ///< nullptr when the background or the outline is missing; autoreleased
+
+    /// The file in the writable folder that keeps picture `picture`'s painting between visits.
+    static std::string keptPaintingFile(int picture);
+    static bool hasKeptPainting(int picture);  ///< whether that file exists
 
     /// The colour a pen paints with (alpha 255); white for the eraser and any unknown tag.
     static engine::Color4B penColor(int tag);
@@ -63,6 +76,10 @@ public:
     void messageBox_Erase_result(engine::Ref* sender);
     void buttonSaveCallback(engine::Ref* sender);
     void messageBox_Privacy_OK_result(engine::Ref* sender);
+    void buttonUndoCallback(engine::Ref* sender);
+    void buttonRedoCallback(engine::Ref* sender);
+    /// Past the parental gate: an A4 page of the coloured picture goes to the desktop's viewer.
+    void buttonPrintCallback(engine::Ref* sender);
     void paintClickCallback(engine::MenuItemImage* item);  ///< a pen was tapped
     /// Makes `item` the pen in use: it slides out towards the picture, the previous one slides back.
     void selectedPen(engine::MenuItemImage* item, bool playSound);
@@ -73,12 +90,18 @@ public:
     /// The same picture, returned instead of handed on. Autoreleased; nullptr when GL fails (logged).
     engine::Image* getScreenshot();
     bool paintSaveToFile();  ///< the canvas's saveRenderTexture
+    /// The outline picture's part of getScreenshot(), the page a printer gets. nullptr as getScreenshot.
+    engine::Image* getPicturePage();
+    /// Writes the painting to keptPaintingFile (or removes that file when nothing is painted).
+    bool keepPainting();
 
     virtual void onResponseNotified(KORVA_NotifyResponse* response);
     void onEnterBackground(engine::Ref* sender) override;
     void onEnterForeground(engine::Ref* sender) override;
     void pauseBtnBackClick(engine::Ref* sender) override;
     void onKeyReleased(engine::KeyCode code) override;
+    void onExit() override;
+    void update(float dt) override;
 
     // For whoever needs to look (tests, the demo)
     KORVA_MaskedPaintNode* getCanvas() const { return canvas; }
@@ -89,6 +112,11 @@ public:
     KORVA_Button* getMagicButton() const { return m_magicButton; }  ///< nullptr without stencil
     KORVA_Button* getEraseButton() const { return m_eraseButton; }
     KORVA_KidsControlButton2* getSaveButton() const { return m_saveButton; }
+    KORVA_Button* getUndoButton() const { return m_undoButton; }
+    KORVA_Button* getRedoButton() const { return m_redoButton; }
+    KORVA_KidsControlButton2* getPrintButton() const { return m_printButton; }  ///< nullptr where none prints
+    engine::Sprite* getPensMoreAbove() const { return m_pensMoreAbove; }  ///< the column's scroll hints
+    engine::Sprite* getPensMoreBelow() const { return m_pensMoreBelow; }
     KORVA_PopButtons* getBrushMenu() const { return m_brushMenu; }
     ScrollableMenu* getPensMenu() const { return pensMenu; }
     ScrollableMenu* getEraserMenu() const { return eraserMenu; }
@@ -125,6 +153,14 @@ private:
     void startPensEntrance();
     void showConfirmation(const char* textKey, void (PaintPageLayer::*onYes)(engine::Ref*));
     void reloadOutline();
+    /// Where the outline sits on a screen of `screen` size: its scale and lower-left corner.
+    void pictureFrame(const engine::Size& screen, float& scale, engine::Vec2& position) const;
+    void restoreKeptPainting();
+    void buildPrintButton();
+    void buildPenHints();
+    void updatePenHints();
+    void updateHistoryButtons();
+    void showSaveResult(bool saved, engine::Image* picture);
 
     KORVA_MaskedPaintNode* canvas = nullptr;
     engine::Sprite* background = nullptr;
@@ -147,4 +183,11 @@ private:
     KORVA_KidsControlButton2* m_saveButton = nullptr;
     KORVA_PopButtons* m_brushMenu = nullptr;
     bool m_paintingStored = false;  ///< the painting waits in its file for the return to the foreground
+    float m_paintScaleOfLayout = 1.0f;
+    KORVA_Button* m_undoButton = nullptr;
+    KORVA_Button* m_redoButton = nullptr;
+    KORVA_KidsControlButton2* m_printButton = nullptr;
+    engine::Sprite* m_pensMoreAbove = nullptr;
+    engine::Sprite* m_pensMoreBelow = nullptr;
+    bool m_kept = false;  ///< the page was left and its painting already written
 };

@@ -18,6 +18,7 @@
 #include "KORVA_PopupManager.h"
 #include "KORVA_SettingsKeys.h"
 #include "engine/action/Actions.h"
+#include "game/PaintPageLayer.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
@@ -29,6 +30,9 @@ constexpr const char* kMoreGamesImage = "main_btn_adv.png";
 constexpr const char* kInfoImage = "main_btn_settings.png";
 constexpr const char* kPaperToysImage = "main_btn_papertoys.png";
 constexpr const char* kAdvPlaceholder = "advplaceholder.png";
+constexpr const char* kPaintingBadgeImage = "badge_palette.png";
+constexpr float kPaintingBadgeOfButton = 0.3f;  ///< the badge's height, of the picture button's
+constexpr int kPaintingBadgeTag = 4120;
 constexpr const char* kAdvScheduleKey = "updateAndReplaceAdv";
 constexpr int kBackgroundZOrder = 0;
 constexpr int kTitleZOrder = 0;
@@ -203,7 +207,20 @@ void mainPageLayer::stesuraBottoni(bool /*flag*/) {
         button->setTag(entry->getKey());
         addChild(button, kPictureZOrder);
         pictureButtons.push_back(button);
+        addPaintingBadge(button);
     }
+}
+
+void mainPageLayer::addPaintingBadge(KORVA_Button* button) {
+    // A palette on the picture's top-right corner: its colouring is waiting where the child left it.
+    if (!PaintPageLayer::hasKeptPainting(button->getTag())) return;
+    engine::Sprite* badge = engine::Sprite::create(kPaintingBadgeImage);
+    if (badge == nullptr) return;
+    const engine::Size face = button->getContentSize();
+    badge->setScale(kPaintingBadgeOfButton * face.height / badge->getContentSize().height);
+    badge->setPosition(face.width * 0.88f, face.height * 0.86f);
+    badge->setTag(kPaintingBadgeTag);
+    button->addChild(badge);
 }
 
 void mainPageLayer::onAllEnterTransitionFinished() {

@@ -32,6 +32,8 @@ public:
 
     void loadButtonPositions();      ///< appends the entries of "MenuButtonsPos.xml" to positionList
     void stesuraBottoni(bool flag);  ///< lays the picture buttons out again from positionList
+    /// Marks a picture button whose picture has a kept painting with a small palette.
+    void addPaintingBadge(KORVA_Button* button);
     void animationIn();
     void playSoundMainButton();
     void updateAndReplaceAdv(float dt);

@@ -30,7 +30,8 @@ struct TouchPoint {
     Vec2 location;
 };
 /// Keys the game reacts to; Escape on desktop and the Android back button both arrive as Back.
-enum class KeyCode { Unknown, Back, Enter, Backspace, F3, F11 };
+/// Keys the game hears. Undo and Redo are the platform's usual chords (Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y).
+enum class KeyCode { Unknown, Back, Enter, Backspace, F3, F11, Undo, Redo };
 
 class EventDispatcher final {
 public:

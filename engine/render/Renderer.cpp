@@ -567,18 +567,24 @@ Renderer::IntRect Renderer::toTargetPixels(const TargetState& target, const Rect
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-bool Renderer::readPixels(uint32_t framebuffer, int x, int y, int width, int height, bool unpremultiply,
-                          Image& out) {
-    if (!m_ready || width <= 0 || height <= 0) return false;
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+bool Renderer::readRawPixels(uint32_t framebuffer, int x, int y, int width, int height, uint8_t* out) {
+    if (!m_ready || width <= 0 || height <= 0 || out == nullptr) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
     glBindFramebuffer(GL_FRAMEBUFFER, m_targetStack.empty() ? m_screen.framebuffer : m_targetStack.back().framebuffer);
     if (glGetError() != GL_NO_ERROR) {
         ENGINE_LOG_WARN(kTag, "reading %dx%d pixels failed", width, height);
         return false;
     }
+    return true;
+}
+
+bool Renderer::readPixels(uint32_t framebuffer, int x, int y, int width, int height, bool unpremultiply,
+                          Image& out) {
+    if (!m_ready || width <= 0 || height <= 0) return false;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    if (!readRawPixels(framebuffer, x, y, width, height, pixels.data())) return false;
     if (!out.initWithRawData(nullptr, width, height, true)) return false;
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     uint8_t* dst = out.getMutableData();

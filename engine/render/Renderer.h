@@ -89,6 +89,9 @@ public:
     void render();  ///< executes and empties the queue ("render now"); no-op before initGL
     /// Reads `width`×`height` pixels at (x, y) of a framebuffer (0: the screen) into `out`, top row first.
     bool readPixels(uint32_t framebuffer, int x, int y, int width, int height, bool unpremultiply, Image& out);
+    /// The same pixels as stored: bottom row first, alpha as drawn, into `out` (width × height × 4
+    /// bytes). Reads what has run so far, so it may be called from a custom command. False on failure.
+    bool readRawPixels(uint32_t framebuffer, int x, int y, int width, int height, uint8_t* out);
 
     // Counters: the running frame's since beginFrame(), and the last finished frame's (endFrame())
     void beginFrame();

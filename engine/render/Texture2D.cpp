@@ -127,6 +127,17 @@ bool Texture2D::updateWithImage(const Image* image) {
     return glGetError() == GL_NO_ERROR;
 }
 
+bool Texture2D::updateRegion(int x, int y, int width, int height, const uint8_t* rgba) {
+    if (!rgba || m_name == 0 || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > m_width ||
+        y + height > m_height) {
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return glGetError() == GL_NO_ERROR;
+}
+
 void Texture2D::setFilter(int filter) {
     if (m_name == 0) return;
     glBindTexture(GL_TEXTURE_2D, m_name);

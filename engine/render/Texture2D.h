@@ -31,6 +31,9 @@ public:
     bool initWithAlpha(const uint8_t* alpha, int width, int height);
     /// Replaces every pixel (same size, premultiplied as the image path does). False on size mismatch.
     bool updateWithImage(const Image* image);
+    /// Replaces the `width`×`height` pixels at (x, y), rows from the texture's first (GL) row, with
+    /// RGBA8 bytes taken as they are. False (nothing changed) when the rectangle leaves the texture.
+    bool updateRegion(int x, int y, int width, int height, const uint8_t* rgba);
 
     uint32_t getName() const { return m_name; }  ///< the GL texture id; 0 when not created
     int getPixelsWide() const { return m_width; }

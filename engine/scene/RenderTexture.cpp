@@ -119,6 +119,21 @@ Image* RenderTexture::readImage() {
     return image;
 }
 
+bool RenderTexture::containsRegion(int x, int y, int width, int height) const {
+    return m_frameBuffer && x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= m_width &&
+           y + height <= m_height;
+}
+
+bool RenderTexture::readRawRegion(int x, int y, int width, int height, uint8_t* out) {
+    if (!containsRegion(x, y, width, height)) return false;
+    return renderer().readRawPixels(m_frameBuffer->getName(), x, y, width, height, out);
+}
+
+bool RenderTexture::writeRawRegion(int x, int y, int width, int height, const uint8_t* rgba) {
+    if (!containsRegion(x, y, width, height)) return false;
+    return m_frameBuffer->getTexture()->updateRegion(x, y, width, height, rgba);
+}
+
 bool RenderTexture::saveToFile(const std::string& fileName) {
     // A plain name keeps the file inside the writable folder.
     if (fileName.empty() || fileName.find('/') != std::string::npos || fileName == "." || fileName == "..") {

@@ -42,6 +42,12 @@ public:
     /// Runs the queued drawing now and reads the texture back: straight alpha, top row first.
     /// Autoreleased; nullptr on failure.
     Image* readImage();
+    /// Reads the `width`×`height` pixels at (x, y) as stored (bottom row first, premultiplied) into
+    /// `out`, without running the queue: what is queued but not yet run is not in them, so call it
+    /// after Renderer::render() or from a custom command. False when the rectangle leaves the texture.
+    bool readRawRegion(int x, int y, int width, int height, uint8_t* out);
+    /// Puts raw pixels (as readRawRegion gives them) back at (x, y), at once. False as readRawRegion.
+    bool writeRawRegion(int x, int y, int width, int height, const uint8_t* rgba);
     /// Saves readImage() as PNG with alpha in the writable folder under `fileName` (a plain name).
     bool saveToFile(const std::string& fileName);
 
@@ -57,6 +63,8 @@ protected:
     bool initWithSize(int width, int height, DepthStencil depthStencil);
 
 private:
+    bool containsRegion(int x, int y, int width, int height) const;
+
     std::unique_ptr<FrameBuffer> m_frameBuffer;
     Sprite* m_sprite = nullptr;  ///< a child: retained as one
     int m_width = 0;

@@ -40,7 +40,11 @@ void checkLeaksBeforeTheDriverUnloads() {
 /// How long a minimised window sleeps between event checks, in milliseconds: no frames are due.
 constexpr int kBackgroundWaitMs = 100;
 
-engine::KeyCode keyCodeFor(SDL_Keycode key) {
+engine::KeyCode keyCodeFor(SDL_Keycode key, Uint16 modifiers) {
+    if ((modifiers & KMOD_CTRL) != 0) {
+        if (key == SDLK_z) return (modifiers & KMOD_SHIFT) != 0 ? engine::KeyCode::Redo : engine::KeyCode::Undo;
+        if (key == SDLK_y) return engine::KeyCode::Redo;
+    }
     switch (key) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: return engine::KeyCode::Back;
@@ -365,7 +369,7 @@ void DesktopHost::handleKey(const SDL_Event& event) {
         else m_overlay.toggle();
         return;
     }
-    const engine::KeyCode code = keyCodeFor(event.key.keysym.sym);
+    const engine::KeyCode code = keyCodeFor(event.key.keysym.sym, event.key.keysym.mod);
     if (code == engine::KeyCode::Unknown) return;
     engine::Stage::sharedInstance().getEventDispatcher().handleKey(code, event.type == SDL_KEYDOWN);
 }

@@ -109,7 +109,8 @@ TEST(NamedImages, EveryImageThePagesLoadExists) {
       "info_buttonbig_down.png", "info_buttoninstagram.png", "info_buttoninstagram_down.png", "info_buttonfacebook.png",
       "info_buttonfacebook_down.png", "icon_send.png", "icon_news.png", "icon_gear.png", "switch_on.png", "switch_off.png",
       "info_mail_bg.png", "editBox.png", "ok.png", "error.png", "popup_button.png", "X_popup.png", "X_banner.png",
-      "popup_voto_img1.png", "popup_voto_img2.png", "balloon.png", "LogoSpine.png", "contact-sheet.png"};
+      "popup_voto_img1.png", "popup_voto_img2.png", "balloon.png", "LogoSpine.png", "contact-sheet.png",
+      "btn_undo.png", "btn_redo.png", "btn_print.png", "pens_more.png", "badge_palette.png"};
   for (int i = 1; i <= 17; ++i) names.push_back("pen_" + std::to_string(i) + ".png");
   for (int i = 1; i <= 3; ++i) names.push_back("Brush_" + std::to_string(i) + ".png");
   for (int i = 1; i <= 9; ++i) names.push_back("kidscontrol_btn_" + std::to_string(i) + ".png");

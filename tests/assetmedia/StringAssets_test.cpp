@@ -20,7 +20,8 @@ const char* const kLanguages[] = {"en", "it", "fr", "de", "es", "pt", "ru", "zh"
 //   titolo_setting config_musica config_suoni reset_map btn_reset are_you_sure   settings panel
 //   sconti_titolo sconti_testo sconti_iscriviti email newsletter_ok newsletter_ko   newsletter
 //   titolo_iTunes vota_iTunes vota_btn noconnessione                               rating
-//   deleteDraw_title saveImage imageSaved errorSaveImg_privacy                      colouring page
+//   deleteDraw_title saveImage imageSaved errorSaveImg errorSaveImg_privacy        colouring page
+//   printTitle errorPrint                          colouring page's printing
 //   exit                                          quit box of the main menu
 //   kidscontrol_title                             parental gate
 //   popup_voto_msg1 popup_voto_msg2               rating pop-up
@@ -45,7 +46,10 @@ const std::set<std::string> kRequiredKeys = {"codicelingua",
                                              "deleteDraw_title",
                                              "saveImage",
                                              "imageSaved",
+                                             "errorSaveImg",
                                              "errorSaveImg_privacy",
+                                             "printTitle",
+                                             "errorPrint",
                                              "exit",
                                              "kidscontrol_title",
                                              "popup_voto_msg1",

@@ -277,7 +277,7 @@ TEST_F(PaintPageTest, MagicChoiceIsRememberedAndKeepsThePaintingAndThePen) {
     EXPECT_EQ(startTimes("sole.mp3").size(), 1u) << "the sun sound is for switching on only";
 }
 
-TEST_F(PaintPageTest, WithoutAStencilThereIsNoMagicAndTheBarHasThreeSlots) {
+TEST_F(PaintPageTest, WithoutAStencilThereIsNoMagicAndTheBarHasFiveSlots) {
     settings_keys::writeSetting(settings_keys::kMagicBorderDisabled, false);
     GameManager::sharedInstance()->setKey(kHouse);
     engine::Scene* scene = engine::Scene::create();
@@ -291,13 +291,15 @@ TEST_F(PaintPageTest, WithoutAStencilThereIsNoMagicAndTheBarHasThreeSlots) {
     EXPECT_EQ(page->getCanvas()->getPaintModality(), paintFree);
     EXPECT_EQ(page->getMagicButton(), nullptr);
     EXPECT_EQ(page->getMagicOverlay(), nullptr);
-    // Brush row, erase and save: slots 1 to 3 of the narrower bar.
+    // Brush row, erase, undo, redo and save: slots 1 to 5 of the narrower bar.
     ASSERT_NE(page->getToolBar(), nullptr);
-    EXPECT_EQ(page->getToolBar()->getChildren().size(), 3u);
-    const float slot = std::trunc(page->getToolBar()->getContentSize().width / 3.0f);
+    EXPECT_EQ(page->getToolBar()->getChildren().size(), 5u);
+    const float slot = std::trunc(page->getToolBar()->getContentSize().width / 5.0f);
     const float eraseWidth = page->getEraseButton()->getBoundingBox().size.width;
     EXPECT_NEAR(page->getEraseButton()->getPositionX(), 2.0f * slot - eraseWidth / 2.0f, 1.0f);
-    EXPECT_NEAR(page->getSaveButton()->getPositionX(), 3.0f * slot - eraseWidth / 2.0f, 1.0f);
+    EXPECT_NEAR(page->getUndoButton()->getPositionX(), 3.0f * slot - eraseWidth / 2.0f, 1.0f);
+    EXPECT_NEAR(page->getRedoButton()->getPositionX(), 4.0f * slot - eraseWidth / 2.0f, 1.0f);
+    EXPECT_NEAR(page->getSaveButton()->getPositionX(), 5.0f * slot - eraseWidth / 2.0f, 1.0f);
 }
 
 TEST_F(PaintPageTest, AFingerOnTheBarBetweenItsButtonsPaintsNothingUnderIt) {
@@ -369,8 +371,8 @@ TEST_F(PaintPageTest, ArrivesWithTheOrangePenOutAndTheRoundBrush) {
     }
     EXPECT_EQ(page->getBrushMenu()->getActiveButton()->getTag(), PaintPageLayer::kBrushTag1);
     EXPECT_TRUE(startTimes("tap2_fase1.mp3").empty()) << "the first pen is chosen silently";
-    // Four slots: the brush row, then magic, erase and save right-aligned in slots 2 to 4.
-    EXPECT_EQ(page->getToolBar()->getChildren().size(), 4u);
+    // Six slots: the brush row, then magic, erase, undo, redo and save right-aligned in slots 2 to 6.
+    EXPECT_EQ(page->getToolBar()->getChildren().size(), 6u);
     EXPECT_EQ(page->getMagicButton()->getParent(), page->getToolBar());
     EXPECT_EQ(page->getMagicOverlay()->getParent(), page->getMagicButton());
 }

@@ -32,25 +32,85 @@ const Title kTitles[] = {{"en", "Spooky Night Puzzles"},        {"it", "Puzzle d
 
 bool save(const Output& out, const std::string& name, const Canvas& c) { return c.savePng(out.asset(name)); }
 
+/// The eraser pen: a pink rubber block, worn at a slant at its tip (to the left, like the pens' tips),
+/// in a blue paper sleeve with white stripes, and a few rubber crumbs by the tip.
+Canvas eraserPen() {
+  Canvas c(kPenW, kPenH);
+  cairo_t* cr = c.cr();
+  const double h = kPenH, w = kPenW, b = 6, top = b + 10, bottom = h - b - 10;
+  cairo_move_to(cr, 52, top);
+  cairo_line_to(cr, 230, top);
+  cairo_line_to(cr, 230, bottom);
+  cairo_line_to(cr, 22, bottom);
+  cairo_curve_to(cr, 12, bottom, 10, bottom - 10, 14, bottom - 20);
+  cairo_close_path(cr);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, bottom);
+  cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.72, 0.82);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.93, 0.38, 0.58);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  cairo_set_line_width(cr, b);
+  setColour(cr, pal::kInk);
+  cairo_stroke(cr);
+  pathRoundRect(cr, 200, top - 4, w - 200 - b, bottom - top + 8, 14);
+  setColour(cr, hex(0x3d6fd6));
+  cairo_fill_preserve(cr);
+  setColour(cr, pal::kInk);
+  cairo_stroke(cr);
+  for (const double x : {250.0, 290.0}) {
+    cairo_rectangle(cr, x, top - 4, 14, bottom - top + 8);
+    setColour(cr, pal::kWhite, 0.9);
+    cairo_fill(cr);
+  }
+  gloss(cr, 60, top + 8, w - 120, 12);
+  const double crumbs[][3] = {{8, bottom + 2, 5}, {30, bottom + 6, 4}, {18, top + 24, 3}};
+  for (const auto& crumb : crumbs) {
+    cairo_arc(cr, crumb[0], crumb[1], crumb[2], 0, 2 * M_PI);
+    setColour(cr, hex(0xf07aa0));
+    cairo_fill(cr);
+  }
+  return c;
+}
+
+/// A chevron pointing up: more pens wait beyond the column's end (the page flips it for the bottom).
+Canvas pensMore() {
+  Canvas c(160, 100);
+  cairo_t* cr = c.cr();
+  cairo_move_to(cr, 20, 80);
+  cairo_line_to(cr, 80, 22);
+  cairo_line_to(cr, 140, 80);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(cr, 34);
+  setColour(cr, pal::kInk);
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, 18);
+  setColour(cr, pal::kMoon);
+  cairo_stroke(cr);
+  return c;
+}
+
+/// The menu's mark of a kept painting: a palette on a small round white disc.
+Canvas paletteBadge() {
+  const int s = 160;
+  Canvas c(s, s);
+  cairo_t* cr = c.cr();
+  cairo_arc(cr, s / 2.0, s / 2.0, s / 2.0 - 6, 0, 2 * M_PI);
+  setColour(cr, pal::kWhite);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 8);
+  setColour(cr, pal::kInk);
+  cairo_stroke(cr);
+  icons::palette(cr, s * 0.14, s * 0.14, s * 0.72);
+  return c;
+}
+
 Canvas pen(int i) {
   Canvas c(kPenW, kPenH);
   cairo_t* cr = c.cr();
   const double h = kPenH, w = kPenW, b = 6;
-  if (i == 17) {
-    pathRoundRect(cr, b + 60, b + 8, w - 2 * b - 60, h - 2 * b - 10, 26);
-    setColour(cr, pal::kTeal);
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, b);
-    setColour(cr, pal::kInk);
-    cairo_stroke(cr);
-    pathRoundRect(cr, b, b + 8, 170, h - 2 * b - 10, 26);
-    setColour(cr, pal::kPink);
-    cairo_fill_preserve(cr);
-    setColour(cr, pal::kInk);
-    cairo_stroke(cr);
-    gloss(cr, 30, b + 18, w - 90, 14);
-    return c;
-  }
+  if (i == 17) return eraserPen();
   const Rgb col = hex(kPenColours[i - 1]);
   const Rgb dark = mix(col, pal::kInk, 0.35);
   // Sharpened wooden tip with a coloured point.
@@ -379,7 +439,12 @@ void addUiJobs(std::vector<Job>& jobs) {
   addButton(jobs, "ok.png", [=] { return roundButton(120, green, greenD, icons::check); });
   addButton(jobs, "error.png", [=] { return roundButton(120, red, redD, icons::cross); });
   addButton(jobs, "save.png", [=] { return roundButton(240, pal::kTeal, hex(0x1f8f8a), icons::save); });
-  addButton(jobs, "Eraser-icon.png", [=] { return roundButton(240, orange, orangeD, icons::eraser); });
+  addButton(jobs, "Eraser-icon.png", [=] { return roundButton(240, orange, orangeD, icons::freshPage); });
+  addButton(jobs, "btn_undo.png", [=] { return roundButton(240, violet, purple, icons::undo); });
+  addButton(jobs, "btn_redo.png", [=] { return roundButton(240, violet, purple, icons::redo); });
+  addButton(jobs, "btn_print.png", [=] { return roundButton(240, pal::kTeal, hex(0x1f8f8a), icons::printer); });
+  addButton(jobs, "pens_more.png", pensMore);
+  addButton(jobs, "badge_palette.png", paletteBadge);
   addButton(jobs, "magic-icon-pressed.png", [=] {
     return roundButton(240, pal::kMoon, pal::kPumpkin, std::bind(icons::wand, _1, _2, _3, _4, true));
   });
@@ -423,8 +488,9 @@ void addUiJobs(std::vector<Job>& jobs) {
   addButton(jobs, "switch_on.png", [] { return toggle(true); });
   addButton(jobs, "switch_off.png", [] { return toggle(false); });
   addButton(jobs, "ui_bckgrayalpha.png", veil);
-  addButton(jobs, "barra_dx1.png", [] { return bar(3); });
-  addButton(jobs, "barra_dx2.png", [] { return bar(4); });
+  // Slots: the brushes, magic (barra_dx2 only), erase all, undo, redo, save.
+  addButton(jobs, "barra_dx1.png", [] { return bar(5); });
+  addButton(jobs, "barra_dx2.png", [] { return bar(6); });
   addButton(jobs, "main_btn_adv.png", moreGamesButton);
   addButton(jobs, "advplaceholder.png", advPlaceholder);
   addButton(jobs, "main_btn_papertoys.png", paperToysButton);

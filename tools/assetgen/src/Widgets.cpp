@@ -267,19 +267,106 @@ void save(cairo_t* cr, double x, double y, double s) {
   inkStroke(cr, s * 0.03);
 }
 
-void eraser(cairo_t* cr, double x, double y, double s) {
+void freshPage(cairo_t* cr, double x, double y, double s) {
+  // A sheet with its top-right corner folded over, and a sparkle: clean, new.
+  const double l = x + s * 0.22, r = x + s * 0.74, t = y + s * 0.12, b = y + s * 0.88, fold = s * 0.16;
+  cairo_move_to(cr, l, t);
+  cairo_line_to(cr, r - fold, t);
+  cairo_line_to(cr, r, t + fold);
+  cairo_line_to(cr, r, b);
+  cairo_line_to(cr, l, b);
+  cairo_close_path(cr);
+  fillWhite(cr, s * 0.05);
+  cairo_move_to(cr, r - fold, t);
+  cairo_line_to(cr, r - fold, t + fold);
+  cairo_line_to(cr, r, t + fold);
+  cairo_close_path(cr);
+  setColour(cr, pal::kLilac);
+  cairo_fill_preserve(cr);
+  inkStroke(cr, s * 0.04);
+  pathStar(cr, x + s * 0.8, y + s * 0.72, s * 0.17, 0.4, 4, 0.0);
+  setColour(cr, pal::kMoon);
+  cairo_fill_preserve(cr);
+  inkStroke(cr, s * 0.035);
+}
+
+namespace {
+/// A thick arrow bending over the top, its head at the left; mirrored for redo.
+void curlArrow(cairo_t* cr, double x, double y, double s, bool mirrored) {
+  cairo_save(cr);
+  if (mirrored) {
+    cairo_translate(cr, x + s, y);
+    cairo_scale(cr, -1.0, 1.0);
+    cairo_translate(cr, -x, -y);
+  }
+  const double cx = x + s * 0.52, cy = y + s * 0.6, radius = s * 0.25;
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, radius, M_PI * 1.0, M_PI * 2.25);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (int pass = 0; pass < 2; ++pass) {
+    cairo_set_line_width(cr, pass == 0 ? s * 0.22 : s * 0.12);
+    setColour(cr, pass == 0 ? pal::kInk : pal::kWhite);
+    cairo_stroke_preserve(cr);
+  }
+  cairo_new_path(cr);
+  const double tipX = cx - radius, tipY = cy + s * 0.2;
+  cairo_move_to(cr, tipX, tipY);
+  cairo_line_to(cr, tipX - s * 0.19, cy - s * 0.04);
+  cairo_line_to(cr, tipX + s * 0.19, cy - s * 0.04);
+  cairo_close_path(cr);
+  fillWhite(cr, s * 0.05);
+  cairo_restore(cr);
+}
+}  // namespace
+
+void undo(cairo_t* cr, double x, double y, double s) { curlArrow(cr, x, y, s, false); }
+void redo(cairo_t* cr, double x, double y, double s) { curlArrow(cr, x, y, s, true); }
+
+void printer(cairo_t* cr, double x, double y, double s) {
+  // The sheet waiting on top, the body, and the printed page coming out with a little picture.
+  pathRoundRect(cr, x + s * 0.28, y + s * 0.1, s * 0.44, s * 0.3, s * 0.03);
+  fillWhite(cr, s * 0.045);
+  pathRoundRect(cr, x + s * 0.1, y + s * 0.34, s * 0.8, s * 0.34, s * 0.08);
+  setColour(cr, pal::kStone);
+  cairo_fill_preserve(cr);
+  inkStroke(cr, s * 0.05);
+  cairo_arc(cr, x + s * 0.76, y + s * 0.45, s * 0.04, 0, 2 * M_PI);
+  setColour(cr, pal::kGreen);
+  cairo_fill(cr);
+  pathRoundRect(cr, x + s * 0.26, y + s * 0.56, s * 0.48, s * 0.34, s * 0.03);
+  fillWhite(cr, s * 0.045);
+  cairo_move_to(cr, x + s * 0.32, y + s * 0.84);
+  cairo_line_to(cr, x + s * 0.44, y + s * 0.68);
+  cairo_line_to(cr, x + s * 0.52, y + s * 0.76);
+  cairo_line_to(cr, x + s * 0.58, y + s * 0.7);
+  cairo_line_to(cr, x + s * 0.68, y + s * 0.84);
+  cairo_close_path(cr);
+  setColour(cr, pal::kPumpkin);
+  cairo_fill(cr);
+}
+
+void palette(cairo_t* cr, double x, double y, double s) {
+  // A painter's palette with its thumb hole and four blobs of paint.
   cairo_save(cr);
   cairo_translate(cr, x + s / 2, y + s / 2);
-  cairo_rotate(cr, -M_PI / 5);
-  pathRoundRect(cr, -s * 0.42, -s * 0.2, s * 0.84, s * 0.4, s * 0.08);
-  setColour(cr, pal::kPink);
-  cairo_fill_preserve(cr);
-  inkStroke(cr, s * 0.05);
-  pathRoundRect(cr, -s * 0.1, -s * 0.2, s * 0.52, s * 0.4, s * 0.08);
-  setColour(cr, pal::kTeal);
-  cairo_fill_preserve(cr);
-  inkStroke(cr, s * 0.05);
+  cairo_scale(cr, 1.0, 0.82);
+  cairo_arc(cr, 0, 0, s * 0.44, 0, 2 * M_PI);
   cairo_restore(cr);
+  cairo_new_sub_path(cr);
+  cairo_arc_negative(cr, x + s * 0.62, y + s * 0.66, s * 0.08, 2 * M_PI, 0);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  setColour(cr, hex(0xe9c48f));
+  cairo_fill_preserve(cr);
+  inkStroke(cr, s * 0.05);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  const double blobs[][2] = {{0.3, 0.42}, {0.46, 0.3}, {0.64, 0.34}, {0.3, 0.62}};
+  const Rgb colours[] = {pal::kRed, pal::kMoon, pal::kTeal, pal::kViolet};
+  for (int i = 0; i < 4; ++i) {
+    cairo_arc(cr, x + s * blobs[i][0], y + s * blobs[i][1], s * 0.08, 0, 2 * M_PI);
+    setColour(cr, colours[i]);
+    cairo_fill_preserve(cr);
+    inkStroke(cr, s * 0.03);
+  }
 }
 
 void wand(cairo_t* cr, double x, double y, double s, bool lit) {

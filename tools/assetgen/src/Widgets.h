@@ -32,9 +32,13 @@ void plane(cairo_t* cr, double x, double y, double s);
 void camera(cairo_t* cr, double x, double y, double s);
 void thumb(cairo_t* cr, double x, double y, double s);
 void save(cairo_t* cr, double x, double y, double s);
-void eraser(cairo_t* cr, double x, double y, double s);
 void wand(cairo_t* cr, double x, double y, double s, bool lit);
 void scissors(cairo_t* cr, double x, double y, double s);
+void freshPage(cairo_t* cr, double x, double y, double s);  ///< a blank sheet with a sparkle: erase all
+void undo(cairo_t* cr, double x, double y, double s);       ///< an arrow curling back to the left
+void redo(cairo_t* cr, double x, double y, double s);       ///< the same, to the right
+void printer(cairo_t* cr, double x, double y, double s);
+void palette(cairo_t* cr, double x, double y, double s);
 void digit(cairo_t* cr, double x, double y, double s, const std::string& text);
 }  // namespace icons
 
