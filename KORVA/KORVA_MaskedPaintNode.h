@@ -101,6 +101,7 @@ public:
     void settlePaint();
     bool isPaintingBlank();  ///< nothing painted (after settling)
     const KORVA_PaintHistory* getHistory() const { return m_history.get(); }
+    void setHistoryBudget(size_t bytes) { m_history->setBudgetBytes(bytes); }  ///< of its steps, compressed
     /// Replaces the painting by `picture` drawn with its lower-left corner at `origin`, scaled by
     /// `scale`, at once; the history starts again from it. False when the picture cannot be shown.
     bool drawPainting(engine::Image* picture, const engine::Vec2& origin, float scale);

@@ -225,6 +225,11 @@ void KORVA_PaintHistory::keepWithinBudget() {
     }
 }
 
+void KORVA_PaintHistory::setBudgetBytes(size_t bytes) {
+    m_budget = bytes;
+    keepWithinBudget();
+}
+
 size_t KORVA_PaintHistory::getMemoryBytes() const {
     return m_mirror.capacity() + m_stepBytes + m_steps.size() * sizeof(Step);
 }

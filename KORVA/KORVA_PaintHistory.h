@@ -69,6 +69,7 @@ public:
     size_t getStepBytes() const { return m_stepBytes; }  ///< held by the steps, compressed
     size_t getMemoryBytes() const;                       ///< mirror, steps and their bookkeeping
     size_t getBudgetBytes() const { return m_budget; }
+    void setBudgetBytes(size_t bytes);  ///< the oldest steps go at once when they no longer fit
 
 private:
     /// One tile's pixels as stored: a single colour, zlib data, or raw bytes when those are smaller.

@@ -257,6 +257,125 @@ TEST_F(MaskedPaintNodeTest, ClearPaintErasesEverything) {
     EXPECT_TRUE(isBlue(paintAt(canvas, kBeyondRight)));
 }
 
+TEST_F(MaskedPaintNodeTest, EachBrushErasesCleanlyWhereItPasses) {
+    // The brushes' grain and soft shoulders must not leave a speckled haze along the eraser's path.
+    for (const int brush : {brushType1, brushType2, brushType3}) {
+        SCOPED_TRACE(brush);
+        KORVA_MaskedPaintNode* canvas = show(paintFree);
+        canvas->setBrushPredefinedType(brush);
+        canvas->setBrushDimension(30.0f);
+        const Vec2 from(120.0f, 50.0f), to(360.0f, 50.0f);
+        stroke(from, to);
+        stroke(to, from);
+        canvas->setBrushRubber(true);
+        stroke(from, to);
+        const engine::RefPtr<engine::Image> painting(canvas->getRenderTexture()->readImage());
+        int left = 0;
+        // The middle half of the eraser's band, well away from the stroke's ends.
+        const int band = static_cast<int>(canvas->getBrushNode()->getStampPixels() / 4.0f);
+        for (int y = 50 - band; y <= 50 + band; ++y) {
+            for (int x = 150; x < 330; ++x) {
+                if (painting->getPixel(x, painting->getHeight() - 1 - y).a != 0) ++left;
+            }
+        }
+        EXPECT_EQ(left, 0);
+    }
+}
+
+// ---- history
+
+TEST_F(MaskedPaintNodeTest, UndoTakesStrokesBackOneByOneAndRedoBringsThemBack) {
+    KORVA_MaskedPaintNode* canvas = show(paintMaskedRegion);
+    std::vector<std::vector<uint8_t>> states{pixelsOf(canvas)};
+    stroke(kInside, kBeyondRight);
+    states.push_back(pixelsOf(canvas));
+    canvas->setBrushColor(kGreen);
+    stroke(kOutsidePicture, kOutsidePicture + Vec2(150.0f, 20.0f));
+    states.push_back(pixelsOf(canvas));
+    canvas->setPaintModality(paintFree);
+    stroke(kBeyondRight, kInside + Vec2(0.0f, 30.0f));
+    states.push_back(pixelsOf(canvas));
+    ASSERT_NE(states[1], states[0]);
+    ASSERT_NE(states[2], states[1]);
+    ASSERT_NE(states[3], states[2]);
+
+    for (int i = 3; i > 0; --i) {
+        ASSERT_TRUE(canvas->undoPaint()) << i;
+        stage().step();
+        EXPECT_EQ(pixelsOf(canvas), states[i - 1]) << "undo back to " << i - 1;
+    }
+    EXPECT_FALSE(canvas->undoPaint());
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(canvas->redoPaint()) << i;
+        stage().step();
+        EXPECT_EQ(pixelsOf(canvas), states[i]) << "redo to " << i;
+    }
+    EXPECT_FALSE(canvas->redoPaint());
+
+    // A new stroke after an undo: what was undone cannot come back.
+    canvas->undoPaint();
+    stroke(kOutsidePicture, kOutsidePicture + Vec2(0.0f, 30.0f));
+    EXPECT_FALSE(canvas->canRedoPaint());
+    EXPECT_FALSE(canvas->redoPaint());
+}
+
+TEST_F(MaskedPaintNodeTest, UndoOfEraseAllBringsThePaintingBack) {
+    KORVA_MaskedPaintNode* canvas = show(paintFree);
+    stroke(kInside, kBeyondRight);
+    stroke(kOutsidePicture, kInside);
+    const std::vector<uint8_t> painted = pixelsOf(canvas);
+    canvas->clearPaint();
+    ASSERT_TRUE(isEmpty(pixelsOf(canvas)));
+    ASSERT_TRUE(canvas->undoPaint());
+    EXPECT_EQ(pixelsOf(canvas), painted);
+    ASSERT_TRUE(canvas->redoPaint());
+    EXPECT_TRUE(isEmpty(pixelsOf(canvas)));
+}
+
+TEST_F(MaskedPaintNodeTest, TwoFingersTogetherMakeOneStepEndedByTheLastLifted) {
+    KORVA_MaskedPaintNode* canvas = show(paintFree);
+    stage().touch(0, Vec2(100.0f, 40.0f), TouchPhase::Began);
+    stage().touch(1, Vec2(100.0f, 200.0f), TouchPhase::Began);
+    stage().step();
+    for (int i = 1; i <= 10; ++i) {
+        stage().touch(0, Vec2(100.0f + 20.0f * i, 40.0f), TouchPhase::Moved);
+        stage().touch(1, Vec2(100.0f + 20.0f * i, 200.0f), TouchPhase::Moved);
+        stage().step();
+    }
+    stage().touch(0, Vec2(300.0f, 40.0f), TouchPhase::Ended);
+    stage().step();
+    EXPECT_FALSE(canvas->undoPaint()) << "a finger is still down";
+    stage().touch(1, Vec2(300.0f, 200.0f), TouchPhase::Ended);
+    stage().step();
+    ASSERT_TRUE(canvas->undoPaint());
+    EXPECT_TRUE(isEmpty(pixelsOf(canvas)));
+    EXPECT_FALSE(canvas->canUndoPaint());
+}
+
+TEST_F(MaskedPaintNodeTest, AHundredWideStrokesStayWithinTheBudgetAndTheOldestGoFirst) {
+    constexpr size_t kBudget = 512 * 1024;  // a window this small needs a small budget to reach it
+    KORVA_MaskedPaintNode* canvas = show(paintFree);
+    canvas->setHistoryBudget(kBudget);
+    canvas->setBrushPredefinedType(brushType2);  // grainy, turned stamps: the least compressible paint
+    canvas->setBrushDimension(60.0f);
+    const KORVA_PaintHistory* history = canvas->getHistory();
+    std::vector<std::vector<uint8_t>> states{pixelsOf(canvas)};
+    constexpr int kStrokes = 100;
+    for (int i = 0; i < kStrokes; ++i) {
+        canvas->setBrushColor(Color4B(static_cast<uint8_t>(i * 53), static_cast<uint8_t>(i * 97), 200, 255));
+        const float y = static_cast<float>(20 + (i * 29) % 280);
+        stroke(Vec2(10.0f, y), Vec2(470.0f, 300.0f - y));
+        states.push_back(pixelsOf(canvas));
+        ASSERT_LE(history->getStepBytes(), kBudget) << i;
+    }
+    const size_t kept = history->getUndoCount();
+    EXPECT_GE(kept, 2u);
+    EXPECT_LT(kept, static_cast<size_t>(kStrokes));
+    while (canvas->undoPaint()) {
+    }
+    EXPECT_EQ(pixelsOf(canvas), states[kStrokes - kept]) << "the newest steps were kept";
+}
+
 // ---- drawing cost
 
 TEST_F(MaskedPaintNodeTest, AThousandStampStrokeIsOneDrawCall) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "engine/event/NotificationCenter.h"
 #include "engine/event/Touch.h"
 #include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
@@ -63,6 +65,7 @@ public:
     void reset() {
         determined = false;
         permission = false;
+        saveFails = false;
         asked = 0;
         saved.clear();
         clearRequestRecord();
@@ -75,6 +78,9 @@ public:
         return determined;
     }
     bool hasPhotoLibraryPermission() override { return permission; }
+    bool savePictureToGallery(unsigned char* rgba, long byteLength, int width, int height) override {
+        return KORVA_Bridge::savePictureToGallery(rgba, byteLength, width, height) && !saveFails;
+    }
     /// How often the neutral record holds `request`.
     int timesRequested(const std::string& request) const {
         return static_cast<int>(std::count(getRequestRecord().begin(), getRequestRecord().end(), request));
@@ -82,6 +88,7 @@ public:
 
     bool determined = false;
     bool permission = false;
+    bool saveFails = false;  ///< the gallery refuses the picture (a full disk, say)
     int asked = 0;
     std::vector<Saved> saved;
 
@@ -753,4 +760,273 @@ TEST_F(PaintPageTest, TheBackButtonLeadsToTheMenu) {
     tapNode(page->getBackButton());
     stepSeconds(2.2f);
     EXPECT_NE(current<mainPageLayer>(), nullptr);
+}
+
+// ---- undo and redo
+
+TEST_F(PaintPageTest, UndoAndRedoButtonsAndKeysWalkTheStrokes) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getUndoButton(), nullptr);
+    ASSERT_NE(page->getRedoButton(), nullptr);
+    EXPECT_LT(page->getUndoButton()->getOpacity(), 255) << "nothing to undo yet";
+    const std::vector<uint8_t> blank = paintingOf(page);
+    stroke(page, {kWallLeft, kWallRight});
+    const std::vector<uint8_t> one = paintingOf(page);
+    tapPen(page, 10);  // one in the window: a tap beside the pens would paint
+    stroke(page, {kWallLeft + Vec2(0.0f, 60.0f), kWallRight + Vec2(0.0f, 60.0f)});
+    const std::vector<uint8_t> two = paintingOf(page);
+    EXPECT_EQ(page->getUndoButton()->getOpacity(), 255);
+    EXPECT_EQ(page->getCanvas()->getHistory()->getUndoCount(), 2u);
+
+    tapNode(page->getUndoButton());
+    EXPECT_EQ(paintingOf(page), one);
+    EXPECT_EQ(page->getRedoButton()->getOpacity(), 255);
+    stage().pressKey(engine::KeyCode::Undo);
+    EXPECT_EQ(paintingOf(page), blank);
+    stage().pressKey(engine::KeyCode::Redo);
+    EXPECT_EQ(paintingOf(page), one);
+    tapNode(page->getRedoButton());
+    EXPECT_EQ(paintingOf(page), two);
+    EXPECT_LT(page->getRedoButton()->getOpacity(), 255) << "nothing left to redo";
+}
+
+TEST_F(PaintPageTest, UndoAfterEraseAllBringsThePaintingBack) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    stroke(page, {kWallLeft, kWallRight});
+    const std::vector<uint8_t> painted = paintingOf(page);
+    tapNode(page->getEraseButton());
+    stepSeconds(1.0f);
+    tapNode(messageBox(page)->getYesButton());
+    stepSeconds(1.0f);
+    ASSERT_TRUE(isEmpty(paintingOf(page)));
+    tapNode(page->getUndoButton());
+    EXPECT_EQ(paintingOf(page), painted);
+}
+
+// ---- paintings kept per picture
+
+class KeptPaintingTest : public PaintPageTest {
+protected:
+    std::string keptFile(int picture) const {
+        return engine::FileUtils::sharedInstance().getWritablePath() + PaintPageLayer::keptPaintingFile(picture);
+    }
+    /// Leaves by the back button and lets the menu arrive.
+    void leave(PaintPageLayer* page) {
+        tapNode(page->getBackButton());
+        stepSeconds(2.5f);
+        ASSERT_NE(current<mainPageLayer>(), nullptr);
+    }
+    /// As the app delegate does when the app goes away (closing the window included).
+    static void goToBackground() {
+        engine::Stage::instance().pause();
+        engine::NotificationCenter::instance().postNotification(notification_names::kEnterBackground);
+        engine::Stage::instance().resume();
+    }
+};
+
+TEST_F(KeptPaintingTest, LeavingAndComingBackShowsTheSamePixels) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(PaintPageLayer::hasKeptPainting(kHouse));
+    tapNode(page->getMagicButton());
+    stroke(page, {kInMoon, kRightOfMoon});
+    tapPen(page, 15);
+    stroke(page, {kWallLeft, kWallRight});
+    const std::vector<uint8_t> painted = paintingOf(page);
+    leave(page);
+    EXPECT_TRUE(PaintPageLayer::hasKeptPainting(kHouse));
+    EXPECT_FALSE(std::filesystem::exists(keptFile(kHouse) + ".tmp"));
+
+    page = runPaint();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(paintingOf(page), painted);
+    EXPECT_FALSE(page->getCanvas()->canUndoPaint()) << "the history starts with the visit";
+}
+
+TEST_F(KeptPaintingTest, TwoPicturesKeepTwoPaintings) {
+    constexpr int kOther = 1;
+    PaintPageLayer* page = runPaint(kHouse);
+    ASSERT_NE(page, nullptr);
+    stroke(page, {kWallLeft, kWallRight});
+    const std::vector<uint8_t> house = paintingOf(page);
+    leave(page);
+    page = runPaint(kOther);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(isEmpty(paintingOf(page))) << "a picture never painted starts empty";
+    tapPen(page, 3);
+    stroke(page, {Vec2(200.0f, 300.0f), Vec2(600.0f, 500.0f)});
+    const std::vector<uint8_t> other = paintingOf(page);
+    ASSERT_NE(other, house);
+    leave(page);
+
+    page = runPaint(kHouse);
+    EXPECT_EQ(paintingOf(page), house);
+    leave(page);
+    page = runPaint(kOther);
+    EXPECT_EQ(paintingOf(page), other);
+}
+
+TEST_F(KeptPaintingTest, APaintingKeptWhenTheAppWentAwayComesBackOnTheNextLaunch) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    stroke(page, {kWallLeft, kWallRight});
+    const std::vector<uint8_t> painted = paintingOf(page);
+    goToBackground();
+    ASSERT_TRUE(PaintPageLayer::hasKeptPainting(kHouse));
+    // The process ends in the background: no return, the page simply goes. A new launch builds the
+    // page afresh; the background file of the last session plays no part in it.
+    stage().reset();
+    setWindow(1024, 768);
+    std::filesystem::remove(engine::FileUtils::sharedInstance().getWritablePath() +
+                            KORVA_MaskedPaintNode::kSavedPaintingFile);
+    page = runPaint();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(paintingOf(page), painted);
+}
+
+TEST_F(KeptPaintingTest, TheBackgroundRoundTripStillBringsThePaintingBack) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    stroke(page, {kWallLeft, kWallRight});
+    const std::vector<uint8_t> painted = paintingOf(page);
+    goToBackground();
+    goToBackground();  // a second notice must not keep the emptied canvas over the painting
+    EXPECT_TRUE(PaintPageLayer::hasKeptPainting(kHouse));
+    engine::NotificationCenter::instance().postNotification(notification_names::kEnterForeground);
+    stage().step();
+    EXPECT_EQ(paintingOf(page), painted);
+    tapNode(page->getUndoButton());
+    EXPECT_TRUE(isEmpty(paintingOf(page))) << "the stroke can still be undone after the return";
+}
+
+TEST_F(KeptPaintingTest, EraseAllStartsThePictureFresh) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    stroke(page, {kWallLeft, kWallRight});
+    leave(page);
+    ASSERT_TRUE(PaintPageLayer::hasKeptPainting(kHouse));
+    page = runPaint();
+    tapNode(page->getEraseButton());
+    stepSeconds(1.0f);
+    tapNode(messageBox(page)->getYesButton());
+    EXPECT_FALSE(PaintPageLayer::hasKeptPainting(kHouse)) << "gone at once, not only when the page is left";
+    stepSeconds(1.0f);
+    leave(page);
+    EXPECT_FALSE(PaintPageLayer::hasKeptPainting(kHouse));
+    page = runPaint();
+    EXPECT_TRUE(isEmpty(paintingOf(page)));
+}
+
+TEST_F(KeptPaintingTest, APaintingKeptInAnotherWindowShapeLandsOnThePicture) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    stroke(page, {kWallLeft, kWallRight});
+    leave(page);
+    setWindow(1280, 800);
+    page = runPaint();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(nearColour(paintAt(page, (kWallLeft + kWallRight) * 0.5f),
+                           PaintPageLayer::penColor(PaintPageLayer::kFirstPen)));
+    EXPECT_EQ(paintAt(page, kInMoon).a, 0);
+}
+
+TEST_F(KeptPaintingTest, ACorruptKeptPaintingLeavesTheCanvasEmpty) {
+    std::ofstream(keptFile(kHouse), std::ios::binary) << "not a picture";
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(isEmpty(paintingOf(page)));
+    stroke(page, {kWallLeft, kWallRight});
+    const std::vector<uint8_t> painted = paintingOf(page);
+    leave(page);
+    page = runPaint();
+    EXPECT_EQ(paintingOf(page), painted) << "the new painting replaced the broken file";
+}
+
+TEST_F(KeptPaintingTest, TheMenuMarksOnlyPicturesWithAKeptPainting) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    stroke(page, {kWallLeft, kWallRight});
+    leave(page);
+    stepSeconds(3.0f);  // the picture buttons pop in after the menu's entrance
+    mainPageLayer* menu = current<mainPageLayer>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->getPictureButtons().empty());
+    for (const KORVA_Button* button : menu->getPictureButtons()) {
+        bool badge = false;
+        for (const engine::Node* child : button->getChildren()) {
+            if (const auto* sprite = dynamic_cast<const engine::Sprite*>(child)) badge = badge || sprite->isVisible();
+        }
+        EXPECT_EQ(badge, button->getTag() == kHouse) << "picture " << button->getTag();
+    }
+}
+
+// ---- what the child is told after saving
+
+TEST_F(PaintPageTest, ASavedPictureIsShownWithTheWordsThatItWorked) {
+    bridge().determined = true;
+    bridge().permission = true;
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    stroke(page, {kWallLeft, kWallRight});
+    tapNode(page->getSaveButton());
+    stepSeconds(PaintPageLayer::kSaveDelaySeconds + 0.2f);
+    ASSERT_EQ(bridge().saved.size(), 1u);
+    KORVA_MessageBox* box = messageBox(page);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getLabel()->getString(), "Saved to Pictures");
+    bool thumbnail = false;
+    for (const engine::Node* child : box->getBoxPanel()->getChildren()) {
+        if (const auto* sprite = dynamic_cast<const engine::Sprite*>(child)) {
+            thumbnail = thumbnail || sprite->getTexture()->getPixelsWide() == 1024;
+        }
+    }
+    EXPECT_TRUE(thumbnail) << "the saved picture is in the box";
+    stepSeconds(8.0f);
+    EXPECT_EQ(messageBox(page), nullptr) << "and it closes by itself";
+}
+
+TEST_F(PaintPageTest, AFailedSaveIsNeverToldAsASuccess) {
+    bridge().determined = true;
+    bridge().permission = true;
+    bridge().saveFails = true;
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    tapNode(page->getSaveButton());
+    stepSeconds(PaintPageLayer::kSaveDelaySeconds + 0.2f);
+    KORVA_MessageBox* box = messageBox(page);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getLabel()->getString(), "Sorry, the picture could not be saved.");
+    EXPECT_NE(box->getYesButton(), nullptr) << "it waits to be read";
+    stepSeconds(8.0f);
+    ASSERT_NE(messageBox(page), nullptr);
+    EXPECT_EQ(messageBox(page)->getLabel()->getString(), "Sorry, the picture could not be saved.");
+}
+
+// ---- the tool bar's look
+
+TEST_F(PaintPageTest, WhereTheBridgeCannotPrintThereIsNoPrintButton) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getPrintButton(), nullptr);
+}
+
+TEST_F(PaintPageTest, ChevronsShowThatThePenColumnScrolls) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getPensMoreAbove(), nullptr);
+    ASSERT_NE(page->getPensMoreBelow(), nullptr);
+    stage().step();
+    EXPECT_TRUE(page->getPensMoreAbove()->isVisible() || page->getPensMoreBelow()->isVisible())
+        << "sixteen pens do not fit the window";
+    // Dragged to its top end, the column hides no pen below it any more.
+    ScrollableMenu* pens = page->getPensMenu();
+    const engine::Rect clip = pens->getScissorRect();
+    pens->setPosition(pens->getPositionX(), clip.getMinY() + pens->getItemSpacing());
+    stage().step();
+    const bool belowAtTop = page->getPensMoreBelow()->isVisible();
+    pens->setPosition(pens->getPositionX(), pens->getStartY());
+    stage().step();
+    EXPECT_NE(belowAtTop, page->getPensMoreBelow()->isVisible()) << "the hint follows the scroll";
 }
