@@ -45,6 +45,9 @@ const char* const kUploadKey = "uploadPreparedMasks";
 /// Pixels added around a stroke's stamps: linear filtering of the stamp reaches one pixel further.
 constexpr float kStrokeBoundsMargin = 2.0f;
 constexpr size_t kBytesPerPixel = 4;
+/// History tiles compressed per frame: about a millisecond's work, so a whole canvas is packed
+/// within a second of the stroke.
+constexpr size_t kTilesPackedPerFrame = 24;
 
 engine::Renderer& renderer() {
     return engine::Stage::sharedInstance().getRenderer();
@@ -489,6 +492,7 @@ void KORVA_MaskedPaintNode::endStrokeTouch() {
 
 void KORVA_MaskedPaintNode::draw(engine::Renderer& target, const engine::AffineTransform& transform) {
     // Only this frame's stamps are drawn; the texture keeps everything drawn before.
+    if (m_history->hasRawTiles()) m_history->packTiles(kTilesPackedPerFrame);
     growStrokeBounds();
     canvasTexture->begin();
     uint64_t drawCounter = 0;

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -59,6 +60,7 @@ void KORVA_PaintHistory::reset(const uint8_t* pixels) {
     m_steps.clear();
     m_done = 0;
     m_stepBytes = 0;
+    m_rawTiles = 0;
     resync(pixels);
 }
 
@@ -124,6 +126,18 @@ KORVA_PaintHistory::Tile KORVA_PaintHistory::encode(int x, int y, int width, int
     return tile;
 }
 
+KORVA_PaintHistory::Tile KORVA_PaintHistory::unpacked(int x, int y, int width, int height,
+                                                      std::vector<uint8_t> pixels) {
+    Tile tile;
+    tile.x = x;
+    tile.y = y;
+    tile.width = width;
+    tile.height = height;
+    tile.form = Tile::Form::Unpacked;
+    tile.bytes = std::move(pixels);
+    return tile;
+}
+
 std::vector<uint8_t> KORVA_PaintHistory::decode(const Tile& tile) {
     const size_t size = rowBytes(tile.width) * static_cast<size_t>(tile.height);
     std::vector<uint8_t> pixels(size);
@@ -139,7 +153,8 @@ std::vector<uint8_t> KORVA_PaintHistory::decode(const Tile& tile) {
                 std::fill(pixels.begin(), pixels.end(), 0);
             break;
         }
-        case Tile::Form::Raw: pixels = tile.bytes; break;
+        case Tile::Form::Raw:
+        case Tile::Form::Unpacked: pixels = tile.bytes; break;
     }
     return pixels;
 }
@@ -165,18 +180,16 @@ bool KORVA_PaintHistory::record(const Region& region, const uint8_t* pixels) {
                     std::copy(from, from + rowBytes(width), &fresh[rowBytes(width) * row]);
                 }
             }
-            const std::vector<uint8_t> before = copyTile(x, y, width, height);
+            std::vector<uint8_t> before = copyTile(x, y, width, height);
             if (before == fresh) continue;
-            step.tiles.push_back(encode(x, y, width, height, before));
+            step.tiles.push_back(unpacked(x, y, width, height, std::move(before)));
             step.bytes += bytesOf(step.tiles.back());
+            ++m_rawTiles;
             pasteTile(step.tiles.back(), fresh);
         }
     }
     if (step.tiles.empty()) return false;
-    while (m_steps.size() > m_done) {
-        m_stepBytes -= m_steps.back().bytes;
-        m_steps.pop_back();
-    }
+    while (m_steps.size() > m_done) dropStep(m_steps.size() - 1);
     m_stepBytes += step.bytes;
     m_steps.push_back(std::move(step));
     m_done = m_steps.size();
@@ -190,7 +203,11 @@ KORVA_PaintHistory::Region KORVA_PaintHistory::swap(Step& step) {
     step.bytes = 0;
     for (Tile& tile : step.tiles) {
         const std::vector<uint8_t> stored = decode(tile);
-        Tile current = encode(tile.x, tile.y, tile.width, tile.height, copyTile(tile.x, tile.y, tile.width, tile.height));
+        if (tile.form == Tile::Form::Unpacked) --m_rawTiles;
+        // Kept raw: undo and redo only copy; packTiles compresses the tile later.
+        Tile current = unpacked(tile.x, tile.y, tile.width, tile.height,
+                                copyTile(tile.x, tile.y, tile.width, tile.height));
+        ++m_rawTiles;
         pasteTile(tile, stored);
         tile = std::move(current);
         step.bytes += bytesOf(tile);
@@ -217,12 +234,41 @@ KORVA_PaintHistory::Region KORVA_PaintHistory::redo() {
 }
 
 void KORVA_PaintHistory::keepWithinBudget() {
+    // Raw tiles waiting to be packed must not push a step out: pack them all first.
+    if (m_stepBytes > m_budget && m_rawTiles > 0) packTiles(m_rawTiles);
     // Only steps that can be undone are dropped, oldest first: the next redo must stay the next.
     while (m_stepBytes > m_budget && m_done > 0 && m_steps.size() > 1) {
-        m_stepBytes -= m_steps.front().bytes;
-        m_steps.pop_front();
+        dropStep(0);
         --m_done;
     }
+}
+
+void KORVA_PaintHistory::dropStep(size_t index) {
+    Step& step = m_steps[index];
+    for (const Tile& tile : step.tiles) {
+        if (tile.form == Tile::Form::Unpacked) --m_rawTiles;
+    }
+    m_stepBytes -= step.bytes;
+    m_steps.erase(m_steps.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+size_t KORVA_PaintHistory::packTiles(size_t maxTiles) {
+    size_t packed = 0;
+    // Newest first: those are the steps a child undoes next, and the ones the budget keeps longest.
+    for (size_t i = m_steps.size(); i-- > 0 && packed < maxTiles && m_rawTiles > 0;) {
+        Step& step = m_steps[i];
+        for (Tile& tile : step.tiles) {
+            if (packed == maxTiles) break;
+            if (tile.form != Tile::Form::Unpacked) continue;
+            const size_t before = bytesOf(tile);
+            tile = encode(tile.x, tile.y, tile.width, tile.height, tile.bytes);
+            step.bytes = step.bytes - before + bytesOf(tile);
+            m_stepBytes = m_stepBytes - before + bytesOf(tile);
+            --m_rawTiles;
+            ++packed;
+        }
+    }
+    return packed;
 }
 
 void KORVA_PaintHistory::setBudgetBytes(size_t bytes) {

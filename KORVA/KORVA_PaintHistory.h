@@ -4,8 +4,10 @@
  * The history keeps a copy of the painting as it stands (the mirror, RGBA8 as the canvas's render
  * texture stores it: bottom row first, premultiplied) and, per step, only the 64 × 64 tiles the step
  * changed, compressed. Recording a step compares the canvas's new pixels of a region with the
- * mirror; undo and redo swap a step's tiles with the mirror's, so one copy serves both ways. When
- * the steps outgrow the budget the oldest ones go first; the newest step is always kept.
+ * mirror; undo and redo swap a step's tiles with the mirror's, so one copy serves both ways. Tiles
+ * are kept raw at first, so recording, undo and redo cost copies only; packTiles() compresses them
+ * a few at a time afterwards (the canvas does it frame by frame). When the steps outgrow the budget
+ * the oldest ones go first; the newest step is always kept.
  *
  * A plain object owned by the canvas; it knows nothing of GL: the canvas reads the regions back and
  * uploads the rows undo and redo hand it. Not thread-safe; the canvas uses it on the main thread.
@@ -61,6 +63,9 @@ public:
     /// width, so getPixels() + y × width × 4 is their first byte); empty when there is nothing to undo.
     Region undo();
     Region redo();  ///< the step undone last, again; empty when there is none
+    /// Compresses up to `maxTiles` tiles still kept raw, newest steps first; returns how many it did.
+    size_t packTiles(size_t maxTiles);
+    bool hasRawTiles() const { return m_rawTiles > 0; }
     bool canUndo() const { return m_done > 0; }
     bool canRedo() const { return m_done < m_steps.size(); }
     size_t getUndoCount() const { return m_done; }
@@ -74,7 +79,7 @@ public:
 private:
     /// One tile's pixels as stored: a single colour, zlib data, or raw bytes when those are smaller.
     struct Tile {
-        enum class Form : uint8_t { Uniform, Deflated, Raw };
+        enum class Form : uint8_t { Uniform, Deflated, Raw, Unpacked };  ///< Unpacked: raw, not tried yet
         int x = 0;
         int y = 0;
         int width = 0;
@@ -90,11 +95,13 @@ private:
     std::vector<uint8_t> copyTile(int x, int y, int width, int height) const;
     void pasteTile(const Tile& tile, const std::vector<uint8_t>& pixels);
     static Tile encode(int x, int y, int width, int height, const std::vector<uint8_t>& pixels);
+    static Tile unpacked(int x, int y, int width, int height, std::vector<uint8_t> pixels);
     static std::vector<uint8_t> decode(const Tile& tile);
     static size_t bytesOf(const Tile& tile) { return tile.bytes.capacity() + sizeof(Tile); }
     /// Swaps the step's tiles with the mirror's; the rows changed.
     Region swap(Step& step);
     void keepWithinBudget();
+    void dropStep(size_t index);
 
     int m_width = 0;
     int m_height = 0;
@@ -103,4 +110,5 @@ private:
     std::deque<Step> m_steps;  ///< oldest first; [0, m_done) can be undone, the rest redone
     size_t m_done = 0;
     size_t m_stepBytes = 0;
+    size_t m_rawTiles = 0;  ///< tiles of the form Unpacked
 };

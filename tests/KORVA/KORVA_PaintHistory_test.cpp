@@ -90,6 +90,7 @@ TEST(PaintHistory, KeepsOnlyTheTilesAStepChanged) {
     EXPECT_FALSE(history.record(all, nullptr));
     // One pixel: one tile, and a transparent tile before it is stored as a single colour.
     ASSERT_TRUE(paintBox(history, {70, 70, 1, 1}, 0x11223344u));
+    EXPECT_EQ(history.packTiles(100), 1u);
     EXPECT_LT(history.getStepBytes(), 256u);
     // Erasing everything is one step of the one painted tile, undone whole.
     const std::vector<uint8_t> painted = snapshot(history);
@@ -144,6 +145,29 @@ TEST(PaintHistory, HundredsOfStepsStayWithinTheBudgetDroppingTheOldestFirst) {
     // What is left are the newest steps: undoing them all reaches the painting before the oldest kept.
     while (history.canUndo()) history.undo();
     EXPECT_EQ(snapshot(history), states[kSteps - kept]);
+}
+
+TEST(PaintHistory, PackingTheTilesChangesNothingUndoGivesBack) {
+    KORVA_PaintHistory history(kWidth, kHeight);
+    std::mt19937 random(3);
+    const std::vector<uint8_t> blank = snapshot(history);
+    paintNoise(history, {0, 0, 100, 100}, random);
+    const std::vector<uint8_t> noisy = snapshot(history);
+    paintBox(history, {20, 20, 200, 100}, 0x336699ffu);
+    const size_t raw = history.getStepBytes();
+    history.undo();  // the undone tiles come back raw ...
+    EXPECT_TRUE(history.hasRawTiles());
+    while (history.packTiles(3) > 0) {
+    }
+    EXPECT_FALSE(history.hasRawTiles());  // ... and are packed a few at a time
+    EXPECT_LT(history.getStepBytes(), raw);
+    EXPECT_EQ(snapshot(history), noisy);
+    history.undo();
+    EXPECT_EQ(snapshot(history), blank);
+    history.redo();
+    history.redo();
+    history.undo();
+    EXPECT_EQ(snapshot(history), noisy);
 }
 
 TEST(PaintHistory, ResetStartsAfreshWhileResyncKeepsTheSteps) {
