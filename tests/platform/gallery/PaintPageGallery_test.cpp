@@ -1,5 +1,7 @@
-/** @file PaintPageGallery_test.cpp The colouring page saving through the desktop bridge: the real page,
- * real strokes, its save button pressed twice, and the two PNGs read back from a temporary HOME.
+/** @file PaintPageGallery_test.cpp The colouring page saving and printing through the desktop bridge:
+ * the real page, real strokes, its save button pressed twice and the two PNGs read back from a
+ * temporary HOME; a save that cannot be written; the print button behind the parental gate, and the
+ * A4 PDF it hands the desktop's opener, rendered back with pdftoppm.
  *
  * A binary of its own: the desktop bridge must be the shared one before anything asks for it, and the
  * other test binaries keep the neutral bridge. */
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,8 @@
 
 #include "KORVA_BridgeDESKTOP.h"
 #include "KORVA_KidsControlButton2.h"
+#include "KORVA_KidsControlPopUp.h"
+#include "KORVA_PdfPage.h"
 #include "KORVA_LabelTTF.h"
 #include "KORVA_LocalizedString.h"
 #include "KORVA_MessageBox.h"
@@ -55,6 +60,10 @@ protected:
         const std::string tool = m_folder.file("bin/xdg-user-dir");
         std::ofstream(tool) << "#!/bin/sh\necho \"$HOME\"\n";
         ::chmod(tool.c_str(), 0755);
+        // The desktop's opener, which would start a viewer: it notes what it was handed.
+        const std::string opener = m_folder.file("bin/xdg-open");
+        std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> \"" << m_folder.file("opened.txt") << "\"\n";
+        ::chmod(opener.c_str(), 0755);
         ::setenv("HOME", m_folder.path().c_str(), 1);
         ::setenv("PATH", (m_folder.file("bin") + ":/usr/bin:/bin").c_str(), 1);
         setWindow(1024, 768);
@@ -138,4 +147,117 @@ TEST_F(PaintPageGalleryTest, SavingTwiceLeavesTwoPicturesOfTheCanvasInThePicture
         ASSERT_EQ(saved->getHeight(), canvas->getHeight());
         EXPECT_TRUE(std::equal(canvas->getData(), canvas->getData() + canvas->getDataLen(), saved->getData()));
     }
+}
+
+namespace {
+
+std::string commandOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    ::pclose(pipe);
+    return out;
+}
+
+/// Whether the PPM picture holds a pixel within `tolerance` of `colour` in every channel.
+bool ppmHolds(const std::string& path, const engine::Color4B& colour, int tolerance) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    if (magic != "P6" || width <= 0 || height <= 0) return false;
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        if (std::abs(rgb[i] - colour.r) <= tolerance && std::abs(rgb[i + 1] - colour.g) <= tolerance &&
+            std::abs(rgb[i + 2] - colour.b) <= tolerance)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(PaintPageGalleryTest, APictureThatCannotBeWrittenIsToldAsAFailure) {
+    // The pictures folder cannot be made: a file stands where it should be.
+    std::ofstream(m_folder.file("Pictures")) << "in the way";
+    GameManager::sharedInstance()->setKey(kHouse);
+    PaintPageLayer* page = runPage<PaintPageLayer>(ScenePaint);
+    ASSERT_NE(page, nullptr);
+    pressSave(page);
+    stepSeconds(PaintPageLayer::kSaveDelaySeconds + 0.3f);
+    KORVA_MessageBox* box = messageBox(page);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getLabel()->getString(), KORVA_LocalizedString("errorSaveImg", ""));
+    stepSeconds(kBoxGoneSeconds);
+    ASSERT_NE(messageBox(page), nullptr) << "a failure waits to be read";
+    EXPECT_NE(messageBox(page)->getLabel()->getString(), KORVA_LocalizedString("imageSaved", ""));
+}
+
+TEST_F(PaintPageGalleryTest, PrintingAsksTheParentsThenHandsTheViewerAnA4PageOfThePicture) {
+    ASSERT_TRUE(KORVA_PdfPage::isAvailable()) << "the desktop build draws its pages with cairo";
+    GameManager::sharedInstance()->setKey(kHouse);
+    PaintPageLayer* page = runPage<PaintPageLayer>(ScenePaint);
+    ASSERT_NE(page, nullptr);
+    stepSeconds(PaintPageLayer::kPenEntranceSeconds + 0.2f);
+    stroke(page, kWallLeft, kWallRight);
+    KORVA_KidsControlButton2* print = page->getPrintButton();
+    ASSERT_NE(print, nullptr);
+
+    // A child's tap only opens the gate; nothing leaves the app yet.
+    const engine::Size size = print->getContentSize();
+    stage().tap(print->convertToWorldSpace(Vec2(size.width / 2.0f, size.height / 2.0f)));
+    stepSeconds(1.2f);
+    EXPECT_NE(dynamic_cast<KORVA_KidsControlPopUp*>(page->getChildByTag(KORVA_KidsControlButton2::kGateTag)),
+              nullptr);
+    EXPECT_FALSE(fs::exists(KORVA_BridgeDESKTOP::printsFolder()));
+    EXPECT_FALSE(fs::exists(m_folder.file("opened.txt")));
+
+    // What the gate runs once the parent has answered.
+    page->buttonPrintCallback(nullptr);
+    const auto* bridge = dynamic_cast<KORVA_BridgeDESKTOP*>(KORVA_Bridge::sharedBridge());
+    ASSERT_NE(bridge, nullptr);
+    const std::string pdf = bridge->getLastPrint();
+    ASSERT_FALSE(pdf.empty());
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(pdf.rfind(KORVA_BridgeDESKTOP::printsFolder(), 0), 0u);
+    // The opener runs on its own: wait for its note.
+    for (int i = 0; i < 200 && !fs::exists(m_folder.file("opened.txt")); ++i) stepSeconds(0.05f);
+    std::ifstream opened(m_folder.file("opened.txt"));
+    std::string handed;
+    std::getline(opened, handed);
+    EXPECT_EQ(handed, pdf);
+
+    const std::string info = commandOutput("pdfinfo '" + pdf + "'");
+    const size_t pagesAt = info.find("Pages:");
+    ASSERT_NE(pagesAt, std::string::npos) << info;
+    EXPECT_EQ(std::atoi(info.c_str() + pagesAt + 6), 1) << info;
+    EXPECT_NE(info.find("841.89 x 595.28 pts (A4)"), std::string::npos) << info;  // the house is wider than tall
+    const std::string rendered = m_folder.file("page");
+    ASSERT_EQ(std::system(("pdftoppm -r 40 -singlefile '" + pdf + "' '" + rendered + "'").c_str()), 0);
+    EXPECT_TRUE(ppmHolds(rendered + ".ppm", PaintPageLayer::penColor(PaintPageLayer::kFirstPen), 12))
+        << "the painting is on the page";
+    EXPECT_TRUE(ppmHolds(rendered + ".ppm", engine::Color4B(0, 0, 0, 255), 40)) << "and the outline";
+}
+
+TEST_F(PaintPageGalleryTest, PdfPagesAreA4TheWayThePictureIsTurned) {
+    struct Case {
+        int width, height;
+        const char* size;
+    };
+    const Case cases[] = {{40, 30, "841.89 x 595.28"}, {30, 40, "595.28 x 841.89"}};
+    for (const Case& c : cases) {
+        const std::vector<unsigned char> rgba(static_cast<size_t>(c.width) * c.height * 4, 200);
+        const std::vector<unsigned char> pdf = KORVA_PdfPage::makeA4(rgba.data(), c.width, c.height, "Title");
+        ASSERT_FALSE(pdf.empty());
+        const std::string path = m_folder.file(std::to_string(c.width) + ".pdf");
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(pdf.data()),
+                                                    static_cast<std::streamsize>(pdf.size()));
+        EXPECT_NE(commandOutput("pdfinfo '" + path + "'").find(c.size), std::string::npos) << c.size;
+    }
+    EXPECT_TRUE(KORVA_PdfPage::makeA4(nullptr, 10, 10, "").empty());
+    EXPECT_TRUE(KORVA_PdfPage::makeA4(std::vector<unsigned char>(16).data(), 0, 4, "").empty());
 }
