@@ -171,7 +171,7 @@ int main() {
         const KORVA_PaintHistory::Region rows = history.undo();
         target->writeRawRegion(0, rows.y, rows.width, rows.height,
                                history.getPixels() + static_cast<size_t>(rows.y) * kWidth * kBytesPerPixel);
-        engine::Stage::instance().getRenderer().render();
+        engine::Stage::sharedInstance().getRenderer().render();
         undoMs.push_back(millisecondsSince(start));
         history.redo();
         while (history.packTiles(kTilesPackedPerFrame) > 0) {
@@ -181,7 +181,7 @@ int main() {
         start = Clock::now();
         std::memcpy(canvas.data(), fullCopy.data(), canvas.size());
         target->writeRawRegion(0, 0, kWidth, kHeight, canvas.data());
-        engine::Stage::instance().getRenderer().render();
+        engine::Stage::sharedInstance().getRenderer().render();
         copyMs.push_back(millisecondsSince(start));
     }
     const double undo = median(undoMs);

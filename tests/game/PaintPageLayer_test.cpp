@@ -820,9 +820,9 @@ protected:
     }
     /// As the app delegate does when the app goes away (closing the window included).
     static void goToBackground() {
-        engine::Stage::instance().pause();
-        engine::NotificationCenter::instance().postNotification(notification_names::kEnterBackground);
-        engine::Stage::instance().resume();
+        engine::Stage::sharedInstance().pause();
+        engine::NotificationCenter::sharedInstance().postNotification(notification_names::kEnterBackground);
+        engine::Stage::sharedInstance().resume();
     }
 };
 
@@ -894,7 +894,7 @@ TEST_F(KeptPaintingTest, TheBackgroundRoundTripStillBringsThePaintingBack) {
     goToBackground();
     goToBackground();  // a second notice must not keep the emptied canvas over the painting
     EXPECT_TRUE(PaintPageLayer::hasKeptPainting(kHouse));
-    engine::NotificationCenter::instance().postNotification(notification_names::kEnterForeground);
+    engine::NotificationCenter::sharedInstance().postNotification(notification_names::kEnterForeground);
     stage().step();
     EXPECT_EQ(paintingOf(page), painted);
     tapNode(page->getUndoButton());
