@@ -78,6 +78,11 @@ inline constexpr BoolKey kBannerClicked{"BANNER_CLICKED", false};
 inline constexpr IntKey kDataCheckFileStore{"DATACHECK_FILE_STORE", 0};
 inline constexpr BoolKey kStoreImagesDownloaded{"STORE_IMAGES_DOWNLOADED", false};
 
+// Parental gate
+/// When the gate opens again after its attempts ran out: whole seconds since 1970 as decimal text,
+/// since the minute clock is too coarse for a one-minute lock. Empty or unreadable: not locked.
+inline constexpr StringKey kKidsControlLockedUntil{"KIDSCONTROL_LOCKED_UNTIL", ""};
+
 // Social network user (written on log-in and log-out, read by nothing here)
 inline constexpr StringKey kFillUserId{"FILLUSER_ID", ""};
 inline constexpr StringKey kFillUserName{"FILLUSER_NAME", ""};

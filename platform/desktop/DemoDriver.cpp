@@ -81,10 +81,13 @@ bool DemoDriver::answerParentalGate(float timeoutSeconds) {
     }
     if (!waitSeconds(kGateArrivalSeconds)) return false;
     gate = find<KORVA_KidsControlPopUp>();
-    KORVA_Button* key = gate != nullptr ? gate->getKey(gate->getAnswer()) : nullptr;
-    if (key == nullptr) return false;
+    if (gate == nullptr) return false;
+    for (const int number : gate->getAnswer()) {
+        KORVA_Button* key = gate->getKey(number);
+        if (key == nullptr || !tap(centreOf(key))) return false;
+    }
     constexpr float kGateLeavingSeconds = 0.6f;
-    return tap(centreOf(key)) && waitSeconds(kGateLeavingSeconds);
+    return waitSeconds(kGateLeavingSeconds);
 }
 
 bool DemoDriver::tap(const engine::Vec2& point, int id) {

@@ -13,6 +13,7 @@
 #include "KORVA_CheckBox.h"
 #include "KORVA_KidsControlButton2.h"
 #include "KORVA_KidsControlPopUp.h"
+#include "harness/GateAnswer.h"
 #include "KORVA_KitTestSupport.h"
 #include "KORVA_LabelTTF.h"
 #include "KORVA_LocalizedString.h"
@@ -100,9 +101,8 @@ protected:
         stepSeconds(1.2f);
         KORVA_KidsControlPopUp* gate = gateOn(info);
         if (gate == nullptr) return false;
-        const int answer = gate->getAnswer();
-        const int number = rightAnswer ? answer : (answer == 2 ? 3 : 2);
-        stage().tap(centreOnScreen(gate->getKey(number)));
+        if (rightAnswer) moonfable::test::tapGateAnswer(stage(), gate);
+        else moonfable::test::tapWrongGateKey(stage(), gate);
         stepSeconds(rightAnswer ? 0.6f : 1.0f);
         return true;
     }

@@ -11,6 +11,7 @@
 #include "KORVA_Button.h"
 #include "KORVA_KidsControlButton2.h"
 #include "KORVA_KidsControlPopUp.h"
+#include "harness/GateAnswer.h"
 #include "KORVA_KitTestSupport.h"
 #include "KORVA_LabelTTF.h"
 #include "KORVA_LocalizedString.h"
@@ -133,8 +134,8 @@ TEST_F(MoreGamesPanelTest, AStorePageOpensOnlyAfterARightGateAnswer) {
         KORVA_KidsControlPopUp* gate = gateOn(panel);
         ASSERT_NE(gate, nullptr) << "a picture opens the gate, not the store";
         EXPECT_TRUE(openedLinks().empty());
-        const int answer = gate->getAnswer();
-        stage().tap(centreOnScreen(gate->getKey(right ? answer : (answer == 2 ? 3 : 2))));
+        if (right) moonfable::test::tapGateAnswer(stage(), gate);
+        else moonfable::test::tapWrongGateKey(stage(), gate);
         stepSeconds(1.0f);
         if (!right) {
             EXPECT_TRUE(openedLinks().empty()) << "a wrong answer lets nothing out";

@@ -16,6 +16,7 @@
 #include "KORVA_Button.h"
 #include "KORVA_KidsControlButton2.h"
 #include "KORVA_KidsControlPopUp.h"
+#include "harness/GateAnswer.h"
 #include "KORVA_KitTestSupport.h"
 #include "KORVA_LabelTTF.h"
 #include "KORVA_LocalizedString.h"
@@ -144,14 +145,16 @@ protected:
         return gateOn(layer);
     }
     void answer(KORVA_KidsControlPopUp* gate, bool right) {
-        const int number = right ? gate->getAnswer() : (gate->getAnswer() == 2 ? 3 : 2);
-        stage().tap(onScreen(gate->getKey(number)));
+        if (right) moonfable::test::tapGateAnswer(stage(), gate);
+        else moonfable::test::tapWrongGateKey(stage(), gate);
         stepSeconds(1.0f);
     }
-    /// Three wrong answers: the gate closes without letting anything through.
+    /// Three wrong answers: the gate closes without letting anything through. Then the minute in
+    /// which every gate stays shut is waited out.
     void failGate(KORVA_KidsControlPopUp* gate) {
         for (int attempt = 0; attempt < 3; ++attempt) answer(gate, false);
         stepSeconds(0.5f);
+        stage().clock().advanceSeconds(KORVA_KidsControlPopUp::kLockSeconds);
     }
 
     HostPage* m_page = nullptr;

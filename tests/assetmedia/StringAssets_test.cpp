@@ -23,7 +23,8 @@ const char* const kLanguages[] = {"en", "it", "fr", "de", "es", "pt", "ru", "zh"
 //   deleteDraw_title saveImage imageSaved errorSaveImg errorSaveImg_privacy        colouring page
 //   printTitle errorPrint                          colouring page's printing
 //   exit                                          quit box of the main menu
-//   kidscontrol_title                             parental gate
+//   kidscontrol_title kidscontrol_title_sum kidscontrol_locked kidscontrol_separator
+//   kidscontrol_number_1 … kidscontrol_number_9   parental gate
 //   popup_voto_msg1 popup_voto_msg2               rating pop-up
 //   altrigiochi_titolo altrigiochi_vuoto          more-games panel
 const std::set<std::string> kRequiredKeys = {"codicelingua",
@@ -52,10 +53,25 @@ const std::set<std::string> kRequiredKeys = {"codicelingua",
                                              "errorPrint",
                                              "exit",
                                              "kidscontrol_title",
+                                             "kidscontrol_title_sum",
+                                             "kidscontrol_locked",
+                                             "kidscontrol_separator",
+                                             "kidscontrol_number_1",
+                                             "kidscontrol_number_2",
+                                             "kidscontrol_number_3",
+                                             "kidscontrol_number_4",
+                                             "kidscontrol_number_5",
+                                             "kidscontrol_number_6",
+                                             "kidscontrol_number_7",
+                                             "kidscontrol_number_8",
+                                             "kidscontrol_number_9",
                                              "popup_voto_msg1",
                                              "popup_voto_msg2",
                                              "altrigiochi_titolo",
                                              "altrigiochi_vuoto"};
+
+/// The gate's word separator is punctuation only, the same in many languages and in no script.
+const char* const kPunctuationKey = "kidscontrol_separator";
 
 std::map<std::string, std::string> tableOf(const StringFile& f) {
     std::map<std::string, std::string> table;
@@ -106,7 +122,9 @@ TEST(StringFiles, NoEnglishTextIsLeftInATranslation) {
         if (std::string(code) == "en") continue;
         const auto table = tableOf(readStringFile(kAssets + "/Localized_" + code));
         for (const auto& [key, text] : english) {
-            if (key == "codicelingua") continue;
+            if (key == "codicelingua" || key == kPunctuationKey) continue;
+            // French counts "six" as English does.
+            if (std::string(code) == "fr" && key == "kidscontrol_number_6") continue;
             EXPECT_NE(table.at(key), text) << code << ": " << key << " is still in English";
         }
     }
@@ -121,7 +139,7 @@ TEST(StringFiles, TextsOfNonLatinScriptsAreWrittenInThem) {
                                                                           {"ko", {0xAC00, 0xD7A3}}};
     for (const auto& [code, range] : kScript) {
         for (const auto& [key, text] : tableOf(readStringFile(kAssets + "/Localized_" + code))) {
-            if (key == "codicelingua") continue;
+            if (key == "codicelingua" || key == kPunctuationKey) continue;
             bool own = false;
             for (const char32_t cp : codePoints(text)) own = own || (cp >= range.first && cp <= range.second);
             EXPECT_TRUE(own) << code << ": " << key;

@@ -7,6 +7,7 @@
 #include "KORVA_Button.h"
 #include "KORVA_InfoLayer.h"
 #include "KORVA_KidsControlPopUp.h"
+#include "harness/GateAnswer.h"
 #include "KORVA_MoreGamesPanel.h"
 #include "mainPageLayer.h"
 
@@ -38,7 +39,7 @@ TEST_F(MainPagePanelsTest, InfoButtonOpensTheInfoPanelOnceThroughTheGate) {
     EXPECT_EQ(page->getChildByTag(KORVA_PageLayer::kInfoLayerTag), nullptr) << "not before the gate";
     auto* gate = dynamic_cast<KORVA_KidsControlPopUp*>(page->getChildByTag(KORVA_KidsControlButton2::kGateTag));
     ASSERT_NE(gate, nullptr);
-    stage().tap(centreOnScreen(gate->getKey(gate->getAnswer())));
+    moonfable::test::tapGateAnswer(stage(), gate);
     stage().step(1);
     auto* info = dynamic_cast<KORVA_InfoLayer*>(page->getChildByTag(KORVA_PageLayer::kInfoLayerTag));
     ASSERT_NE(info, nullptr);
