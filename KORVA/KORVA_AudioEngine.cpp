@@ -7,10 +7,6 @@
 #include "engine/audio/AudioEngine.h"
 
 namespace {
-/// Sounds start at full level and are brought to the stored level right after, so the engine's
-/// record shows both the file's own level and the one the player hears.
-constexpr float kStartVolume = 1.0f;
-
 engine::AudioEngine& audio() {
     return engine::AudioEngine::sharedInstance();
 }
@@ -21,11 +17,29 @@ KORVA_AudioEngine* KORVA_AudioEngine::sharedInstance() {
     return instance;
 }
 
+float KORVA_AudioEngine::heardMusicVolume(float volume) const {
+    return m_musicMuted ? 0.0f : std::min(1.0f, volume * kMusicMix);
+}
+
+float KORVA_AudioEngine::heardEffectsVolume(float volume) const {
+    return m_effectsMuted ? 0.0f : std::min(1.0f, volume * kEffectsMix);
+}
+
+void KORVA_AudioEngine::muteMusic(bool muted) {
+    m_musicMuted = muted;
+    audio().setVolume(m_musicId, heardMusicVolume(m_musicVolume));
+}
+
+void KORVA_AudioEngine::muteEffects(bool muted) {
+    m_effectsMuted = muted;
+    setEffectsVolume(m_effectsVolume);
+}
+
 int KORVA_AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     audio().stop(m_musicId);
-    m_musicId = audio().playMusic(path, false, kStartVolume);
+    // Started at its level: the mixer may play a first block before a later volume change lands.
+    m_musicId = audio().playMusic(path, false, heardMusicVolume(m_musicVolume));
     audio().setLoop(m_musicId, loop);
-    audio().setVolume(m_musicId, m_musicVolume);
     return m_musicId;
 }
 
@@ -34,7 +48,7 @@ void KORVA_AudioEngine::stopBackgroundMusic() {
 }
 
 void KORVA_AudioEngine::setBackgroundMusicVolume(float volume) {
-    audio().setVolume(m_musicId, volume);
+    audio().setVolume(m_musicId, heardMusicVolume(volume));
     m_musicVolume = volume;
 }
 
@@ -44,11 +58,11 @@ int KORVA_AudioEngine::playEffect(const std::string& path) {
 
 int KORVA_AudioEngine::playEffect(const std::string& path, bool loop) {
     if (settings_keys::readSetting(settings_keys::kSfxDisabled)) return -1;
-    const int id = audio().play(path, false, kStartVolume);
+    const int id = audio().play(path, false, heardEffectsVolume(m_effectsVolume));
     // An effect that could not start has no finish to take it off the list again.
     if (id == engine::AudioEngine::kInvalidId) return id;
     m_effectIds.push_back(id);
-    for (const int listed : m_effectIds) audio().setVolume(listed, m_effectsVolume);
+    for (const int listed : m_effectIds) audio().setVolume(listed, heardEffectsVolume(m_effectsVolume));
     audio().setLoop(id, loop);
     audio().setFinishCallback(id, [](int finished, const std::string&) {
         KORVA_AudioEngine::sharedInstance()->removeIdFromList(finished);
@@ -57,7 +71,7 @@ int KORVA_AudioEngine::playEffect(const std::string& path, bool loop) {
 }
 
 void KORVA_AudioEngine::setEffectsVolume(float volume) {
-    for (const int id : m_effectIds) audio().setVolume(id, volume);
+    for (const int id : m_effectIds) audio().setVolume(id, heardEffectsVolume(volume));
     m_effectsVolume = volume;
 }
 

@@ -13,6 +13,13 @@
 
 class KORVA_AudioEngine {
 public:
+    /// The mix: the volumes pages set are scaled by these on the way to the engine. Every sound
+    /// file is mastered near full scale, so effects at full volume clip as soon as a few play
+    /// together (a celebration plays about ten) and bury the music; with these a whole celebration
+    /// at once peaks under -1 dBFS and the music sits within about 2 dB of the effects.
+    static constexpr float kMusicMix = 1.75f;
+    static constexpr float kEffectsMix = 0.25f;
+
     static KORVA_AudioEngine* sharedInstance();
     virtual ~KORVA_AudioEngine() = default;
 
@@ -30,6 +37,13 @@ public:
     void removeIdFromList(int id);  ///< every occurrence; each effect's finish callback
     void unloadEffect(const std::string& path);
 
+    /// Silences the music or the effects for this run without touching the volumes or the
+    /// player's switches: for measuring one part of the mix on its own.
+    void muteMusic(bool muted);
+    void muteEffects(bool muted);
+    float heardMusicVolume(float volume) const;    ///< what the engine is given for a music volume
+    float heardEffectsVolume(float volume) const;  ///< the same for an effects volume
+
     // State, for whoever needs to look
     int getMusicId() const { return m_musicId; }
     float getMusicVolume() const { return m_musicVolume; }
@@ -43,4 +57,6 @@ private:
     float m_effectsVolume = 1.0f;
     float m_musicVolume = 0.2f;
     std::vector<int> m_effectIds;
+    bool m_musicMuted = false;
+    bool m_effectsMuted = false;
 };

@@ -57,6 +57,7 @@ std::string CommandLineOptions::usage(const std::string& demos) {
         "  --data-dir DIR       keep settings and paintings in DIR\n"
         "  --record-every N     with --demo and --screenshot-dir: also save every N-th frame\n"
         "                       into DIR/frames (to make an animation)\n"
+        "  --mute music|effects play this run without the music or without the effects\n"
         "  --help               show this text\n"
         "  --version            show the version\n"
         "\n"
@@ -122,6 +123,13 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, std::string
                 error = "--record-every needs a positive frame count (got '" + value + "')";
                 return false;
             }
+        } else if (arg == "--mute") {
+            if (!takeValue("music or effects")) return false;
+            if (value != "music" && value != "effects") {
+                error = "--mute needs music or effects (got '" + value + "')";
+                return false;
+            }
+            (value == "music" ? muteMusic : muteEffects) = true;
         } else if (arg == "--lang") {
             if (!takeValue("a language code")) return false;
             language = engine::Device::normalizeLanguage(value);

@@ -35,6 +35,8 @@ public:
     std::string demo;
     std::string dataDir;
     int recordEvery = 0;  ///< a demo also saves every N-th frame (for animations); 0: none
+    bool muteMusic = false;    ///< --mute music: this run plays no music (settings untouched)
+    bool muteEffects = false;  ///< --mute effects
     bool help = false;
     bool version = false;
 };

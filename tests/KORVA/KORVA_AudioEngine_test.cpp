@@ -86,31 +86,33 @@ TEST_F(KorvaAudioEngineTest, SwitchingEffectsOffLetsAPlayingEffectFinish) {
 TEST_F(KorvaAudioEngineTest, EffectsVolumeRelevelsPlayingEffectsAndLaterOnes) {
     const int first = sound()->playEffect(s_long);
     const int second = sound()->playEffect(s_long);
+    const float ducked = sound()->heardEffectsVolume(0.0001f);
     sound()->setEffectsVolume(0.0001f);
-    EXPECT_FLOAT_EQ(m_silent->volumeOf(first), 0.0001f);
-    EXPECT_FLOAT_EQ(m_silent->volumeOf(second), 0.0001f);
+    EXPECT_FLOAT_EQ(m_silent->volumeOf(first), ducked);
+    EXPECT_FLOAT_EQ(m_silent->volumeOf(second), ducked);
     m_silent->clearCalls();
     const int third = sound()->playEffect(s_short);
-    EXPECT_FLOAT_EQ(m_silent->volumeOf(third), 0.0001f);
-    // Started at full level, then every listed effect (the new one too) brought to the stored level.
+    EXPECT_FLOAT_EQ(m_silent->volumeOf(third), ducked);
+    // Started at the stored level (never a first block at full level), then every listed effect
+    // (the new one too) brought to it.
     const auto& calls = m_silent->calls();
     ASSERT_GE(calls.size(), 4u);
     EXPECT_EQ(calls[0].op, SilentAudioOp::Start);
-    EXPECT_FLOAT_EQ(calls[0].volume, 1.0f);
+    EXPECT_FLOAT_EQ(calls[0].volume, ducked);
     std::vector<int> relevelled;
     for (const SilentAudioCall& call : m_silent->callsOf(SilentAudioOp::SetVolume))
         relevelled.push_back(call.id);
     EXPECT_EQ(relevelled, (std::vector<int>{first, second, third}));
     sound()->setEffectsVolume(1.0f);
-    EXPECT_FLOAT_EQ(m_silent->volumeOf(first), 1.0f);
-    EXPECT_FLOAT_EQ(m_silent->volumeOf(third), 1.0f);
+    EXPECT_FLOAT_EQ(m_silent->volumeOf(first), KORVA_AudioEngine::kEffectsMix);
+    EXPECT_FLOAT_EQ(m_silent->volumeOf(third), KORVA_AudioEngine::kEffectsMix);
 }
 
 TEST_F(KorvaAudioEngineTest, OnlyOneMusicPlaysAndItKeepsTheStoredVolume) {
     sound()->setBackgroundMusicVolume(0.1f);  // no music yet: only stored
     EXPECT_TRUE(m_silent->calls().empty());
     const int first = sound()->playBackgroundMusic(s_theme, true);
-    EXPECT_FLOAT_EQ(m_silent->volumeOf(first), 0.1f);
+    EXPECT_FLOAT_EQ(m_silent->volumeOf(first), 0.1f * KORVA_AudioEngine::kMusicMix);
     const int second = sound()->playBackgroundMusic(s_long, false);
     EXPECT_EQ(sound()->getMusicId(), second);
     EXPECT_EQ(m_silent->activeIds(), std::vector<int>{second});
@@ -128,7 +130,7 @@ TEST_F(KorvaAudioEngineTest, TheMusicLoopsWhenAsked) {
     const int id = sound()->playBackgroundMusic(s_theme, true);
     step(2.5);
     EXPECT_TRUE(m_silent->isActive(id));
-    EXPECT_FLOAT_EQ(m_silent->volumeOf(id), 0.2f);
+    EXPECT_FLOAT_EQ(m_silent->volumeOf(id), 0.2f * KORVA_AudioEngine::kMusicMix);
     sound()->stopBackgroundMusic();
     EXPECT_FALSE(m_silent->isActive(id));
 }

@@ -191,7 +191,7 @@ TEST_F(InfoLayerTest, MusicSwitchStopsAndRestartsTheThemeAndStoresIt) {
     ASSERT_FALSE(loops.empty());
     EXPECT_EQ(loops.back().id, musicId());
     EXPECT_TRUE(loops.back().loop);
-    EXPECT_FLOAT_EQ(silent().volumeOf(musicId()), 0.2f);
+    EXPECT_FLOAT_EQ(silent().volumeOf(musicId()), KORVA_AudioEngine::sharedInstance()->heardMusicVolume(0.2f));
     EXPECT_FALSE(storedSetting(settings_keys::kMusicDisabled));
 }
 

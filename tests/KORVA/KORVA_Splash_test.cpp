@@ -106,7 +106,7 @@ TEST_F(SplashTest, LogoThenTitleWithThemeThenMenu) {
     EXPECT_EQ(musicStarted(), (std::vector<std::string>{"logoSoundTrack.mp3", "maintheme.mp3"}));
     const int theme = KORVA_AudioEngine::sharedInstance()->getMusicId();
     EXPECT_TRUE(engine::AudioEngine::sharedInstance().isLoop(theme));
-    EXPECT_FLOAT_EQ(m_silent->volumeOf(theme), 0.2f);
+    EXPECT_FLOAT_EQ(m_silent->volumeOf(theme), KORVA_AudioEngine::sharedInstance()->heardMusicVolume(0.2f));
 
     // The title holds for three seconds, then the menu fades in through white.
     stepSeconds(2.8f);

@@ -157,7 +157,7 @@ TEST_F(PuzzlePageTest, LastPieceCelebratesOnceWithDuckedMusic) {
     stepSeconds(18.0f);
     EXPECT_EQ(page->getHappyMusicId(), -1);
     EXPECT_EQ(startTimes("applausi.mp3").size(), 2u);
-    EXPECT_FLOAT_EQ(m_silent->volumeOf(music), 0.2f);
+    EXPECT_FLOAT_EQ(m_silent->volumeOf(music), KORVA_AudioEngine::sharedInstance()->heardMusicVolume(0.2f));
 }
 
 TEST_F(PuzzlePageTest, TappedBalloonExplodesOnceAndIsRemoved) {
@@ -249,7 +249,7 @@ TEST_F(PuzzlePageTest, LeavingDuringTheTuneRestoresTheMusic) {
     stage().runScene(engine::Scene::create());
     stage().step();
     EXPECT_FALSE(m_silent->isActive(tune));
-    EXPECT_FLOAT_EQ(m_silent->volumeOf(music), 0.2f);
+    EXPECT_FLOAT_EQ(m_silent->volumeOf(music), KORVA_AudioEngine::sharedInstance()->heardMusicVolume(0.2f));
     EXPECT_EQ(startTimes("applausi.mp3").size(), 1u) << "no second applause";
 }
 

@@ -10,7 +10,7 @@ TEST(CommandLineOptions, ReadsEveryOption) {
     std::string error;
     ASSERT_TRUE(options.parse({"--headless", "--size", "1920x1080", "--frames", "60", "--screenshot", "/tmp/a.png",
                                "--fullscreen", "--lang", "pt_BR.UTF-8", "--screenshot-dir", "/tmp/shots", "--demo",
-                               "puzzle", "--data-dir", "/tmp/data", "--version"},
+                               "puzzle", "--data-dir", "/tmp/data", "--version", "--mute", "music", "--mute", "effects"},
                               error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -26,6 +26,8 @@ TEST(CommandLineOptions, ReadsEveryOption) {
     EXPECT_EQ(options.dataDir, "/tmp/data");
     EXPECT_TRUE(options.version);
     EXPECT_FALSE(options.help);
+    EXPECT_TRUE(options.muteMusic);
+    EXPECT_TRUE(options.muteEffects);
 }
 
 TEST(CommandLineOptions, TakesTheFourScreenShapesAndValuesAfterAnEqualsSign) {
@@ -49,7 +51,7 @@ TEST(CommandLineOptions, RefusesBadValuesWithAReason) {
         {"--size", "100x100"}, {"--size", "1920x1080x3"}, {"--frames"}, {"--frames", "0"}, {"--frames", "ten"},
         {"--frames", "99999999999"}, {"--screenshot"}, {"--screenshot", ""}, {"--screenshot-dir"}, {"--data-dir", ""},
         {"--lang"}, {"--lang", "C"}, {"--lang", "1x"}, {"--demo"}, {"--demo", "../x"}, {"--demo", "Puzzle!"},
-        {"--what"}, {"--headless=yes"}, {"-x"}, {"puzzle"},
+        {"--mute"}, {"--mute", "all"}, {"--what"}, {"--headless=yes"}, {"-x"}, {"puzzle"},
     };
     for (const auto& args : bad) {
         CommandLineOptions options;
