@@ -68,8 +68,9 @@ void Stage::setFrameSize(int pixelWidth, int pixelHeight) {
     updateViewport();
 }
 
-void Stage::setDesignResolutionSize(float width, float height) {
+void Stage::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     m_designSet = width > 0.0f && height > 0.0f;
+    m_policy = policy;
     if (m_designSet) m_designSize = Size(width, height);
     updateViewport();
 }
@@ -91,7 +92,10 @@ void Stage::updateViewport() {
     }
     m_visibleOrigin = Vec2(0.0f, -std::floor((m_visibleSize.height - m_winSize.height) * 0.5f));
     // No border: the larger of the two scales covers the frame; the other axis overflows evenly.
-    m_designScale = std::max(frameW / m_visibleSize.width, frameH / m_visibleSize.height);
+    // Show all: the smaller fits the frame; the other axis leaves even bars.
+    const float scaleX = frameW / m_visibleSize.width;
+    const float scaleY = frameH / m_visibleSize.height;
+    m_designScale = m_policy == ResolutionPolicy::ShowAll ? std::min(scaleX, scaleY) : std::max(scaleX, scaleY);
     const float viewW = std::round(m_visibleSize.width * m_designScale);
     const float viewH = std::round(m_visibleSize.height * m_designScale);
     m_viewportOrigin = Vec2(std::round((frameW - viewW) * 0.5f), std::round((frameH - viewH) * 0.5f));

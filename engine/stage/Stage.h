@@ -66,7 +66,12 @@ public:
     bool hasSurface() const { return m_renderer.isReady(); }
     void setFrameSize(int pixelWidth, int pixelHeight);  ///< the drawable changed size
     Size getFrameSize() const { return Size(static_cast<float>(m_frameWidth), static_cast<float>(m_frameHeight)); }
-    void setDesignResolutionSize(float width, float height);  ///< no-border policy; ≤ 0 returns to the frame size
+    /// How a design size other than the frame's is shown: scaled to cover the frame (the edges
+    /// that overflow are cut), or scaled to fit inside it (bars where the shapes differ).
+    enum class ResolutionPolicy { NoBorder, ShowAll };
+    /// ≤ 0 returns to the frame size.
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy = ResolutionPolicy::NoBorder);
+    ResolutionPolicy getResolutionPolicy() const { return m_policy; }
     const Size& getWinSize() const { return m_winSize; }  ///< the design size in points (the band, see above)
     /// Width ÷ height below which the window size becomes a band of that shape; ≤ 0 turns it off.
     void setNarrowestAspect(float widthOverHeight);
@@ -121,6 +126,7 @@ private:
     Vec2 m_visibleOrigin;
     float m_narrowestAspect = 0.0f;
     bool m_designSet = false;
+    ResolutionPolicy m_policy = ResolutionPolicy::NoBorder;
     float m_designScale = 1.0f;
     int m_frameWidth = 1024;
     int m_frameHeight = 768;

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "engine/render/Image.h"
 #include "engine/stage/Application.h"
 #include "engine/stage/Stage.h"
+#include "platform/desktop/WindowPlacement.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MOONFABLE_LEAK_CHECK 1
@@ -106,9 +108,13 @@ bool DesktopHost::createWindow(const HostConfig& config) {
     if (!m_headless) flags |= SDL_WINDOW_RESIZABLE;
     m_fullscreen = config.fullscreen && !m_headless;
     if (m_fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_windowedSize = engine::Size(static_cast<float>(config.width), static_cast<float>(config.height));
-    m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                config.height, flags);
+    WindowRect placed{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), config.width,
+                      config.height};
+    SDL_Rect usable;
+    if (!m_headless && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        placed = WindowPlacement::fitInto(WindowRect{usable.x, usable.y, usable.w, usable.h}, config.width, config.height);
+    m_windowedSize = engine::Size(static_cast<float>(placed.width), static_cast<float>(placed.height));
+    m_window = SDL_CreateWindow(config.title.c_str(), placed.x, placed.y, placed.width, placed.height, flags);
     if (!m_window) {
         ENGINE_LOG_ERROR(kTag, "window %dx%d could not open: %s", config.width, config.height, SDL_GetError());
         return false;
@@ -119,8 +125,48 @@ bool DesktopHost::createWindow(const HostConfig& config) {
         return false;
     }
     SDL_GL_MakeCurrent(m_window, m_context);
+    if (!m_headless && !m_fullscreen) keepInsideTheDisplay();
     // Headless frames are stepped as fast as they render; a window waits for the display.
     SDL_GL_SetSwapInterval(m_headless ? 0 : 1);
+    return true;
+}
+
+void DesktopHost::keepInsideTheDisplay() {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    // The window manager's frame is outside the size we ask for but must fit on screen too.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right);
+    const WindowRect inside{usable.x + left, usable.y + top, usable.w - left - right, usable.h - top - bottom};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    const WindowRect placed = WindowPlacement::fitInto(inside, w, h);
+    if (placed.width != w || placed.height != h) {
+        ENGINE_LOG_INFO(kTag, "window %dx%d does not fit the display: %dx%d", w, h, placed.width, placed.height);
+        SDL_SetWindowSize(m_window, placed.width, placed.height);
+        m_windowedSize = engine::Size(static_cast<float>(placed.width), static_cast<float>(placed.height));
+    }
+    SDL_SetWindowPosition(m_window, placed.x, placed.y);
+}
+
+bool DesktopHost::setWindowIcon(const std::string& path) {
+    if (!m_window || m_headless) return false;
+    engine::RefPtr<engine::Image> image(new engine::Image());
+    image->release();
+    if (path.empty() || !image->initWithImageFile(path)) {
+        ENGINE_LOG_WARN(kTag, "no window icon: '%s' cannot be read", path.c_str());
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(image->getData()), image->getWidth(), image->getHeight(), 32, image->getWidth() * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        ENGINE_LOG_WARN(kTag, "no window icon: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(m_window, surface);  // SDL copies the pixels
+    SDL_FreeSurface(surface);
     return true;
 }
 
@@ -247,6 +293,11 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
 }
 
 void DesktopHost::handleWindowEvent(const SDL_Event& event) {
+    // Only a shown window has the window manager's frame, which must fit on screen too.
+    if (event.window.event == SDL_WINDOWEVENT_SHOWN && !m_placedInFrame && !m_fullscreen && !m_headless) {
+        m_placedInFrame = true;
+        keepInsideTheDisplay();
+    }
     switch (event.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
             if (m_minimised) break;

@@ -31,7 +31,7 @@ struct HostConfig {
     int height = 720;
     bool headless = false;
     bool fullscreen = false;  ///< full screen on the desktop's own resolution (never headless)
-    std::string title = "cpp-test-3.15";
+    std::string title = "Moonfable";
 };
 
 class DesktopHost final {
@@ -79,6 +79,9 @@ public:
     /// Draws the scene as it is now and writes it to `path` as PNG; false when that fails (logged).
     bool saveScreenshot(const std::string& path);
 
+    /// Shows the PNG at `path` as the window's icon (task bar, title bar). False when it cannot be
+    /// read (logged); nothing headless.
+    bool setWindowIcon(const std::string& path);
     void toggleFullscreen();  ///< nothing headless
     bool isFullscreen() const { return m_fullscreen; }
     /// The size of the window out of full screen, in screen coordinates: what is worth remembering.
@@ -89,6 +92,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     bool createWindow(const HostConfig& config);
+    void keepInsideTheDisplay();
     void handleWindowEvent(const SDL_Event& event);
     void handleMouse(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
@@ -107,6 +111,7 @@ private:
     bool m_mouseDown = false;
     bool m_fullscreen = false;
     bool m_resizePending = false;
+    bool m_placedInFrame = false;  // placed again once the window manager framed the window
     Clock::time_point m_lastResize;
     engine::Size m_windowedSize;
     ResizeHandler m_resizeHandler;

@@ -65,7 +65,7 @@ void PageRelayout::follow(int pixelWidth, int pixelHeight) {
     // The whole laid-out size: a page in a band of a narrow window was laid out for all of it.
     const engine::Size laidOut = stage.getVisibleRect().size;
     stage.setFrameSize(pixelWidth, pixelHeight);
-    stage.setDesignResolutionSize(laidOut.width, laidOut.height);
+    stage.setDesignResolutionSize(laidOut.width, laidOut.height, engine::Stage::ResolutionPolicy::ShowAll);
 }
 
 void PageRelayout::apply(int pixelWidth, int pixelHeight) {

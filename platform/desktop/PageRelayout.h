@@ -1,13 +1,15 @@
 /** @file PageRelayout.h Lays the game out again when the window changes size, as a turn of a phone does.
  *
  * Pages lay themselves out once, for the window they are built in. While the window is being dragged
- * the host keeps the page's own size and lets the stage scale it to cover the window; once the size
- * has settled, apply() finishes the job:
+ * the host keeps the page's own size and lets the stage scale it to fit inside the window, bars where
+ * the shapes differ (covering the window instead would cut off the controls at the page's edges);
+ * once the size has settled, apply() finishes the job:
  *
  * - a page that holds nothing of the child's (the main menu, the paper toys) is built again for the
  *   new size behind a white cover held for 1.0 s, the cover a turn of the device shows;
  * - a page with work in progress (a half-made puzzle, a painting, the splash) keeps its layout, scaled
- *   to cover the window, so nothing the child did is lost; the next page is built for the new size.
+ *   to fit the window, so nothing the child did is lost and every control stays on screen; the next
+ *   page is built for the new size.
  *
  * install() wraps the game's page and menu builders so every page built afterwards reads the window's
  * current size. Main thread only.
@@ -25,7 +27,7 @@ public:
 
     /// Takes over the page and menu builders; call once the game has launched.
     void install();
-    /// The drawable is now `pixelWidth` × `pixelHeight` while the size may still change: scale only.
+    /// The drawable is now `pixelWidth` × `pixelHeight` while the size may still change: scale to fit.
     static void follow(int pixelWidth, int pixelHeight);
     /// The drawable settled at `pixelWidth` × `pixelHeight`: relays out the running page.
     void apply(int pixelWidth, int pixelHeight);

@@ -1,6 +1,9 @@
 /** @file WindowPlacement.cpp */
 #include "platform/desktop/WindowPlacement.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/platform/KeyValueStore.h"
 #include "platform/desktop/CommandLineOptions.h"
 
@@ -21,6 +24,18 @@ WindowPlacement WindowPlacement::load(const engine::KeyValueStore& store, const 
     }
     placement.fullscreen = store.getBoolForKey(kFullscreenKey, fallback.fullscreen);
     return placement;
+}
+
+WindowRect WindowPlacement::fitInto(const WindowRect& usable, int width, int height) {
+    WindowRect placed{usable.x, usable.y, width, height};
+    if (usable.width <= 0 || usable.height <= 0 || width <= 0 || height <= 0) return placed;
+    const double shrink = std::min({1.0, static_cast<double>(usable.width) / width,
+                                    static_cast<double>(usable.height) / height});
+    placed.width = std::min(usable.width, static_cast<int>(std::lround(width * shrink)));
+    placed.height = std::min(usable.height, static_cast<int>(std::lround(height * shrink)));
+    placed.x = usable.x + (usable.width - placed.width) / 2;
+    placed.y = usable.y + (usable.height - placed.height) / 2;
+    return placed;
 }
 
 void WindowPlacement::save(engine::KeyValueStore& store) const {

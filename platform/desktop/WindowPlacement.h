@@ -11,6 +11,14 @@ class KeyValueStore;
 
 namespace platform {
 
+/// A rectangle of the desktop in screen coordinates, from its top-left corner.
+struct WindowRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 struct WindowPlacement {
     static constexpr const char* kWidthKey = "desktopWindowWidth";
     static constexpr const char* kHeightKey = "desktopWindowHeight";
@@ -23,6 +31,11 @@ struct WindowPlacement {
     /// The remembered placement, or `fallback` for what is missing or out of range.
     static WindowPlacement load(const engine::KeyValueStore& store, const WindowPlacement& fallback);
     void save(engine::KeyValueStore& store) const;  ///< sets the values; the caller flushes
+
+    /// Where a window of `width`×`height` goes on a display whose usable area (without panels and
+    /// docks) is `usable`: centred, and shrunk to fit with its shape kept, so no part of it is
+    /// ever off screen. An empty usable area leaves the size alone at the area's corner.
+    static WindowRect fitInto(const WindowRect& usable, int width, int height);
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "AppDelegate.h"
 #include "BuildSettings.h"
+#include "KORVA/KORVA_AudioEngine.h"
 #include "KORVA_BridgeDESKTOP.h"
 #include "KORVA_UserDefault.h"
 #include "engine/base/Log.h"
@@ -20,6 +21,8 @@
 
 namespace {
 constexpr int kExitUsage = 2;
+/// The game's icon for the task bar and the window's corner, drawn with the rest of the content.
+constexpr const char* kWindowIcon = "moonfable_icon.png";
 
 int usageError(const std::string& error) {
     std::fprintf(stderr, "moonfable: %s\nTry 'moonfable --help' for the options.\n", error.c_str());
@@ -122,6 +125,8 @@ int main(int argc, char** argv) {
 
     // A window a player uses remembers its size; headless runs and demos are recordings and do not.
     const bool interactive = !options.headless && platform::DesktopHost::hasDisplay() && demo == nullptr;
+    // A --size is for this run only: the next launch opens the window the player left before.
+    const bool remember = interactive && !options.sizeGiven;
     const platform::HostConfig config = hostConfigFor(options, interactive);
     platform::DesktopHost host;
     if (!host.open(config)) return 1;
@@ -139,6 +144,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         relayout.install();
+        KORVA_AudioEngine::sharedInstance()->muteMusic(options.muteMusic);
+        KORVA_AudioEngine::sharedInstance()->muteEffects(options.muteEffects);
+        host.setWindowIcon(engine::FileUtils::sharedInstance().fullPathForFilename(kWindowIcon));
         if (demo != nullptr) {
             code = playDemo(host, *demo, options);
         } else {
@@ -147,7 +155,7 @@ int main(int argc, char** argv) {
                                    : options.frames;
             code = host.loop(frames, options.screenshotPath);
         }
-        endSession(host, app, interactive);
+        endSession(host, app, remember);
     }
     host.close();
     return code;

@@ -1,10 +1,13 @@
-/** @file PageRelayout_test.cpp A new window size lays the menu out again and leaves a puzzle in progress
- * as it is, with the real pages and real assets. */
+/** @file PageRelayout_test.cpp A new window size lays the menu out again and leaves a puzzle or a
+ * painting in progress as it is, shown whole, with the real pages and real assets. */
 #include "platform/desktop/PageRelayout.h"
 
 #include <gtest/gtest.h>
 
 #include "KORVA_Button.h"
+#include "KORVA_KidsControlButton2.h"
+#include "KORVA_MaskedPaintNode.h"
+#include "PaintPageLayer.h"
 #include "engine/scene/LayerColor.h"
 #include "game/GamePageTest.h"
 #include "mainPageLayer.h"
@@ -95,4 +98,47 @@ TEST_F(PageRelayoutTest, TheSameSizeAgainChangesNothing) {
     m_relayout.apply(stage().width(), stage().height());
     EXPECT_EQ(current<mainPageLayer>(), menu);
     EXPECT_FALSE(m_relayout.isLayoutPending());
+}
+
+TEST_F(PageRelayoutTest, ShrinkingTheWindowOnTheColouringPageKeepsThePaintingAndEveryControlOnScreen) {
+    GameManager::sharedInstance()->setKey(1);
+    PaintPageLayer* page = runPage<PaintPageLayer>(ScenePaint);
+    ASSERT_NE(page, nullptr);
+    stepSeconds(PaintPageLayer::kPenEntranceSeconds + 0.2f);
+    KORVA_MaskedPaintNode* canvas = page->getCanvas();
+    engine::Stage& s = engine::Stage::sharedInstance();
+    // Narrower and then squarer than the page was laid out for, as a window dragged smaller.
+    const Size shapes[] = {{stage().width() * 0.6f, static_cast<float>(stage().height())},
+                           {static_cast<float>(stage().width()), stage().height() * 0.7f}};
+    for (const Size& frame : shapes) {
+        SCOPED_TRACE(std::to_string(frame.width) + "x" + std::to_string(frame.height));
+        m_relayout.apply(static_cast<int>(frame.width), static_cast<int>(frame.height));
+        stage().step(1);
+        ASSERT_EQ(current<PaintPageLayer>(), page) << "the painting is kept";
+        EXPECT_EQ(page->getCanvas(), canvas);
+        // The whole page is shown: the pens, which stand at its very edge, with it.
+        EXPECT_LE(s.getWinSize().width * s.getDesignScale(), frame.width + 0.5f);
+        EXPECT_LE(s.getWinSize().height * s.getDesignScale(), frame.height + 0.5f);
+        const std::pair<const char*, const engine::Node*> controls[] = {
+            {"back", page->getBackButton()}, {"save", page->getSaveButton()}, {"erase all", page->getEraseButton()}};
+        for (const auto& [name, control] : controls) {
+            SCOPED_TRACE(name);
+            ASSERT_NE(control, nullptr);
+            const engine::Size size = control->getContentSize();
+            // Where the button's corners land in the window, in pixels from its lower-left corner.
+            const engine::Vec2 low = control->convertToWorldSpace(engine::Vec2(0, 0));
+            const engine::Vec2 high = control->convertToWorldSpace(engine::Vec2(size.width, size.height));
+            const engine::Vec2 origin(
+                (frame.width - s.getWinSize().width * s.getDesignScale()) / 2.0f,
+                (frame.height - s.getWinSize().height * s.getDesignScale()) / 2.0f);
+            for (const engine::Vec2& corner : {low, high}) {
+                const float x = origin.x + corner.x * s.getDesignScale();
+                const float y = origin.y + corner.y * s.getDesignScale();
+                EXPECT_GE(x, -0.5f);
+                EXPECT_LE(x, frame.width + 0.5f);
+                EXPECT_GE(y, -0.5f);
+                EXPECT_LE(y, frame.height + 0.5f);
+            }
+        }
+    }
 }

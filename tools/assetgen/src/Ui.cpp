@@ -413,6 +413,29 @@ Canvas rateImage(int i) {
   return c;
 }
 
+/// The game's own icon for the desktop's task bar: a full moon over a jack-o'-lantern on a tile
+/// of night sky, as the desktop entry's icon shows it.
+Canvas appIcon() {
+  const int size = 256;
+  Canvas c(size, size);
+  cairo_t* cr = c.cr();
+  pathRoundRect(cr, 8, 8, size - 16, size - 16, 48);
+  cairo_save(cr);
+  cairo_clip(cr);
+  Painter p(cr, PaintMode::Colour, 5);
+  skyGradient(p, size, size, hex(0x1d1442), hex(0x5a2f8a));
+  starDots(p, size, size, 14, 7);
+  glow(p, 168, 80, 70, pal::kMoon, 0.55);
+  moon(p, 168, 80, 42, false);
+  pumpkin(p, 112, 176, 70, true);
+  cairo_restore(cr);
+  pathRoundRect(cr, 8, 8, size - 16, size - 16, 48);
+  cairo_set_line_width(cr, 8);
+  setColour(cr, pal::kInk);
+  cairo_stroke(cr);
+  return c;
+}
+
 void addButton(std::vector<Job>& jobs, const std::string& name, std::function<Canvas()> make) {
   jobs.push_back({name, [name, make](const Output& out) { return save(out, name, make()); }});
 }
@@ -478,6 +501,7 @@ void addUiJobs(std::vector<Job>& jobs) {
             [=] { return pillButton(640, 150, hex(0x4f6fd8), hex(0x2f44a0), icons::thumb, true); });
   addButton(jobs, "popupmessage.png", [=] { return panel(1200, 720, hex(0x4b3590), hex(0x2d2066), 70); });
   addButton(jobs, "pause_background.png", [=] { return panel(900, 900, hex(0x4b3590), hex(0x2d2066), 90); });
+  addButton(jobs, "moonfable_icon.png", appIcon);
   addButton(jobs, "kidscontrol_panel.png", [=] { return panel(1200, 1000, hex(0x4b3590), hex(0x2d2066), 90); });
   addButton(jobs, "info_bg.png", [=] { return panel(1700, 1200, hex(0x4b3590), hex(0x2d2066), 90); });
   addButton(jobs, "kidscontrol_sfondo_somma.png", sumField);
