@@ -65,10 +65,7 @@ using panel_style::kViewOfWidth;
 constexpr float kTitleImageY = 0.345f;
 constexpr float kTitleImageOfHeight = 0.18f;
 constexpr float kTitleImageOfWidth = 0.6f;
-// The e-mail row, from the background's lower-left corner and the mail background's
-constexpr float kMailX = 0.5f;
-/// Low enough to leave the title's band above it clear.
-constexpr float kMailY = 0.64f;
+// The e-mail row, in the sign-up button's place, and inside the mail background
 constexpr float kMailOfWidth = 0.62f;
 constexpr float kFieldX = 0.44f;
 constexpr float kFieldOfMailWidth = 0.7f;
@@ -79,6 +76,8 @@ constexpr float kFieldPadOfHeight = 0.5f;
 constexpr float kFieldFontOfHeight = 0.38f;
 constexpr float kMarkX = 0.89f;
 constexpr float kMarkOfMailHeight = 0.5f;
+constexpr const char* kSendImage = "icon_send.png";
+constexpr float kSendOfMailHeight = 0.72f;
 // Inside a section, in title sizes
 constexpr float kIconOfTitle = 2.0f;
 constexpr float kButtonOfTitle = 2.6f;
@@ -195,7 +194,12 @@ const char* text(const char* key) {
 }  // namespace
 
 KORVA_InfoLayer* KORVA_InfoLayer::create() {
+    return create(nullptr);
+}
+
+KORVA_InfoLayer* KORVA_InfoLayer::create(KORVA_NewsletterProvider* provider) {
     auto* layer = new KORVA_InfoLayer();
+    layer->m_provider = provider;  // read while the sections are built
     if (!layer->init()) {
         layer->release();
         return nullptr;
@@ -270,6 +274,7 @@ void KORVA_InfoLayer::buildSections() {
     float y = gap;
     float contentHeight = 0.0f;
     for (engine::Node* section : stack) {
+        if (section == nullptr) continue;  // a section with nothing to offer
         section->setPosition(0.0f, y);
         content->addChild(section);
         const float height = section->getContentSize().height;
@@ -311,7 +316,9 @@ void KORVA_InfoLayer::buildMailField() {
     m_mailBackground = engine::Sprite::create(kMailBackgroundImage);
     if (m_mailBackground == nullptr) return;
     const engine::Size mailImage = m_mailBackground->getContentSize();
-    m_mailBackground->setScale(kMailOfWidth * width / mailImage.width);
+    // In the sign-up button's place: no taller than the button, so it stays inside its section.
+    const float buttonHeight = m_subscribeButton ? scaledHeight(m_subscribeButton) : mailImage.height;
+    m_mailBackground->setScale(std::min(kMailOfWidth * width / mailImage.width, buttonHeight / mailImage.height));
     m_mailBackground->setVisible(false);
     m_mailBackground->setPosition(hidden);
     panel->addChild(m_mailBackground, kMailZOrder);
@@ -333,6 +340,14 @@ void KORVA_InfoLayer::buildMailField() {
         picture->setContentSize(frame);
         picture->setPosition(kFieldX * mailImage.width, 0.5f * mailImage.height);
         m_mailBackground->addChild(picture);
+    }
+    // Sending is a button beside the field as well as the keyboard's Enter.
+    m_sendButton = KORVA_Button::create(kSendImage);
+    if (m_sendButton) {
+        fitHeight(m_sendButton, kSendOfMailHeight * mailImage.height);
+        m_sendButton->setPosition(kMarkX * mailImage.width, 0.5f * mailImage.height);
+        m_sendButton->setSelectorRelease(this, &KORVA_InfoLayer::buttonMailSend);
+        m_mailBackground->addChild(m_sendButton);
     }
     const float mailScale = m_mailBackground->getScale();
     const float pad = kFieldPadOfHeight * frame.height;
@@ -397,6 +412,8 @@ engine::Node* KORVA_InfoLayer::buildRatingSection() {
 }
 
 engine::Node* KORVA_InfoLayer::buildNewsletterSection() {
+    // Without an account an address typed in would only fail: offer no sign-up at all.
+    if (!provider()->isAvailable()) return nullptr;
     SectionLayout section(m_scrollView->getViewSize().width, kPadOfMargin * margin);
     const float pad = section.margin();
     addSectionHeader(section, "icon_news.png", text("sconti_titolo"), titleSize);
@@ -406,9 +423,17 @@ engine::Node* KORVA_InfoLayer::buildNewsletterSection() {
     float y = section.takeRow(scaledHeight(body));
     section.add(body, engine::Vec2(0.0f, 0.5f), pad, y);
 
-    // An address that leaves the app for a mailing list is a parent's decision.
+    if (!KORVA_Network::checkConnection()) {
+        // Said at once, not after the address is typed.
+        m_offlineLabel = makeLabel(text("noconnessione"), csFontText, textSize, section.width() - 2.0f * pad,
+                                   engine::TextHAlignment::Center, kTitleColor);
+        y = section.takeRow(scaledHeight(m_offlineLabel));
+        section.add(m_offlineLabel, engine::Vec2(0.5f, 0.5f), section.width() * 0.5f, y);
+        return section.finish();
+    }
+    // The panel is behind the parental gate already: a second gate here would only be in the way.
     m_subscribeButton = makeBigButton(kBigButton, kBigButtonDown, text("sconti_iscriviti"),
-                                      kButtonOfTitle * titleSize, 0.0f, true);
+                                      kButtonOfTitle * titleSize, 0.0f, false);
     if (m_subscribeButton) {
         m_subscribeButton->setSelectorRelease(this, &KORVA_InfoLayer::buttonMailClick);
         y = section.takeRow(scaledHeight(m_subscribeButton));
@@ -622,18 +647,35 @@ void KORVA_InfoLayer::freezeForMail(bool frozen) {
     }
 }
 
+void KORVA_InfoLayer::showSignUpRow() {
+    // The field opens where the sign-up button is: the whole row must be in view first.
+    const engine::Size button = m_subscribeButton->getContentSize();
+    const engine::Vec2 centre = m_scrollView->convertToNodeSpace(
+        m_subscribeButton->convertToWorldSpace(engine::Vec2(button.width * 0.5f, button.height * 0.5f)));
+    engine::Vec2 offset = m_scrollView->getContentOffset();
+    offset.y += 0.5f * m_scrollView->getViewSize().height - centre.y;
+    offset.y = std::clamp(offset.y, m_scrollView->minContainerOffset().y, m_scrollView->maxContainerOffset().y);
+    m_scrollView->setContentOffset(offset);
+}
+
 void KORVA_InfoLayer::buttonMailClick(engine::Ref* /*sender*/) {
     if (!KORVA_Network::checkConnection()) {
         showNotice("noconnessione", kNoticeSeconds);
         return;
     }
-    if (editingMail || m_mailBackground == nullptr || m_mailField == nullptr) return;
+    if (editingMail || m_subscribeButton == nullptr || m_mailBackground == nullptr || m_mailField == nullptr) return;
     editingMail = true;
+    showSignUpRow();
     freezeForMail(true);
-    const engine::Size bg = m_background->getContentSize() * m_background->getScale();
-    const engine::Vec2 corner = m_background->getPosition() - engine::Vec2(bg.width * 0.5f, bg.height * 0.5f);
-    m_mailBackground->setPosition(corner + engine::Vec2(kMailX * bg.width, kMailY * bg.height));
+    // The field takes the sign-up button's place in the newsletter section; the column stays
+    // frozen while it is open, so it cannot drift away from the section.
+    const engine::Size button = m_subscribeButton->getContentSize();
+    const engine::Vec2 place = panel->convertToNodeSpace(
+        m_subscribeButton->convertToWorldSpace(engine::Vec2(button.width * 0.5f, button.height * 0.5f)));
+    m_subscribeButton->setVisible(false);
+    m_mailBackground->setPosition(place);
     m_mailBackground->setVisible(true);
+    if (m_sendButton) m_sendButton->setVisible(true);
     const engine::Size mail = m_mailBackground->getContentSize() * m_mailBackground->getScale();
     const engine::Vec2 mailCorner =
         m_mailBackground->getPosition() - engine::Vec2(mail.width * 0.5f, mail.height * 0.5f);
@@ -692,6 +734,7 @@ void KORVA_InfoLayer::postMail(const std::string& text) {
 }
 
 void KORVA_InfoLayer::showOutcomeMark(bool success) {
+    if (m_sendButton) m_sendButton->setVisible(false);  // the mark takes its place
     if (m_successMark) m_successMark->setVisible(success);
     if (m_errorMark) m_errorMark->setVisible(!success);
 }
@@ -742,6 +785,7 @@ void KORVA_InfoLayer::closeEditboxMail() {
         m_mailField->setPosition(hidden);
         m_mailField->setEnabled(true);
     }
+    if (m_subscribeButton) m_subscribeButton->setVisible(true);
     freezeForMail(false);
     if (m_successMark && m_successMark->isVisible()) {
         showNotice("newsletter_ok", kOutcomeSeconds);

@@ -2,8 +2,10 @@
  * column of sections (rating, newsletter sign-up, sound settings, the maker's links), closed by its
  * close button or the back key.
  *
- * Everything that leaves the app (the review page, the newsletter sign-up, the maker's pages) sits
- * behind the parental gate. The switches read the settings store every time the panel is built and
+ * The panel itself opens only through the parental gate; inside it, the links that leave the app
+ * (the review page, the maker's pages) ask the gate again, the newsletter sign-up does not: an
+ * address typed here is already a parent's. The sign-up is offered only when the build has a
+ * newsletter account, and offline its section says so at once. The switches read the settings store every time the panel is built and
  * write it at once; the panel keeps no state across openings. A sign-up hands the address to the
  * newsletter provider only once the shared address rule accepts it; the outcome comes back through
  * "NOTIFY_ResponseMessage". Main thread only; `create` returns an autoreleased panel, or nullptr
@@ -27,6 +29,7 @@ class Sprite;
 }  // namespace engine
 class KORVA_Button;
 class KORVA_CheckBox;
+class KORVA_LabelTTF;
 class KORVA_NewsletterProvider;
 
 class KORVA_InfoLayer : public KORVA_PanelLayer, public engine::EditBoxDelegate {
@@ -41,6 +44,8 @@ public:
     static constexpr float kMarkSeconds = 2.0f;     ///< the mark stays this long before the field closes
 
     static KORVA_InfoLayer* create();
+    /// The panel signing up through `provider` (nullptr: the build's provider).
+    static KORVA_InfoLayer* create(KORVA_NewsletterProvider* provider);
 
     // Operations it adds, in slot order
     virtual void onLoginFacebook(engine::Ref* sender) {}
@@ -108,7 +113,9 @@ public:
     engine::EditBox* getMailField() const { return m_mailField; }
     engine::Sprite* getSuccessMark() const { return m_successMark; }
     engine::Sprite* getErrorMark() const { return m_errorMark; }
-    /// The section frames, top first (rating, newsletter, sound, links).
+    KORVA_Button* getSendButton() const { return m_sendButton; }  ///< a child of the mail background
+    KORVA_LabelTTF* getOfflineLabel() const { return m_offlineLabel; }  ///< in the newsletter section
+    /// The section frames, top first (rating, newsletter when offered, sound, links).
     const std::vector<engine::Node*>& getSections() const { return m_sections; }
     bool isEditingMail() const { return editingMail; }
     bool isWaitingForAnswer() const { return m_waitingForAnswer; }
@@ -140,6 +147,7 @@ private:
     KORVA_Button* makeBigButton(const std::string& normal, const std::string& pressed,
                                 const std::string& caption, float height, float iconShare, bool gated);
     void freezeForMail(bool frozen);
+    void showSignUpRow();
     void showOutcomeMark(bool success);
     void closeMailLater();
     void showNotice(const char* key, float seconds);
@@ -161,6 +169,8 @@ private:
     engine::EditBox* m_mailField = nullptr;
     engine::Sprite* m_successMark = nullptr;  // children of the mail background
     engine::Sprite* m_errorMark = nullptr;
+    KORVA_Button* m_sendButton = nullptr;
+    KORVA_LabelTTF* m_offlineLabel = nullptr;
     std::vector<engine::Node*> m_sections;
     std::unique_ptr<KORVA_ScrollTouchGuard> m_scrollGuard;
     engine::RefPtr<KORVA_NewsletterProvider> m_provider;

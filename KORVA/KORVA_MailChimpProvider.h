@@ -45,6 +45,7 @@ public:
 
     void subscribe(const std::string& email) override;
     void updateData(const std::string& email) override;
+    bool isAvailable() const override { return !apiKey.empty() && !listId.empty(); }
     virtual void subscribeNewMember(const std::string& email);
     virtual void updateMemberStatus(const std::string& email);
 

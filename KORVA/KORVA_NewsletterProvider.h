@@ -22,6 +22,8 @@ public:
     virtual void subscribe(const std::string& email) { (void)email; }
     /// Sends the member's tags for this app.
     virtual void updateData(const std::string& email) { (void)email; }
+    /// Whether sign-ups can reach a service at all (a build without an account cannot).
+    virtual bool isAvailable() const { return true; }
 
     /// The address rule shared with the info panel's field: at most 150 bytes, an at sign that is
     /// not the first character, a dot somewhere after it, and more than 4 characters from the at

@@ -11,6 +11,7 @@
 #include "KORVA_Bridge.h"
 #include "KORVA_Button.h"
 #include "KORVA_InfoLayer.h"
+#include "KORVA_MailChimpProvider.h"
 #include "KORVA_KitTestSupport.h"
 #include "KORVA_LocalizedString.h"
 #include "KORVA_MoreGamesPanel.h"
@@ -112,7 +113,11 @@ protected:
 };
 
 TEST_P(InfoScreensTest, InfoPanelHoldsEveryTextInItsSection) {
-    KORVA_InfoLayer* info = KORVA_InfoLayer::create();
+    // An account that is never reached: the sign-up is offered only with one, and nothing is sent.
+    KORVA_Bridge::sharedBridge()->setConnectionStatus(1);
+    const engine::RefPtr<KORVA_MailChimpProvider> newsletter(
+        KORVA_MailChimpProvider::create(KORVA_MailChimpProvider::Account{"key-us7", "list", "https://127.0.0.1:9", 1}));
+    KORVA_InfoLayer* info = KORVA_InfoLayer::create(newsletter.get());
     ASSERT_NE(info, nullptr);
     m_host->addChild(info, KORVA_Layer::kPanelZOrder, 8314);
     stepSeconds(1.3f);

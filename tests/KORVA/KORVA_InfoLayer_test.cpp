@@ -76,8 +76,8 @@ protected:
     }
 
     /// Opens the panel as a page does and lets it come to rest.
-    KORVA_InfoLayer* open() {
-        KORVA_InfoLayer* info = KORVA_InfoLayer::create();
+    KORVA_InfoLayer* open(KORVA_NewsletterProvider* provider = nullptr) {
+        KORVA_InfoLayer* info = KORVA_InfoLayer::create(provider);
         if (info == nullptr) return nullptr;
         m_host->addChild(info, KORVA_Layer::kPanelZOrder, 8314);
         stepSeconds(1.3f);
@@ -151,7 +151,8 @@ protected:
 TEST_F(InfoLayerTest, RatingShowsFirstAndADragReachesTheLinks) {
     KORVA_InfoLayer* info = open();
     ASSERT_NE(info, nullptr);
-    ASSERT_EQ(info->getSections().size(), 4u);
+    // Rating, sound and links: the build has no newsletter account, so no sign-up is offered.
+    ASSERT_EQ(info->getSections().size(), 3u);
     EXPECT_TRUE(inView(info, info->getVoteButton()));
     EXPECT_FALSE(inView(info, info->getSiteButton()));
     const float viewTop =
@@ -338,14 +339,13 @@ protected:
         s_service->end();
         InfoLayerTest::TearDown();
     }
-    KORVA_InfoLayer* openWithMockService() {
-        KORVA_InfoLayer* info = open();
-        if (info) info->setNewsletterProvider(m_provider.get());
-        return info;
-    }
-    /// Passes the gate of the sign-up button and types `text` into the field; `send` presses Enter.
+    KORVA_InfoLayer* openWithMockService() { return open(m_provider.get()); }
+    /// Taps the sign-up button (no gate: the panel is behind one) and types `text` into the field;
+    /// `send` presses Enter.
     void typeAddress(KORVA_InfoLayer* info, const std::string& text, bool send) {
-        ASSERT_TRUE(tapThroughGate(info, info->getSubscribeButton(), true));
+        ASSERT_NE(info->getSubscribeButton(), nullptr);
+        tapNode(info->getSubscribeButton());
+        EXPECT_EQ(gateOn(info), nullptr) << "no second gate inside the panel";
         ASSERT_TRUE(info->isEditingMail());
         ASSERT_TRUE(info->getMailField()->isEditing());
         engine::Stage::sharedInstance().handleTextInput(text);
@@ -459,13 +459,54 @@ TEST_F(InfoLayerMailTest, RefusedAddressShowsTheErrorAndTheSorryNotice) {
     EXPECT_EQ(noticeText(info), KORVA_LocalizedString("newsletter_ko", ""));
 }
 
-TEST_F(InfoLayerMailTest, OfflineSignUpOnlyTellsAndOpensNoField) {
+TEST_F(InfoLayerMailTest, OfflineTheSectionSaysSoAtOnceAndOffersNoField) {
     bridge()->setConnectionStatus(0);
     KORVA_InfoLayer* info = openWithMockService();
     ASSERT_NE(info, nullptr);
-    ASSERT_TRUE(tapThroughGate(info, info->getSubscribeButton(), true));
+    ASSERT_EQ(info->getSections().size(), 4u);
+    ASSERT_NE(info->getOfflineLabel(), nullptr);
+    EXPECT_EQ(info->getOfflineLabel()->getString(), KORVA_LocalizedString("noconnessione", ""));
+    EXPECT_TRUE(info->getSections()[1]->isAncestorOf(info->getOfflineLabel())) << "inside the newsletter section";
+    EXPECT_EQ(info->getSubscribeButton(), nullptr);
+    EXPECT_EQ(info->getChildByTag(KORVA_MessageBox::kTag), nullptr) << "nothing to dismiss first";
+}
+
+TEST_F(InfoLayerMailTest, TheFieldAndItsSendButtonSitInTheNewsletterSection) {
+    KORVA_InfoLayer* info = openWithMockService();
+    ASSERT_NE(info, nullptr);
+    typeAddress(info, "new.kid@example.org", false);
+    const auto boxOf = [](engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        const Vec2 low = node->convertToWorldSpace(Vec2::zero());
+        const Vec2 high = node->convertToWorldSpace(Vec2(size.width, size.height));
+        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    const engine::Rect section = boxOf(info->getSections()[1]);
+    for (engine::Node* part : {static_cast<engine::Node*>(info->getMailBackground()),
+                               static_cast<engine::Node*>(info->getSendButton())}) {
+        const engine::Rect box = boxOf(part);
+        EXPECT_GE(box.getMinX(), section.getMinX());
+        EXPECT_LE(box.getMaxX(), section.getMaxX());
+        EXPECT_GE(box.getMinY(), section.getMinY());
+        EXPECT_LE(box.getMaxY(), section.getMaxY());
+    }
+    EXPECT_FALSE(info->getSubscribeButton()->isVisible()) << "the field takes the button's place";
+    stage().tap(centreOnScreen(info->getSendButton()));
+    stage().step(1);
+    EXPECT_TRUE(info->isWaitingForAnswer()) << "the send button sends";
+    ASSERT_TRUE(waitForAnswer(info));
+    EXPECT_TRUE(info->getSuccessMark()->isVisible());
+}
+
+TEST_F(InfoLayerMailTest, ABuildWithoutANewsletterAccountOffersNoSignUp) {
+    engine::RefPtr<KORVA_MailChimpProvider> none(KORVA_MailChimpProvider::create(KORVA_MailChimpProvider::Account{}));
+    KORVA_InfoLayer* info = open(none.get());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getSections().size(), 3u) << "rating, sound and links only";
+    EXPECT_EQ(info->getSubscribeButton(), nullptr);
+    EXPECT_EQ(info->getOfflineLabel(), nullptr);
+    info->buttonMailClick(nullptr);
     EXPECT_FALSE(info->isEditingMail());
-    EXPECT_EQ(noticeText(info), KORVA_LocalizedString("noconnessione", ""));
 }
 
 }  // namespace
