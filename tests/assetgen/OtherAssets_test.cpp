@@ -38,6 +38,18 @@ std::string run(const std::string& command) {
   return text;
 }
 
+/// Everything `command` writes, byte for byte (pictures hold zero bytes).
+std::string runBinary(const std::string& command) {
+  std::string bytes;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return bytes;
+  char buf[4096];
+  size_t got = 0;
+  while ((got = fread(buf, 1, sizeof buf, pipe)) > 0) bytes.append(buf, got);
+  pclose(pipe);
+  return bytes;
+}
+
 }  // namespace
 
 TEST(MenuLayouts, ButtonsStayClearOfEachOtherAndTheTitleOnEveryShape) {
@@ -138,6 +150,31 @@ TEST(PaperToys, EveryToyIsOnePrintableA4Page) {
     const std::string info = run("pdfinfo '" + asset("PaperToys_" + std::to_string(t.id) + ".pdf") + "' 2>&1");
     EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+  }
+}
+
+TEST(PaperToys, SheetsPrintWithoutLargeDarkAreas) {
+  // Each page rasterised in grey: dark ink must stay the lines and small details, never whole
+  // panels (the haunted house's roof used to be almost solid dark).
+  const auto toys = readPositions("PaperButtonsPos.xml");
+  ASSERT_FALSE(toys.empty());
+  for (const auto& t : toys) {
+    const std::string pdf = asset("PaperToys_" + std::to_string(t.id) + ".pdf");
+    const std::string pgm = runBinary("pdftoppm -gray -r 30 -singlefile '" + pdf + "' 2>/dev/null");
+    // "P5\nW H\n255\n" then one byte per pixel
+    size_t at = 0;
+    for (int line = 0; line < 3 && at != std::string::npos; ++line) at = pgm.find('\n', at) + 1;
+    ASSERT_TRUE(at != std::string::npos && at < pgm.size()) << "pdftoppm could not draw " << pdf;
+    size_t dark = 0;
+    double ink = 0.0;
+    for (size_t i = at; i < pgm.size(); ++i) {
+      const auto grey = static_cast<unsigned char>(pgm[i]);
+      dark += grey < 96 ? 1 : 0;
+      ink += (255.0 - grey) / 255.0;
+    }
+    const double pixels = static_cast<double>(pgm.size() - at);
+    EXPECT_LT(dark / pixels, 0.03) << pdf << ": share of the page in dark ink";
+    EXPECT_LT(ink / pixels, 0.08) << pdf << ": ink over the whole page";
   }
 }
 

@@ -41,7 +41,22 @@ std::vector<std::string> wrapSentences(const std::string& text, size_t maxChars)
 }
 constexpr double kCutWidth = 1.4;
 constexpr double kFoldWidth = 1.0;
+/// Every line is laid on a white band this much wider than itself, so it shows on any fill.
+constexpr double kLineCasing = 2.2;
 const Rgb kTabGrey = hex(0xd8d6e2);
+/// Sheets go through home printers: solid dark fills soak the paper and empty the cartridge, so
+/// fills are printed at this share of their colour over the white paper.
+constexpr double kPrintInkShare = 0.5;
+
+Rgb printed(Rgb colour) { return mix(pal::kWhite, colour, kPrintInkShare); }
+
+/// Draws `art` at the printed share of its ink: for the shared motifs, drawn for the screen.
+void printLightly(cairo_t* cr, const std::function<void()>& art) {
+  cairo_push_group(cr);
+  art();
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, kPrintInkShare + 0.2);
+}
 
 /// Drawing a toy needs the context and the unit in points of one net cell.
 using Net = std::function<void(cairo_t*, Painter&)>;
@@ -55,6 +70,9 @@ struct Toy {
 
 void cut(cairo_t* cr) {
   cairo_set_dash(cr, nullptr, 0, 0);
+  cairo_set_line_width(cr, kCutWidth + kLineCasing);
+  setColour(cr, pal::kWhite);
+  cairo_stroke_preserve(cr);
   cairo_set_line_width(cr, kCutWidth);
   setColour(cr, pal::kBlack);
   cairo_stroke(cr);
@@ -64,9 +82,12 @@ void fold(cairo_t* cr, double x0, double y0, double x1, double y1) {
   const double dash[] = {6, 4};
   cairo_move_to(cr, x0, y0);
   cairo_line_to(cr, x1, y1);
+  cairo_set_line_width(cr, kFoldWidth + kLineCasing);
+  setColour(cr, pal::kWhite);
+  cairo_stroke_preserve(cr);
   cairo_set_dash(cr, dash, 2, 0);
   cairo_set_line_width(cr, kFoldWidth);
-  setColour(cr, pal::kNightHigh);
+  setColour(cr, pal::kInk);
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
 }
@@ -88,7 +109,7 @@ void tab(cairo_t* cr, double x0, double y0, double x1, double y1, double depth) 
 
 void face(cairo_t* cr, double x, double y, double s, Rgb colour) {
   cairo_rectangle(cr, x, y, s, s);
-  setColour(cr, colour);
+  setColour(cr, printed(colour));
   cairo_fill(cr);
 }
 
@@ -133,10 +154,10 @@ void pumpkinBox(cairo_t* cr, Painter& p) {
   const double s = 42 * kMm, x = (kA4W - 4 * s) / 2, y = 150;
   cubeNet(cr, x, y, s, pal::kPumpkin, [&](int f, double fx, double fy) {
     if (f == 1) {
-      pumpkin(p, fx + s / 2, fy + s / 2, s * 0.4, true);
+      printLightly(cr, [&] { pumpkin(p, fx + s / 2, fy + s / 2, s * 0.4, true); });
     } else if (f == 4) {
       cairo_arc(cr, fx + s / 2, fy + s / 2, s * 0.12, 0, 2 * M_PI);
-      setColour(cr, pal::kGreenDark);
+      setColour(cr, printed(pal::kGreenDark));
       cairo_fill(cr);
     } else {
       for (double k : {0.3, 0.5, 0.7}) {
@@ -153,21 +174,21 @@ void pumpkinBox(cairo_t* cr, Painter& p) {
 void ghostBox(cairo_t* cr, Painter& p) {
   const double s = 42 * kMm, x = (kA4W - 4 * s) / 2, y = 150;
   cubeNet(cr, x, y, s, pal::kGhost, [&](int f, double fx, double fy) {
-    if (f == 1) ghost(p, fx + s / 2, fy + s / 2, s * 0.38);
-    else if (f == 3) bat(p, fx + s / 2, fy + s / 2, s * 0.2);
+    if (f == 1) printLightly(cr, [&] { ghost(p, fx + s / 2, fy + s / 2, s * 0.38); });
+    else if (f == 3) printLightly(cr, [&] { bat(p, fx + s / 2, fy + s / 2, s * 0.2); });
   });
 }
 
 void batFolding(cairo_t* cr, Painter& p) {
   const double cx = kA4W / 2, cy = 330, s = 150;
-  bat(p, cx, cy, s);
+  printLightly(cr, [&] { bat(p, cx, cy, s); });
   // Cut around the bat, fold the wings up along the body.
   fold(cr, cx - s * 0.25, cy - s * 0.6, cx - s * 0.25, cy + s * 0.5);
   fold(cr, cx + s * 0.25, cy - s * 0.6, cx + s * 0.25, cy + s * 0.5);
   // The stand: a strip rolled into a ring, glued under the body.
   const double sx = cx - 60 * kMm, sy = 520, sw = 120 * kMm, sh = 18 * kMm;
   cairo_rectangle(cr, sx, sy, sw, sh);
-  setColour(cr, pal::kPurple);
+  setColour(cr, printed(pal::kPurple));
   cairo_fill_preserve(cr);
   cut(cr);
   tab(cr, sx + sw, sy, sx + sw, sy + sh, sh * 0.6);
@@ -184,22 +205,22 @@ void houseNet(cairo_t* cr, Painter& p) {
     cairo_line_to(cr, x + i * s + s / 2, y - roofH);
     cairo_line_to(cr, x + (i + 1) * s, y);
     cairo_close_path(cr);
-    setColour(cr, wall);
+    setColour(cr, printed(wall));
     cairo_fill(cr);
   }
   for (int i = 0; i < 4; ++i) {
     const double wx = x + i * s;
     cairo_rectangle(cr, wx + s * 0.2, y + s * 0.2, s * 0.25, s * 0.25);
     cairo_rectangle(cr, wx + s * 0.55, y + s * 0.2, s * 0.25, s * 0.25);
-    setColour(cr, pal::kMoon);
+    setColour(cr, printed(pal::kMoon));
     cairo_fill(cr);
     if (i == 1) {
       cairo_rectangle(cr, wx + s * 0.38, y + s * 0.55, s * 0.24, s * 0.45);
-      setColour(cr, pal::kBrown);
+      setColour(cr, printed(pal::kBrown));
       cairo_fill(cr);
     }
   }
-  ghost(p, x + 3.5 * s, y + s * 0.7, s * 0.2);
+  printLightly(cr, [&] { ghost(p, x + 3.5 * s, y + s * 0.7, s * 0.2); });
   cairo_move_to(cr, x, y + s);
   cairo_line_to(cr, x, y);
   cairo_line_to(cr, x + s / 2, y - roofH);
@@ -216,18 +237,21 @@ void houseNet(cairo_t* cr, Painter& p) {
   for (int i = 0; i < 4; ++i) tab(cr, x + (i + 1) * s, y + s, x + i * s, y + s, s * 0.2);
   // Roof: one rectangle folded in the middle, resting on the gables.
   const double rw = std::hypot(s / 2, roofH) * 2 + 6 * kMm, rl = s * 1.15, rx = (kA4W - rl) / 2, ry = y + s + 40;
+  const Rgb roof = printed(hex(0x3a2c6a));
   cairo_rectangle(cr, rx, ry, rl, rw);
-  setColour(cr, hex(0x3a2c6a));
+  setColour(cr, roof);
   cairo_fill_preserve(cr);
   cut(cr);
-  fold(cr, rx, ry + rw / 2, rx + rl, ry + rw / 2);
+  // Shingle rows first, then the fold over them, so the fold reads as the one line across.
   for (int k = 1; k < 6; ++k) {
+    if (k == 3) continue;  // the fold's own place
     cairo_move_to(cr, rx + 4, ry + rw * k / 6);
     cairo_line_to(cr, rx + rl - 4, ry + rw * k / 6);
   }
   cairo_set_line_width(cr, 0.6);
-  setColour(cr, pal::kLilac, 0.6);
+  setColour(cr, mix(roof, pal::kInk, 0.3));
   cairo_stroke(cr);
+  fold(cr, rx, ry + rw / 2, rx + rl, ry + rw / 2);
 }
 
 const Toy kToys[] = {
