@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "KORVA/KORVA_AudioEngine.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -215,4 +217,32 @@ TEST(SoundGeneration, SecondRunGivesTheSameBytes) {
             << names[i] << ".mp3 differs between two runs";
     }
     fs::remove_all(work);
+}
+
+TEST_F(Mixer, EveryCelebrationSoundAtOnceStaysUnderMinusOneDbfsInTheGamesMix) {
+    // The finished puzzle's sounds, all started in the same instant at the game's effects level
+    // (the music is ducked to nothing meanwhile): the loudest moment a celebration can have.
+    const char* const kCelebration[] = {"happy_win_long", "wow",  "applausi", "piecetap",
+                                        "balloon_pop_1",  "balloon_pop_2", "balloon_pop_3",
+                                        "balloon_deflating_1", "balloon_deflating_2", "balloon_deflating_3",
+                                        "ding", "ding2"};
+    std::vector<double> together;
+    const auto add = [](const std::string& path, std::vector<double>& into) {
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        ASSERT_NE(chunk, nullptr) << path;
+        const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+        const size_t count = chunk->alen / 2;
+        if (into.size() < count) into.resize(count, 0.0);
+        for (size_t i = 0; i < count; ++i) into[i] += samples[i] / 32768.0 * KORVA_AudioEngine::kEffectsMix;
+        Mix_FreeChunk(chunk);
+    };
+    for (const char* name : kCelebration) add(kAssets + "/" + name + ".mp3", together);
+    const double limit = std::pow(10.0, -1.0 / 20.0);
+    for (const int n : pictureNumbers()) {
+        std::vector<double> withTune = together;
+        add(kAssets + "/" + std::to_string(n) + ".mp3", withTune);
+        double peak = 0.0;
+        for (const double s : withTune) peak = std::max(peak, std::abs(s));
+        EXPECT_LE(peak, limit) << "picture " << n << ": peak " << 20.0 * std::log10(peak) << " dBFS";
+    }
 }
