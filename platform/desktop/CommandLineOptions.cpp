@@ -58,6 +58,7 @@ std::string CommandLineOptions::usage(const std::string& demos) {
         "  --record-every N     with --demo and --screenshot-dir: also save every N-th frame\n"
         "                       into DIR/frames (to make an animation)\n"
         "  --mute music|effects play this run without the music or without the effects\n"
+        "  --real-time          with --headless --demo: keep to the clock, as a window does\n"
         "  --help               show this text\n"
         "  --version            show the version\n"
         "\n"
@@ -98,6 +99,8 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, std::string
 
         if (arg == "--headless") {
             if (!flag(headless)) return false;
+        } else if (arg == "--real-time") {
+            if (!flag(realTime)) return false;
         } else if (arg == "--fullscreen") {
             if (!flag(fullscreen)) return false;
         } else if (arg == "--help" || arg == "-h") {

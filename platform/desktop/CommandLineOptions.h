@@ -37,6 +37,7 @@ public:
     int recordEvery = 0;  ///< a demo also saves every N-th frame (for animations); 0: none
     bool muteMusic = false;    ///< --mute music: this run plays no music (settings untouched)
     bool muteEffects = false;  ///< --mute effects
+    bool realTime = false;     ///< --real-time: headless demo frames keep to the clock
     bool help = false;
     bool version = false;
 };

@@ -78,6 +78,7 @@ DesktopHost::~DesktopHost() { close(); }
 bool DesktopHost::open(const HostConfig& config) {
     if (m_window) return true;
     m_headless = config.headless || !hasDisplay();
+    m_realTime = config.realTime;
     if (m_headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // A GLES profile through GLX fails under virtual X servers; EGL works on real and virtual ones.
     setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 0);
@@ -203,7 +204,7 @@ bool DesktopHost::stepFixedFrame() {
     if (!pumpEvents()) return false;
     const double interval = engine::Stage::sharedInstance().getAnimationInterval();
     drawAndShow(static_cast<float>(interval), "");
-    if (!m_headless) {
+    if (!m_headless || m_realTime) {
         const auto spent = Clock::now() - start;
         const auto budget = std::chrono::duration<double>(interval);
         if (spent < budget) std::this_thread::sleep_for(budget - spent);

@@ -31,6 +31,9 @@ struct HostConfig {
     int height = 720;
     bool headless = false;
     bool fullscreen = false;  ///< full screen on the desktop's own resolution (never headless)
+    /// Headless demo frames wait out their interval too, as in a window, instead of running as
+    /// fast as they render: a recording of the sound then hears the game at its own pace.
+    bool realTime = false;
     std::string title = "Moonfable";
 };
 
@@ -105,6 +108,7 @@ private:
     void* m_context = nullptr;
     engine::Application* m_app = nullptr;
     bool m_headless = false;
+    bool m_realTime = false;
     bool m_sdlStarted = false;
     bool m_quit = false;
     bool m_minimised = false;

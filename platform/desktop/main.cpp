@@ -48,6 +48,7 @@ platform::HostConfig hostConfigFor(const platform::CommandLineOptions& options, 
     config.width = wanted.width;
     config.height = wanted.height;
     config.headless = options.headless;
+    config.realTime = options.realTime;
     config.fullscreen = wanted.fullscreen;
     return config;
 }

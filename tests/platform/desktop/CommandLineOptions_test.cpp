@@ -10,7 +10,8 @@ TEST(CommandLineOptions, ReadsEveryOption) {
     std::string error;
     ASSERT_TRUE(options.parse({"--headless", "--size", "1920x1080", "--frames", "60", "--screenshot", "/tmp/a.png",
                                "--fullscreen", "--lang", "pt_BR.UTF-8", "--screenshot-dir", "/tmp/shots", "--demo",
-                               "puzzle", "--data-dir", "/tmp/data", "--version", "--mute", "music", "--mute", "effects"},
+                               "puzzle", "--data-dir", "/tmp/data", "--version", "--mute", "music", "--mute", "effects",
+                               "--real-time"},
                               error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -28,6 +29,7 @@ TEST(CommandLineOptions, ReadsEveryOption) {
     EXPECT_FALSE(options.help);
     EXPECT_TRUE(options.muteMusic);
     EXPECT_TRUE(options.muteEffects);
+    EXPECT_TRUE(options.realTime);
 }
 
 TEST(CommandLineOptions, TakesTheFourScreenShapesAndValuesAfterAnEqualsSign) {
