@@ -67,6 +67,13 @@ inline constexpr BoolKey kMagicBorderDisabled{"MAGIC_BORDER_DISABLED", true};
 inline constexpr BoolKey kMoreGamesDisabled{"MOREGAMES_DISABLED", false};
 inline constexpr BoolKey kInfoResetEnabled{"INFORESET_ENABLED", false};
 
+// Puzzle sizes and progress
+/// The size the menu's chooser last set, as a KORVA_PuzzleSize index; the usual cut until chosen.
+inline constexpr IntKey kPuzzleSize{"PUZZLE_SIZE", 1};
+/// Per picture, "PUZZLE_STARS_" + its number: one bit per size completed (bit i for size index i).
+inline constexpr const char* kPuzzleStarsPrefix = "PUZZLE_STARS_";
+inline constexpr int32_t kPuzzleStarsDefault = 0;
+
 // Remote content
 inline constexpr BoolKey kBannerDisabled{"BANNER_DISABLED", true};
 inline constexpr IntKey kDataCheckFileAdv{"DATACHECK_FILE_ADV", 0};
@@ -125,6 +132,14 @@ inline std::string readSetting(const ScrambledStringKey& key) {
 }
 inline int32_t readSetting(const ScrambledIntKey& key) {
     return KORVA_UserDefault::sharedUserDefault()->getEncryptedIntegerForKey(key.name, key.defaultValue);
+}
+
+inline int32_t readPuzzleStars(int picture) {
+    return plainStore().getIntegerForKey(kPuzzleStarsPrefix + std::to_string(picture),
+                                         kPuzzleStarsDefault);
+}
+inline void writePuzzleStars(int picture, int32_t stars) {
+    plainStore().setIntegerForKey(kPuzzleStarsPrefix + std::to_string(picture), stars);
 }
 
 inline void writeSetting(const BoolKey& key, bool value) {

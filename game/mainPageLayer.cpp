@@ -22,6 +22,8 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
+#include "game/PuzzleProgress.h"
+#include "game/PuzzleSizeChooser.h"
 
 namespace {
 constexpr const char* kTag = "menu";
@@ -57,6 +59,10 @@ constexpr float kPaperToysHeight = 0.6f;
 /// Just under the more-games button's picture (drawn down to 0.225 of the height from the top), so
 /// the two never share a spot a finger could touch.
 constexpr float kPaperToysTop = 0.77f;
+// The puzzle-size cards: along the bottom, in the grass below the pictures
+constexpr float kSizeCardHeight = 0.14f;
+constexpr float kSizeRowBottom = 0.02f;
+constexpr int kSizeChooserZOrder = 1;
 // Where the promoted image sits inside the more-games button, as fractions of its size
 constexpr float kAdvX = 0.37f;
 constexpr float kAdvY = 0.35f;
@@ -113,6 +119,7 @@ bool mainPageLayer::init() {
     buildMoreGamesButton();
     buildInfoButton();
     buildPaperToysButton();
+    buildSizeChooser();
     KORVA_Bridge::sharedBridge()->trackScreen("Main Page");
     return true;
 }
@@ -183,6 +190,16 @@ void mainPageLayer::buildPaperToysButton() {
     addChild(m_paperToysButton, kPaperToysZOrder);
 }
 
+void mainPageLayer::buildSizeChooser() {
+    m_sizeChooser = PuzzleSizeChooser::create(kSizeCardHeight * screenSize.height);
+    if (m_sizeChooser == nullptr) {
+        ENGINE_LOG_WARN(kTag, "no puzzle-size cards: every puzzle keeps the size last chosen");
+        return;
+    }
+    m_sizeChooser->setPosition(screenSize.width * 0.5f, kSizeRowBottom * screenSize.height);
+    addChild(m_sizeChooser, kSizeChooserZOrder);
+}
+
 void mainPageLayer::loadButtonPositions() {
     MenuButtonPosObj::loadFromFile(kButtonPositionsFile, positionList);
 }
@@ -205,6 +222,7 @@ void mainPageLayer::stesuraBottoni(bool /*flag*/) {
                             screenSize.height - screenSize.height * at.y / backgroundSize.height);
         button->setSelectorRelease(this, &mainPageLayer::menuButtonRelease);
         button->setTag(entry->getKey());
+        PuzzleProgress::decoratePictureButton(button, entry->getKey());
         addChild(button, kPictureZOrder);
         pictureButtons.push_back(button);
         addPaintingBadge(button);
@@ -286,6 +304,7 @@ void mainPageLayer::infoButtonPressed(engine::Ref* /*sender*/) {
     showInfoLayer();
     if (auto* info = dynamic_cast<KORVA_InfoLayer*>(getChildByTag(kInfoLayerTag))) {
         info->setSelectorMoreGamesChanged(this, &mainPageLayer::onMoreGamesSettingsChanged);
+        info->setSelectorButtonResetMapClicked(this, &mainPageLayer::onProgressReset);
     }
 }
 
@@ -303,6 +322,13 @@ void mainPageLayer::onMoreGamesSettingsChanged(engine::Ref* /*sender*/) {
     if (moreGamesButton != nullptr) {
         moreGamesButton->setVisible(!settings_keys::readSetting(settings_keys::kMoreGamesDisabled));
     }
+}
+
+void mainPageLayer::onProgressReset(engine::Ref* /*sender*/) {
+    std::vector<int> pictures;
+    for (const auto& entry : positionList) pictures.push_back(entry->getKey());
+    PuzzleProgress::clear(pictures);
+    for (KORVA_Button* button : pictureButtons) PuzzleProgress::decoratePictureButton(button, button->getTag());
 }
 
 void mainPageLayer::onKeyReleased(engine::KeyCode code) {

@@ -17,6 +17,7 @@
 #include "engine/base/Ref.h"
 
 class KORVA_Button;
+class PuzzleSizeChooser;
 
 class mainPageLayer : public KORVA_PageLayer {
 public:
@@ -43,6 +44,8 @@ public:
     void btnPaperToysPressed(engine::Ref* sender);
     void onMoreGamesSettingsChanged(engine::Ref* sender);
     void messageBox_exit_result(engine::Ref* sender);
+    /// The info panel's reset: the stars of every picture on the menu go.
+    void onProgressReset(engine::Ref* sender);
 
     void onAllEnterTransitionFinished() override;
     void onKeyReleased(engine::KeyCode code) override;
@@ -52,6 +55,7 @@ public:
     KORVA_Button* getMoreGamesButton() const { return moreGamesButton; }
     KORVA_KidsControlButton2* getInfoButton() const { return infoButton; }
     KORVA_KidsControlButton2* getPaperToysButton() const { return m_paperToysButton; }
+    PuzzleSizeChooser* getSizeChooser() const { return m_sizeChooser; }
     KORVA_MessageBox* getExitBox() const { return exitBox.get(); }  ///< the last quit box; nullptr before
 
 protected:
@@ -64,6 +68,7 @@ private:
     void buildMoreGamesButton();
     void buildInfoButton();
     void buildPaperToysButton();
+    void buildSizeChooser();
     void replaceAdvImage();
 
     engine::Sprite* background = nullptr;  // children of the page, kept by it
@@ -73,6 +78,7 @@ private:
     std::vector<KORVA_Button*> pictureButtons;
     KORVA_KidsControlButton2* infoButton = nullptr;
     KORVA_KidsControlButton2* m_paperToysButton = nullptr;
+    PuzzleSizeChooser* m_sizeChooser = nullptr;
     engine::Vec2 m_infoRest, m_infoStart;
     engine::Vec2 m_moreGamesRest, m_moreGamesStart;
     engine::Vec2 m_advPosition;

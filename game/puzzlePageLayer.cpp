@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "GameManager.h"
@@ -21,7 +22,10 @@
 #include "engine/event/Touch.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/stage/Stage.h"
+#include "game/PuzzleProgress.h"
 
 namespace {
 constexpr const char* kTag = "puzzle";
@@ -43,6 +47,35 @@ constexpr float kPictureSoundDelay = 1.0f;  ///< after completion
 /// The base image is the whole picture in full colour; shaded, it guides the child to the empty
 /// places without looking like pieces already laid. The placed pieces cover it completely.
 constexpr engine::Color3B kGuideShade(96, 96, 128);
+// What the scatter weighs, beyond the hard limits: lying on the picture hides the places the
+// child is looking for, so the room around it is used first; overlapping other pieces comes next.
+constexpr float kCoveredWeight = 2.0f;       ///< per share of an earlier piece newly hidden
+constexpr float kOverlapWeight = 0.25f;      ///< touching another piece's box at all
+constexpr float kOverButtonWeight = 10.0f;   ///< only when nothing else fits
+constexpr float kFallbackSteps = 4.0f;       ///< grid steps per piece size when no try fits
+
+float areaOf(const engine::Rect& r) {
+    return std::max(0.0f, r.size.width) * std::max(0.0f, r.size.height);
+}
+
+engine::Rect overlapOf(const engine::Rect& a, const engine::Rect& b) {
+    const float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
+    const float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
+    return x1 > x0 && y1 > y0 ? engine::Rect(x0, y0, x1 - x0, y1 - y0) : engine::Rect();
+}
+
+/// A point of a piece's own picture on the screen (pieces are neither rotated nor flipped here).
+engine::Vec2 toScreen(const engine::Node* piece, const engine::Vec2& local) {
+    const engine::Size size = piece->getContentSize();
+    return piece->getPosition() + engine::Vec2((local.x - size.width * 0.5f) * piece->getScaleX(),
+                                               (local.y - size.height * 0.5f) * piece->getScaleY());
+}
+
+engine::Vec2 toLocal(const engine::Node* piece, const engine::Vec2& screen) {
+    const engine::Size size = piece->getContentSize();
+    const engine::Vec2 d = screen - piece->getPosition();
+    return engine::Vec2(d.x / piece->getScaleX() + size.width * 0.5f, d.y / piece->getScaleY() + size.height * 0.5f);
+}
 
 engine::Rect boxOf(const engine::Vec2& centre, const engine::Size& size) {
     return engine::Rect(centre.x - size.width * 0.5f, centre.y - size.height * 0.5f, size.width, size.height);
@@ -85,7 +118,7 @@ bool puzzlePageLayer::init() {
     if (!KORVA_PageLayer::init()) return false;
     enableSingleTouch(PriorityFixed);
     m_picture = GameManager::sharedInstance()->getKey();
-    layout = std::make_unique<KORVA_PositionsObj>(m_picture);
+    readLayout();
     if (!buildBackground() || !buildBaseImage()) return false;
     buildButtons();
     buildPieces();
@@ -167,49 +200,161 @@ std::vector<engine::Rect> puzzlePageLayer::buttonAreas() const {
     return areas;
 }
 
+void puzzlePageLayer::readLayout() {
+    m_size = PuzzleProgress::chosenSize();
+    layout = std::make_unique<KORVA_PositionsObj>(puzzle_sizes::layoutFile(m_picture, m_size));
+    if (!layout->getPositions().empty() || m_size == KORVA_PuzzleSize::Normal) return;
+    // Content made before a picture had every size: the usual cut still makes a puzzle of it.
+    ENGINE_LOG_WARN(kTag, "picture %d has no %s cut: the usual one is played", m_picture,
+                    puzzle_sizes::nameOf(m_size));
+    m_size = KORVA_PuzzleSize::Normal;
+    layout = std::make_unique<KORVA_PositionsObj>(puzzle_sizes::layoutFile(m_picture, m_size));
+}
+
+engine::Node* puzzlePageLayer::getHalo(const KORVA_TouchObjectShadow* piece) {
+    return piece != nullptr ? piece->getChildByTag(PieceShape::kHaloTag) : nullptr;
+}
+
+KORVA_TouchObjectShadow* puzzlePageLayer::makePiece(const std::string& image) {
+    // Decoded here once for both the texture and the piece's shape.
+    const std::string path = engine::FileUtils::sharedInstance().fullPathForFilename(image);
+    engine::Image* pixels = path.empty() ? nullptr : engine::Image::createWithImageFile(path);
+    if (pixels == nullptr || engine::Stage::sharedInstance().getTextureCache().addImage(pixels, path) == nullptr) {
+        ENGINE_LOG_WARN(kTag, "no piece \"%s\": left out", image.c_str());
+        return nullptr;
+    }
+    KORVA_TouchObjectShadow* piece = KORVA_TouchObjectShadow::create(image);
+    if (piece == nullptr) return nullptr;
+    m_pictureFiles.push_back(image);
+    const PieceShape shape(*pixels);
+    if (engine::Sprite* halo = shape.makeHalo()) {
+        piece->addChild(halo, PieceShape::kHaloZOrder, PieceShape::kHaloTag);
+        // The halo dims with its piece while another one is dragged.
+        piece->setCascadeOpacityEnabled(true);
+    }
+    piece->setScale(m_pictureScale);
+    scatter(piece, shape);
+    return piece;
+}
+
 void puzzlePageLayer::buildPieces() {
     const engine::Size picture = m_baseImage->getContentSize();
     const engine::Vec2 base = m_baseImage->getPosition();
     const engine::Vec2 origin = layout->getFinalPosition();
     const std::vector<engine::Vec2> origins = layout->getPositions();
     for (size_t i = 0; i < origins.size(); ++i) {
-        const std::string image = picture_files::pieceImage(m_picture, i + 1);
-        KORVA_TouchObjectShadow* piece = KORVA_TouchObjectShadow::create(image);
-        if (piece == nullptr) {
-            ENGINE_LOG_WARN(kTag, "no piece \"%s\": left out", image.c_str());
-            continue;
-        }
-        m_pictureFiles.push_back(image);
+        const std::string image = puzzle_sizes::pieceFile(m_picture, m_size, static_cast<int>(i) + 1);
+        KORVA_TouchObjectShadow* piece = makePiece(image);
+        if (piece == nullptr) continue;
         piece->setDisableDispatcher(true);
         const engine::Size size = piece->getContentSize();
         // The layout's y grows downwards, the screen's upwards; the centre keeps its offset.
         piece->setFinalPosition(engine::Vec2(
             base.x + m_pictureScale * ((origins[i].x + size.width / 2) - (origin.x + picture.width / 2)),
             base.y + m_pictureScale * ((origin.y + picture.height / 2) - (origins[i].y + size.height / 2))));
-        piece->setScale(m_pictureScale);
-        scatter(piece);
         pieces.push_back(piece);
         addChild(piece, kLoosePieceZOrder);
     }
+    m_scattered.clear();
 }
 
-void puzzlePageLayer::scatter(KORVA_TouchObjectShadow* piece) {
-    // A piece over a button would take that button's touches (the page hears touches first), so
-    // places over the buttons are refused as well; the last resort is any place clear of them.
-    const std::vector<engine::Rect> buttons = buttonAreas();
-    auto clearOfButtons = [&buttons](const engine::Rect& box) {
-        return std::none_of(buttons.begin(), buttons.end(),
-                            [&box](const engine::Rect& b) { return b.intersectsRect(box); });
-    };
-    int fallback = 0;
+void puzzlePageLayer::scatter(KORVA_TouchObjectShadow* piece, const PieceShape& shape) {
+    // Each try keeps the time-seeded place of SetRandomPosition; the best one that hides no piece
+    // beyond the limit wins, and one clear of the picture, the pieces and the buttons ends the search.
+    float best = std::numeric_limits<float>::infinity();
+    engine::Vec2 bestAt = piece->getPosition();
     for (int attempt = 1; attempt <= kScatterAttempts; ++attempt) {
         SetRandomPosition(piece, attempt);
-        const engine::Rect box = piece->getBoundingBox();
-        if (!clearOfButtons(box)) continue;
-        if (IsValidPosition(box)) return;
-        if (fallback == 0) fallback = attempt;
+        bool fits = false;
+        const float cost = scatterCost(piece, shape, fits);
+        if (!fits || cost >= best) continue;
+        best = cost;
+        bestAt = piece->getPosition();
+        if (cost <= 0.0f) break;
     }
-    if (fallback != 0) SetRandomPosition(piece, fallback);
+    if (best == std::numeric_limits<float>::infinity()) {
+        // A crowded screen: walk it in steps of a quarter piece for the place that fits best,
+        // or failing that, the one that hides the least.
+        const engine::Size size = scaledSize(piece);
+        const float step = std::max(1.0f, std::min(size.width, size.height) / kFallbackSteps);
+        float leastBad = std::numeric_limits<float>::infinity();
+        for (float y = std::ceil(size.height / 2); y + size.height / 2 <= screenSize.height; y += step) {
+            for (float x = std::ceil(size.width / 2); x + size.width / 2 <= screenSize.width; x += step) {
+                piece->setPosition(x, y);
+                bool fits = false;
+                const float cost = scatterCost(piece, shape, fits) + (fits ? 0.0f : kOverButtonWeight * 10.0f);
+                if (cost < leastBad) {
+                    leastBad = cost;
+                    bestAt = piece->getPosition();
+                }
+            }
+        }
+    }
+    piece->setPosition(bestAt);
+    piece->setInitialPosition(bestAt);
+    settle(piece, shape);
+}
+
+float puzzlePageLayer::scatterCost(const KORVA_TouchObjectShadow* piece, const PieceShape& shape,
+                                   bool& fits) const {
+    const engine::Rect box = piece->getBoundingBox();
+    const std::vector<engine::Rect> buttons = buttonAreas();
+    const std::vector<engine::Vec2>& samples = shape.getSamples();
+    const float limit = kMostCoveredShare * static_cast<float>(samples.size());
+    float cost = 0.0f;
+    fits = true;
+
+    // The buttons lie above every piece.
+    int underButtons = 0;
+    for (const engine::Rect& button : buttons) {
+        if (!button.intersectsRect(box)) continue;
+        cost += kOverButtonWeight;
+        for (const engine::Vec2& local : samples) underButtons += button.containsPoint(toScreen(piece, local)) ? 1 : 0;
+    }
+    if (static_cast<float>(underButtons) > limit) fits = false;
+
+    // This piece lies above every piece scattered before it.
+    float worst = 0.0f;
+    for (size_t j = 0; j < m_scattered.size(); ++j) {
+        const KORVA_TouchObjectShadow* below = pieces[j];
+        if (!below->getBoundingBox().intersectsRect(box)) continue;
+        const Scattered& other = m_scattered[j];
+        int hidden = other.hiddenCount;
+        for (size_t k = 0; k < other.samples.size(); ++k) {
+            if (!other.hidden[k] && shape.isOpaqueAt(toLocal(piece, other.samples[k]))) ++hidden;
+        }
+        const float share = other.samples.empty() ? 0.0f : static_cast<float>(hidden) / other.samples.size();
+        if (share > kMostCoveredShare) fits = false;
+        worst = std::max(worst, share - static_cast<float>(other.hiddenCount) / std::max<size_t>(1, other.samples.size()));
+    }
+    if (!IsValidPosition(box)) cost += kOverlapWeight;
+    cost += kCoveredWeight * worst;
+    const float area = areaOf(box);
+    if (area > 0.0f) cost += areaOf(overlapOf(box, m_baseImage->getBoundingBox())) / area;
+    return cost;
+}
+
+void puzzlePageLayer::settle(KORVA_TouchObjectShadow* piece, const PieceShape& shape) {
+    for (size_t j = 0; j < m_scattered.size(); ++j) {
+        Scattered& other = m_scattered[j];
+        if (!pieces[j]->getBoundingBox().intersectsRect(piece->getBoundingBox())) continue;
+        for (size_t k = 0; k < other.samples.size(); ++k) {
+            if (other.hidden[k] || !shape.isOpaqueAt(toLocal(piece, other.samples[k]))) continue;
+            other.hidden[k] = true;
+            ++other.hiddenCount;
+        }
+    }
+    Scattered placed;
+    const std::vector<engine::Rect> buttons = buttonAreas();
+    for (const engine::Vec2& local : shape.getSamples()) {
+        const engine::Vec2 at = toScreen(piece, local);
+        const bool underButton = std::any_of(buttons.begin(), buttons.end(),
+                                             [&at](const engine::Rect& b) { return b.containsPoint(at); });
+        placed.samples.push_back(at);
+        placed.hidden.push_back(underButton);
+        placed.hiddenCount += underButton ? 1 : 0;
+    }
+    m_scattered.push_back(std::move(placed));
 }
 
 void puzzlePageLayer::SetRandomPosition(KORVA_TouchObjectShadow* piece, int attempt) {
@@ -217,12 +362,14 @@ void puzzlePageLayer::SetRandomPosition(KORVA_TouchObjectShadow* piece, int atte
         static_cast<uint32_t>(static_cast<int64_t>(engine::Clock::sharedInstance().secondsSinceEpoch()));
     std::srand(now * static_cast<uint32_t>(attempt));
     const engine::Size size = scaledSize(piece);
-    const int spanX = static_cast<int>(screenSize.width - size.width);
-    const int spanY = static_cast<int>(screenSize.height - size.height);
+    // Whole points that keep every edge on the screen: half a size rounded up, so a truncated
+    // centre can never leave an edge half a point outside.
+    const float halfW = std::ceil(size.width / 2), halfH = std::ceil(size.height / 2);
+    const int spanX = static_cast<int>(screenSize.width - 2 * halfW) + 1;
+    const int spanY = static_cast<int>(screenSize.height - 2 * halfH) + 1;
     const int offsetX = spanX > 0 ? std::rand() % spanX : 0;
     const int offsetY = spanY > 0 ? std::rand() % spanY : 0;
-    const engine::Vec2 at(std::trunc(size.width / 2 + static_cast<float>(offsetX)),
-                          std::trunc(size.height / 2 + static_cast<float>(offsetY)));
+    const engine::Vec2 at(halfW + static_cast<float>(offsetX), halfH + static_cast<float>(offsetY));
     piece->setPosition(at);
     piece->setInitialPosition(at);
 }
@@ -305,6 +452,7 @@ void puzzlePageLayer::onTouchMoved(engine::Touch* touch) {
         draggedPiece->setPosition(place);
         draggedPiece->setLocked(true);
         draggedPiece->hideShadow();
+        if (engine::Node* halo = getHalo(draggedPiece)) halo->setVisible(false);
         reorderChild(draggedPiece, kPlacedPieceZOrder);
         draggedPiece = nullptr;
         audio()->playEffect(kSnapSound);
@@ -342,6 +490,7 @@ void puzzlePageLayer::checkCompletion() {
     audio()->playEffect(kWowSound);
     audio()->playEffect(kApplauseSound);
     completed = true;
+    PuzzleProgress::markCompleted(m_picture, m_size);
     m_baseImage->setColor(engine::Color3B(255, 255, 255));
     showBalloons();
     runAction(

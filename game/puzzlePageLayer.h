@@ -17,6 +17,8 @@
 
 #include "KORVA_PageLayer.h"
 #include "KORVA_PositionsObj.h"
+#include "KORVA/KORVA_PuzzleSizes.h"
+#include "game/PieceShape.h"
 
 class KORVA_Button;
 class KORVA_SkeletonNode;
@@ -37,6 +39,8 @@ public:
     static constexpr float kSnapShare = 0.03f;  ///< of the screen height, in both directions
     static constexpr float kOpeningSeconds = 1.5f;
     static constexpr int kScatterAttempts = 100;
+    /// No piece starts with more than this share of it hidden under later pieces or the buttons.
+    static constexpr float kMostCoveredShare = 1.0f / 3.0f;
 
     static puzzlePageLayer* create();  ///< nullptr when the page cannot be built; autoreleased
 
@@ -85,6 +89,9 @@ public:
     bool isCompleted() const { return completed; }
     bool isInputReady() const { return inputReady; }
     int getPictureNumber() const { return m_picture; }
+    KORVA_PuzzleSize getPuzzleSize() const { return m_size; }
+    /// The light outline and soft shadow a loose piece carries; nullptr when it has none.
+    static engine::Node* getHalo(const KORVA_TouchObjectShadow* piece);
     int getHappyMusicId() const { return happyMusicId; }
     std::vector<KORVA_SkeletonNode*> getBalloons() const;
     /// The scenery object made from `image` ("sanim7_monster.png"), or nullptr.
@@ -98,8 +105,12 @@ protected:
 private:
     bool buildBackground();
     bool buildBaseImage();
+    void readLayout();
     void buildPieces();
-    void scatter(KORVA_TouchObjectShadow* piece);
+    KORVA_TouchObjectShadow* makePiece(const std::string& image);
+    void scatter(KORVA_TouchObjectShadow* piece, const PieceShape& shape);
+    float scatterCost(const KORVA_TouchObjectShadow* piece, const PieceShape& shape, bool& fits) const;
+    void settle(KORVA_TouchObjectShadow* piece, const PieceShape& shape);
     void startOpeningFlight();
     void buildScenery();
     KORVA_TouchObject* addScenery(const char* image, float heightDivisor, const engine::Vec2& at,
@@ -155,4 +166,13 @@ private:
     KORVA_Button* m_backButton = nullptr;
     float m_pictureScale = 1.0f;
     std::vector<std::string> m_pictureFiles;  // base image and pieces, dropped from the cache on leaving
+    KORVA_PuzzleSize m_size = KORVA_PuzzleSize::Normal;
+    /// What the scatter knows of each piece placed so far, in list order: its area in screen
+    /// points (samples) and which of those are hidden under later pieces.
+    struct Scattered {
+        std::vector<engine::Vec2> samples;
+        std::vector<bool> hidden;
+        int hiddenCount = 0;
+    };
+    std::vector<Scattered> m_scattered;  // emptied once the pieces are built
 };

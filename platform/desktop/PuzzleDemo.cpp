@@ -18,6 +18,7 @@
 #include "platform/desktop/DemoDriver.h"
 #include "platform/desktop/DemoRegistry.h"
 #include "puzzlePageLayer.h"
+#include "game/PuzzleSizeChooser.h"
 
 namespace {
 constexpr const char* kTag = "demo";
@@ -95,12 +96,21 @@ KORVA_Button* pictureButton(const mainPageLayer& menu, int picture) {
     return menu.getPictureButtons().empty() ? nullptr : menu.getPictureButtons().front();
 }
 
-puzzlePageLayer* playMenu(platform::DemoDriver& demo) {
+/// Taps the menu's card of `size`; true when there is none to tap (the size stays as stored).
+bool chooseSize(platform::DemoDriver& demo, const mainPageLayer& menu, const KORVA_PuzzleSize* size) {
+    if (size == nullptr || menu.getSizeChooser() == nullptr) return true;
+    KORVA_Button* card = menu.getSizeChooser()->getButton(*size);
+    return card == nullptr || (demo.tap(platform::DemoDriver::centreOf(card)) && demo.waitSeconds(0.3f));
+}
+
+puzzlePageLayer* playMenu(platform::DemoDriver& demo, const KORVA_PuzzleSize* size) {
     mainPageLayer* menu = demo.waitFor<mainPageLayer>(kPageTimeoutSeconds);
     if (menu == nullptr) return nullptr;
     const float popSeconds = mainPageLayer::kButtonPopSeconds +
                              mainPageLayer::kButtonPopInterval * static_cast<float>(menu->getPositionList().size());
-    if (!demo.waitSeconds(popSeconds + kSettleSeconds) || !demo.screenshot("03-menu")) return nullptr;
+    if (!demo.waitSeconds(popSeconds + kSettleSeconds) || !chooseSize(demo, *menu, size) ||
+        !demo.screenshot("03-menu"))
+        return nullptr;
     KORVA_Button* button = pictureButton(*menu, kPicture);
     if (button == nullptr) {
         ENGINE_LOG_ERROR(kTag, "the menu has no picture buttons");
@@ -110,9 +120,10 @@ puzzlePageLayer* playMenu(platform::DemoDriver& demo) {
     return demo.waitFor<puzzlePageLayer>(kPageTimeoutSeconds);
 }
 
-bool playPuzzle(platform::DemoDriver& demo) {
+/// The whole journey; `size` is the card tapped on the menu first, nullptr for the size stored.
+bool playPuzzleOfSize(platform::DemoDriver& demo, const KORVA_PuzzleSize* size) {
     if (!playSplash(demo)) return false;
-    puzzlePageLayer* page = playMenu(demo);
+    puzzlePageLayer* page = playMenu(demo, size);
     if (page == nullptr) return false;
     if (!demo.waitUntil([page] { return page->isInputReady(); }, kPageTimeoutSeconds) ||
         !demo.waitSeconds(0.2f) || !demo.screenshot("04-scattered"))
@@ -138,6 +149,22 @@ bool playPuzzle(platform::DemoDriver& demo) {
            demo.screenshot("07-colouring-page");
 }
 
+bool playPuzzle(platform::DemoDriver& demo) {
+    return playPuzzleOfSize(demo, nullptr);
+}
+bool playEasyPuzzle(platform::DemoDriver& demo) {
+    const KORVA_PuzzleSize size = KORVA_PuzzleSize::Easy;
+    return playPuzzleOfSize(demo, &size);
+}
+bool playHardPuzzle(platform::DemoDriver& demo) {
+    const KORVA_PuzzleSize size = KORVA_PuzzleSize::Hard;
+    return playPuzzleOfSize(demo, &size);
+}
+
 const platform::DemoRegistration kPuzzleDemo(
     "puzzle", "splash, menu, a whole puzzle solved by dragging, the celebration, the colouring page", playPuzzle);
+const platform::DemoRegistration kEasyPuzzleDemo("puzzle-easy", "the puzzle demo with the one-star size chosen",
+                                                 playEasyPuzzle);
+const platform::DemoRegistration kHardPuzzleDemo("puzzle-hard", "the puzzle demo with the three-star size chosen",
+                                                 playHardPuzzle);
 }  // namespace

@@ -106,6 +106,9 @@ std::vector<Piece> cutJigsaw(const Canvas& picture, int cols, int rows, unsigned
       cairo_t* cr = img.cr();
       cairo_translate(cr, -ox, -oy);
       tracePath(cr);
+      // A hard-edged cut gives every pixel to exactly one piece, so the pieces laid in place
+      // rebuild the picture without the pale seams that two half-covered edges leave.
+      cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
       cairo_clip(cr);
       cairo_set_source_surface(cr, picture.surface(), 0, 0);
       cairo_paint(cr);

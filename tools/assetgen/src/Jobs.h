@@ -22,6 +22,7 @@ void addSceneryJobs(std::vector<Job>& jobs);
 void addSkeletonJobs(std::vector<Job>& jobs);
 void addPaperToyJobs(std::vector<Job>& jobs);
 void addMenuLayoutJobs(std::vector<Job>& jobs);
+void addPuzzleSizeJobs(std::vector<Job>& jobs);
 
 /// Draws contact-sheet.png from every PNG and JPEG already in the assets folder.
 bool writeContactSheet(const Output& out);

@@ -6,6 +6,7 @@
 #include "Motifs.h"
 #include "KORVA/KORVA_PictureFiles.h"
 #include "Pictures.h"
+#include "KORVA/KORVA_PuzzleSizes.h"
 
 #include <cstdint>
 #include <string>
@@ -14,8 +15,17 @@
 namespace assetgen {
 namespace {
 
-/// Grid per picture, cycling through 12, 15, 16 and 20 pieces.
-const int kGrids[][2] = {{4, 3}, {5, 3}, {4, 4}, {5, 4}};
+/// How each size cuts the 4:3 artwork: 6, 12 and 24 pieces of about the picture's own shape,
+/// from a few a three-year-old can hold to many for an older child. Each cut has its own tabs.
+struct Cut {
+  KORVA_PuzzleSize size;
+  int cols, rows;
+  unsigned seedBase;
+};
+const Cut kCuts[] = {{KORVA_PuzzleSize::Easy, 3, 2, 500u},
+                     {KORVA_PuzzleSize::Normal, 4, 3, 1000u},
+                     {KORVA_PuzzleSize::Hard, 6, 4, 2000u}};
+constexpr unsigned kSeedStep = 7919u;  ///< a prime, so no two pictures share a cut
 
 /// Puzzle and colouring scales per screen shape: the puzzle leaves room around the picture for
 /// the scattered pieces and the corner buttons, the colouring page room for the pen column.
@@ -176,12 +186,15 @@ bool writePictureAssets(int n, const Output& out) {
   ok &= lines.savePng(out.asset(picture_files::outlineImage(n)));
   ok &= writeText(out.checkFile(std::to_string(n) + "_dc_seeds.txt"), seedsText(lines, ink.seeds()));
 
-  const int cols = kGrids[n % 4][0], rows = kGrids[n % 4][1];
-  const std::vector<Piece> pieces = cutJigsaw(picture, cols, rows, 1000u + static_cast<unsigned>(n) * 7919u);
-  for (size_t k = 0; k < pieces.size(); ++k) {
-    ok &= pieces[k].image.savePng(out.asset(picture_files::pieceImage(n, static_cast<int>(k) + 1)));
+  for (const Cut& cut : kCuts) {
+    const std::vector<Piece> pieces =
+        cutJigsaw(picture, cut.cols, cut.rows, cut.seedBase + static_cast<unsigned>(n) * kSeedStep);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      const int number = static_cast<int>(k) + 1;
+      ok &= pieces[k].image.savePng(out.asset(puzzle_sizes::pieceFile(n, cut.size, number)));
+    }
+    ok &= writeText(out.asset(puzzle_sizes::layoutFile(n, cut.size)), layoutXml(n, pieces, cut.cols, cut.rows));
   }
-  ok &= writeText(out.asset(picture_files::layoutFile(n)), layoutXml(n, pieces, cols, rows));
   ok &= pictureButton(picture, n).savePng(out.asset(picture_files::buttonImage(n)));
   return ok;
 }
