@@ -21,7 +21,7 @@ class PieceShape final {
 public:
     static constexpr int kHaloTag = 5120;      ///< the halo sprite among the piece's children
     static constexpr int kHaloZOrder = -2;     ///< behind the piece and behind its drag shadow
-    static constexpr int kMaskCell = 8;        ///< mask cell side, in piece-image pixels
+    static constexpr int kMaskCell = 6;        ///< mask cell side, in piece-image pixels
 
     /// Reads the opaque cells of `image` (the piece's own picture, top row first).
     explicit PieceShape(const engine::Image& image);

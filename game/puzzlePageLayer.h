@@ -39,8 +39,9 @@ public:
     static constexpr float kSnapShare = 0.03f;  ///< of the screen height, in both directions
     static constexpr float kOpeningSeconds = 1.5f;
     static constexpr int kScatterAttempts = 100;
-    /// No piece starts with more than this share of it hidden under later pieces or the buttons.
-    static constexpr float kMostCoveredShare = 1.0f / 3.0f;
+    /// No piece starts with more than a third of it hidden under later pieces or the buttons; the
+    /// scatter weighs pieces on a coarse grid of their shape, so it keeps a margin under that.
+    static constexpr float kMostCoveredShare = 0.3f;
 
     static puzzlePageLayer* create();  ///< nullptr when the page cannot be built; autoreleased
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "KORVA/KORVA_PuzzleSizes.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/stage/Stage.h"
 #include "harness/TestStage.h"
@@ -57,18 +58,28 @@ TEST(PositionsObjShape, RatioBandsPickTheScaleKey) {
     }
 }
 
-TEST_F(PositionsObjTest, GeneratedLayoutGivesOneOriginPerPieceImage) {
-    KORVA_PositionsObj layout(3);
-    const std::vector<Vec2> pieces = layout.getPositions();
-    ASSERT_FALSE(pieces.empty());
-    for (size_t k = 0; k < pieces.size(); ++k) {
-        const std::string piece = "3_" + std::to_string(k + 1) + ".png";
-        EXPECT_TRUE(engine::FileUtils::sharedInstance().isFileExist(piece)) << piece;
+TEST_F(PositionsObjTest, EveryGeneratedSizeGivesOneOriginPerPieceImage) {
+    struct Case {
+        KORVA_PuzzleSize size;
+        size_t pieces;
+    };
+    for (const Case c : {Case{KORVA_PuzzleSize::Easy, 6}, Case{KORVA_PuzzleSize::Normal, 12},
+                         Case{KORVA_PuzzleSize::Hard, 24}}) {
+        SCOPED_TRACE(puzzle_sizes::nameOf(c.size));
+        KORVA_PositionsObj layout(puzzle_sizes::layoutFile(3, c.size));
+        const std::vector<Vec2> pieces = layout.getPositions();
+        EXPECT_EQ(pieces.size(), c.pieces);
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            const std::string piece = puzzle_sizes::pieceFile(3, c.size, static_cast<int>(k) + 1);
+            EXPECT_TRUE(engine::FileUtils::sharedInstance().isFileExist(piece)) << piece;
+        }
+        EXPECT_FALSE(engine::FileUtils::sharedInstance().isFileExist(
+            puzzle_sizes::pieceFile(3, c.size, static_cast<int>(pieces.size()) + 1)));
+        EXPECT_GT(layout.getPuzzleScale(), 0.0f);
+        EXPECT_GT(layout.getPaintScale(), 0.0f);
     }
-    EXPECT_FALSE(
-        engine::FileUtils::sharedInstance().isFileExist("3_" + std::to_string(pieces.size() + 1) + ".png"));
-    EXPECT_GT(layout.getPuzzleScale(), 0.0f);
-    EXPECT_GT(layout.getPaintScale(), 0.0f);
+    // The number alone still names the usual cut, as the colouring page reads it.
+    EXPECT_EQ(KORVA_PositionsObj(3).getPositions().size(), 12u);
 }
 
 TEST_F(PositionsObjTest, ScalesFollowTheWindowShape) {

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "KORVA/KORVA_PuzzleSizes.h"
+
 using namespace assetcheck;
 
 namespace {
@@ -22,10 +24,17 @@ struct Layout {
   double originX = 0, originY = 0;
 };
 
-Layout readLayout(int n) {
+/// Each size with the number of pieces it is cut into.
+struct SizeCase {
+  KORVA_PuzzleSize size;
+  int pieces;
+};
+const SizeCase kSizes[] = {{KORVA_PuzzleSize::Easy, 6}, {KORVA_PuzzleSize::Normal, 12}, {KORVA_PuzzleSize::Hard, 24}};
+
+Layout readLayout(int n, KORVA_PuzzleSize size) {
   Layout l;
   pugi::xml_document doc;
-  doc.load_file(asset(std::to_string(n) + "-ipad-normal.xml").c_str());
+  doc.load_file(asset(puzzle_sizes::layoutFile(n, size)).c_str());
   const auto pieces = doc.select_nodes("plist[@version='1.0']/dict/dict/dict/dict/integer");
   for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
     l.pieces.push_back({pieces[i].node().text().as_double(), pieces[i + 1].node().text().as_double()});
@@ -81,27 +90,29 @@ TEST(PictureAssets, PicturesAreNumberedFromZeroWithEveryFile) {
   const int count = pictureCount();
   ASSERT_GE(count, 8);
   for (int n = 0; n < count; ++n) {
-    for (const std::string& name : {std::to_string(n) + "_dc.png", std::to_string(n) + "-ipad-normal.xml", "btn" + std::to_string(n) + ".png"}) {
+    for (const std::string& name : {std::to_string(n) + "_dc.png", "btn" + std::to_string(n) + ".png"}) {
       EXPECT_TRUE(std::filesystem::exists(asset(name))) << name;
     }
+    for (const SizeCase& c : kSizes) EXPECT_TRUE(std::filesystem::exists(asset(puzzle_sizes::layoutFile(n, c.size))));
   }
 }
 
-TEST(PictureAssets, LayoutListsOnePieceOriginPerPieceImage) {
+TEST(PictureAssets, EachSizeListsOnePieceOriginPerPieceImage) {
   for (int n = 0; n < pictureCount(); ++n) {
-    const Layout l = readLayout(n);
-    int images = 0;
-    while (std::filesystem::exists(asset(std::to_string(n) + "_" + std::to_string(images + 1) + ".png"))) ++images;
-    EXPECT_EQ(static_cast<int>(l.pieces.size()), images) << "picture " << n;
-    EXPECT_GE(images, 12);
-    EXPECT_LE(images, 20);
+    for (const SizeCase& c : kSizes) {
+      const Layout l = readLayout(n, c.size);
+      int images = 0;
+      while (std::filesystem::exists(asset(puzzle_sizes::pieceFile(n, c.size, images + 1)))) ++images;
+      EXPECT_EQ(static_cast<int>(l.pieces.size()), images) << "picture " << n << " " << puzzle_sizes::nameOf(c.size);
+      EXPECT_EQ(images, c.pieces) << "picture " << n << " " << puzzle_sizes::nameOf(c.size);
+    }
   }
 }
 
 TEST(PictureAssets, LayoutHasScalesForEveryScreenShape) {
   for (int n = 0; n < pictureCount(); ++n) {
     pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file(asset(std::to_string(n) + "-ipad-normal.xml").c_str()));
+    ASSERT_TRUE(doc.load_file(asset(puzzle_sizes::layoutFile(n, KORVA_PuzzleSize::Normal)).c_str()));
     const pugi::xml_node top = doc.child("plist").child("dict");
     for (const char* part : {"puzzle", "paint"}) {
       for (const char* key : {"scala_4_3", "scala_16_10", "scala_16_9"}) {
@@ -113,46 +124,43 @@ TEST(PictureAssets, LayoutHasScalesForEveryScreenShape) {
   }
 }
 
-// Pieces composed over each other at their origins must give the base picture back; only where
-// two anti-aliased cut edges meet may a pixel differ noticeably.
-TEST(PictureAssets, PiecesAtTheirOriginsRecomposeTheBaseImage) {
+// Every size's pieces laid at their origins give the base picture back exactly: the cut is
+// hard-edged, so each pixel belongs to one piece only and no seam or hole is left.
+TEST(PictureAssets, EverySizeRebuildsTheBaseImageExactly) {
   for (int n = 0; n < pictureCount(); ++n) {
     const Rgba base = decode(asset(std::to_string(n) + ".png"));
-    const Layout l = readLayout(n);
     ASSERT_GT(base.w, 0);
-    std::vector<float> out(static_cast<size_t>(base.w) * base.h * 4, 0.0f);  // premultiplied
-    std::vector<uint8_t> partial(static_cast<size_t>(base.w) * base.h, 0);
-    for (size_t k = 0; k < l.pieces.size(); ++k) {
-      const Rgba piece = decode(asset(std::to_string(n) + "_" + std::to_string(k + 1) + ".png"));
-      const int ox = static_cast<int>(l.pieces[k].first - l.originX), oy = static_cast<int>(l.pieces[k].second - l.originY);
-      ASSERT_LE(ox + piece.w, base.w);
-      ASSERT_LE(oy + piece.h, base.h);
-      for (int y = 0; y < piece.h; ++y) {
-        for (int x = 0; x < piece.w; ++x) {
-          const uint8_t* p = piece.at(x, y);
-          if (p[3] == 0) continue;
-          const size_t i = static_cast<size_t>(oy + y) * base.w + (ox + x);
-          const float a = p[3] / 255.0f;
-          if (p[3] < 255) partial[i] = 1;
-          for (int c = 0; c < 3; ++c) out[i * 4 + c] = p[c] * a + out[i * 4 + c] * (1 - a);
-          out[i * 4 + 3] = a + out[i * 4 + 3] * (1 - a);
+    for (const SizeCase& c : kSizes) {
+      SCOPED_TRACE(testing::Message() << "picture " << n << " " << puzzle_sizes::nameOf(c.size));
+      const Layout l = readLayout(n, c.size);
+      std::vector<uint8_t> out(base.px.size(), 0);
+      std::vector<uint8_t> owners(static_cast<size_t>(base.w) * base.h, 0);
+      for (size_t k = 0; k < l.pieces.size(); ++k) {
+        const Rgba piece = decode(asset(puzzle_sizes::pieceFile(n, c.size, static_cast<int>(k) + 1)));
+        const int ox = static_cast<int>(l.pieces[k].first - l.originX), oy = static_cast<int>(l.pieces[k].second - l.originY);
+        ASSERT_GT(piece.w, 0);
+        ASSERT_LE(ox + piece.w, base.w);
+        ASSERT_LE(oy + piece.h, base.h);
+        for (int y = 0; y < piece.h; ++y) {
+          for (int x = 0; x < piece.w; ++x) {
+            const uint8_t* p = piece.at(x, y);
+            if (p[3] == 0) continue;
+            const size_t i = static_cast<size_t>(oy + y) * base.w + (ox + x);
+            ++owners[i];
+            std::copy(p, p + 4, &out[i * 4]);
+          }
         }
       }
-    }
-    int bad = 0, cut = 0;
-    for (size_t i = 0; i < partial.size(); ++i) {
-      const float a = out[i * 4 + 3];
-      const float diff = std::fabs(a * 255 - base.px[i * 4 + 3]) +
-                         (a > 0 ? std::fabs(out[i * 4] / a - base.px[i * 4]) : 0.0f);
-      if (partial[i]) {
-        ++cut;
-        if (a < 0.4f) ++bad;  // a cut line may lighten, never open a hole
-      } else if (diff > 3.0f) {
-        ++bad;
+      size_t unowned = 0, shared = 0, differing = 0;
+      for (size_t i = 0; i < owners.size(); ++i) {
+        unowned += owners[i] == 0 ? 1 : 0;
+        shared += owners[i] > 1 ? 1 : 0;
+        differing += std::equal(&out[i * 4], &out[i * 4] + 4, &base.px[i * 4]) ? 0 : 1;
       }
+      EXPECT_EQ(unowned, 0u);
+      EXPECT_EQ(shared, 0u);
+      EXPECT_EQ(differing, 0u);
     }
-    EXPECT_EQ(bad, 0) << "picture " << n;
-    EXPECT_LT(cut, static_cast<int>(partial.size() / 20)) << "cut lines are thin";
   }
 }
 

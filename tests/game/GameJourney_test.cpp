@@ -10,9 +10,12 @@
 #include "GamePageTest.h"
 #include "KORVA_Button.h"
 #include "KORVA_PopupManager.h"
+#include "KORVA_SkeletonNode.h"
 #include "KORVA_TouchObjectShadow.h"
 #include "PaintPageLayer.h"
 #include "engine/base/Log.h"
+#include "engine/spine/SkeletonAnimationNode.h"
+#include "game/PuzzleProgress.h"
 #include "engine/base/Ref.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/Scene.h"
@@ -114,6 +117,20 @@ protected:
         if (menu != nullptr) stepSeconds(4.0f);
         return menu;
     }
+    /// Balloons drift over the back button now and then and take its taps, as they would a
+    /// child's; this waits (at most ten seconds) for a moment when none covers `at`.
+    void waitUntilNoBalloonOver(const puzzlePageLayer* page, const Vec2& at) {
+        auto covered = [page, &at] {
+            for (KORVA_SkeletonNode* balloon : page->getBalloons()) {
+                const engine::Rect b = balloon->getSkeleton()->getSkeletonBounds();
+                const Vec2 lo = balloon->getSkeleton()->convertToWorldSpace(Vec2(b.getMinX(), b.getMinY()));
+                const Vec2 hi = balloon->getSkeleton()->convertToWorldSpace(Vec2(b.getMaxX(), b.getMaxY()));
+                if (at.x >= lo.x && at.x <= hi.x && at.y >= lo.y && at.y <= hi.y) return true;
+            }
+            return false;
+        };
+        for (int frame = 0; frame < 600 && covered(); ++frame) stage().step();
+    }
     puzzlePageLayer* openPuzzle(mainPageLayer* menu, int picture) {
         for (KORVA_Button* button : menu->getPictureButtons()) {
             if (button->getTag() == picture) stage().tap(centreOf(button));
@@ -140,6 +157,10 @@ TEST_F(GameJourneyTest, FivePuzzlesLeaveMemoryFlat) {
         solve(page);
         ASSERT_TRUE(page->isCompleted()) << "round " << round;
         stepSeconds(3.0f);  // balloons up, the happy tune playing
+        // Each finished picture earns a star on the menu; forgotten here, so every round's menu
+        // is the same and only a leak could make one differ.
+        PuzzleProgress::clear({picture});
+        waitUntilNoBalloonOver(page, centreOf(page->getBackButton()));
         stage().tap(centreOf(page->getBackButton()));
         menu = settledMenu();
         ASSERT_NE(menu, nullptr) << "round " << round;

@@ -229,6 +229,11 @@ TEST_F(PuzzlePageTest, WitchIgnoresTapsWhileFlying) {
     KORVA_TouchObject* witch = page->getScenery("sanim7_monster.png");
     ASSERT_NE(witch, nullptr);
     const Vec2 home = witch->getPosition();
+    // Pieces start in the room around the picture, where the witch lives: those lying on her
+    // are put in their places first, as a child would.
+    for (KORVA_TouchObjectShadow* piece : page->getPieces()) {
+        if (piece->getBoundingBox().containsPoint(home)) drag(piece, piece->getFinalPosition());
+    }
     stage().tap(home);
     stage().step();
     stage().tap(home);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 namespace assetgen {
@@ -51,6 +52,28 @@ Chain tabEdge(Pt a, Pt b, double sign, double unit, std::mt19937& rng) {
 Chain reversed(Chain c) {
   std::reverse(c.begin(), c.end());
   return c;
+}
+
+/// A shared edge is flattened once from each side, and the two never quite agree: a pixel on it
+/// may fall inside both pieces. The first piece keeps it, so each pixel has one owner.
+void giveEachPixelOneOwner(std::vector<Piece>& pieces, int width, int height) {
+  std::vector<bool> owned(static_cast<size_t>(width) * height, false);
+  for (Piece& piece : pieces) {
+    cairo_surface_t* surface = piece.image.surface();
+    cairo_surface_flush(surface);
+    auto* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < piece.image.height(); ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+      for (int x = 0; x < piece.image.width(); ++x) {
+        if ((row[x] >> 24) == 0) continue;
+        const size_t i = static_cast<size_t>(piece.originY + y) * width + (piece.originX + x);
+        if (owned[i]) row[x] = 0;
+        owned[i] = true;
+      }
+    }
+    cairo_surface_mark_dirty(surface);
+  }
 }
 
 void appendChain(cairo_t* cr, const Chain& c, bool first) {
@@ -115,6 +138,7 @@ std::vector<Piece> cutJigsaw(const Canvas& picture, int cols, int rows, unsigned
       pieces.push_back({std::move(img), ox, oy});
     }
   }
+  giveEachPixelOneOwner(pieces, picture.width(), picture.height());
   return pieces;
 }
 
