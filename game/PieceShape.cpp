@@ -12,11 +12,11 @@
 namespace {
 constexpr int kHaloScale = 2;       ///< piece pixels per halo pixel
 constexpr float kOutlineRadius = 3.0f;  ///< halo pixels: about 3 points on a tablet's puzzle
-constexpr int kShadowBlur = 4;      ///< box radius of each of the two blur passes, halo pixels
+constexpr int kShadowBlur = 3;      ///< box radius of each of the two blur passes, halo pixels
 constexpr int kShadowOffset = 3;    ///< down and to the right, halo pixels
 constexpr int kMargin = 14;         ///< room round the piece for the outline, blur and offset
 constexpr float kOutlineAlpha = 0.9f;
-constexpr float kShadowAlpha = 0.55f;
+constexpr float kShadowAlpha = 0.7f;
 /// Warm moonlight white: light against the night picture without glaring.
 constexpr float kOutline[3] = {255.0f, 246.0f, 214.0f};
 constexpr float kShadow[3] = {12.0f, 8.0f, 32.0f};
