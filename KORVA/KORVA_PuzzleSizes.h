@@ -20,9 +20,12 @@ inline constexpr KORVA_PuzzleSize kAll[kCount] = {KORVA_PuzzleSize::Easy, KORVA_
 /// "easy", "normal" or "hard": the word the cut's files are named after.
 inline const char* nameOf(KORVA_PuzzleSize size) {
     switch (size) {
-        case KORVA_PuzzleSize::Easy: return "easy";
-        case KORVA_PuzzleSize::Hard: return "hard";
-        case KORVA_PuzzleSize::Normal: break;
+        case KORVA_PuzzleSize::Easy:
+            return "easy";
+        case KORVA_PuzzleSize::Hard:
+            return "hard";
+        case KORVA_PuzzleSize::Normal:
+            break;
     }
     return "normal";
 }
@@ -31,7 +34,9 @@ inline const char* nameOf(KORVA_PuzzleSize size) {
 inline KORVA_PuzzleSize fromIndex(int value) {
     return value >= 0 && value < kCount ? static_cast<KORVA_PuzzleSize>(value) : KORVA_PuzzleSize::Normal;
 }
-inline int indexOf(KORVA_PuzzleSize size) { return static_cast<int>(size); }
+inline int indexOf(KORVA_PuzzleSize size) {
+    return static_cast<int>(size);
+}
 
 /// "7-ipad-easy.xml", "7-ipad-normal.xml", "7-ipad-hard.xml".
 inline std::string layoutFile(int picture, KORVA_PuzzleSize size) {

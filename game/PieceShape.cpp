@@ -10,11 +10,11 @@
 #include "engine/scene/Sprite.h"
 
 namespace {
-constexpr int kHaloScale = 2;       ///< piece pixels per halo pixel
+constexpr int kHaloScale = 2;           ///< piece pixels per halo pixel
 constexpr float kOutlineRadius = 3.0f;  ///< halo pixels: about 3 points on a tablet's puzzle
-constexpr int kShadowBlur = 3;      ///< box radius of each of the two blur passes, halo pixels
-constexpr int kShadowOffset = 3;    ///< down and to the right, halo pixels
-constexpr int kMargin = 14;         ///< room round the piece for the outline, blur and offset
+constexpr int kShadowBlur = 3;          ///< box radius of each of the two blur passes, halo pixels
+constexpr int kShadowOffset = 3;        ///< down and to the right, halo pixels
+constexpr int kMargin = 14;             ///< room round the piece for the outline, blur and offset
 constexpr float kOutlineAlpha = 0.9f;
 constexpr float kShadowAlpha = 0.7f;
 /// Warm moonlight white: light against the night picture without glaring.
@@ -65,7 +65,8 @@ PieceShape::PieceShape(const engine::Image& image) : m_width(image.getWidth()), 
     }
 
     // Coverage of each halo pixel by the piece, with the margin all round.
-    const int coreW = (m_width + kHaloScale - 1) / kHaloScale, coreH = (m_height + kHaloScale - 1) / kHaloScale;
+    const int coreW = (m_width + kHaloScale - 1) / kHaloScale,
+              coreH = (m_height + kHaloScale - 1) / kHaloScale;
     const int w = coreW + 2 * kMargin, h = coreH + 2 * kMargin;
     m_haloAlpha.assign(static_cast<size_t>(w) * h, 0.0f);
     for (int y = 0; y < m_height; ++y) {
@@ -84,7 +85,8 @@ bool PieceShape::isOpaqueAt(const engine::Vec2& local) const {
 }
 
 engine::Sprite* PieceShape::makeHalo() const {
-    const int coreW = (m_width + kHaloScale - 1) / kHaloScale, coreH = (m_height + kHaloScale - 1) / kHaloScale;
+    const int coreW = (m_width + kHaloScale - 1) / kHaloScale,
+              coreH = (m_height + kHaloScale - 1) / kHaloScale;
     const int w = coreW + 2 * kMargin, h = coreH + 2 * kMargin;
     if (m_haloAlpha.size() != static_cast<size_t>(w) * h || coreW == 0 || coreH == 0) return nullptr;
 
@@ -96,9 +98,9 @@ engine::Sprite* PieceShape::makeHalo() const {
             float best = 0.0f;
             for (int dy = -reach; dy <= reach && best < 1.0f; ++dy) {
                 for (int dx = -reach; dx <= reach; ++dx) {
-                    const float weight =
-                        std::clamp(kOutlineRadius + 0.5f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)),
-                                   0.0f, 1.0f);
+                    const float weight = std::clamp(
+                        kOutlineRadius + 0.5f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)),
+                        0.0f, 1.0f);
                     if (weight <= 0.0f) continue;
                     best = std::max(best, weight * m_haloAlpha[static_cast<size_t>(y + dy) * w + (x + dx)]);
                 }
@@ -123,7 +125,8 @@ engine::Sprite* PieceShape::makeHalo() const {
     for (size_t i = 0; i < outline.size(); ++i) {
         const float o = outline[i] * kOutlineAlpha;
         const float s = std::min(shadow[i], 1.0f) * kShadowAlpha * (1.0f - o);
-        for (int c = 0; c < 3; ++c) rgba[i * 4 + c] = static_cast<uint8_t>(std::lround(kOutline[c] * o + kShadow[c] * s));
+        for (int c = 0; c < 3; ++c)
+            rgba[i * 4 + c] = static_cast<uint8_t>(std::lround(kOutline[c] * o + kShadow[c] * s));
         rgba[i * 4 + 3] = static_cast<uint8_t>(std::lround(255.0f * (o + s)));
     }
     engine::Texture2D* texture = engine::Texture2D::createWithData(rgba.data(), w, h, true);

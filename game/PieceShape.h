@@ -19,9 +19,9 @@ class Sprite;
 
 class PieceShape final {
 public:
-    static constexpr int kHaloTag = 5120;      ///< the halo sprite among the piece's children
-    static constexpr int kHaloZOrder = -2;     ///< behind the piece and behind its drag shadow
-    static constexpr int kMaskCell = 6;        ///< mask cell side, in piece-image pixels
+    static constexpr int kHaloTag = 5120;   ///< the halo sprite among the piece's children
+    static constexpr int kHaloZOrder = -2;  ///< behind the piece and behind its drag shadow
+    static constexpr int kMaskCell = 6;     ///< mask cell side, in piece-image pixels
 
     /// Reads the opaque cells of `image` (the piece's own picture, top row first).
     explicit PieceShape(const engine::Image& image);
@@ -37,8 +37,8 @@ public:
 
 private:
     std::vector<float> m_haloAlpha;  // low-resolution alpha with a margin, top row first
-    int m_width = 0, m_height = 0;    // of the piece image
+    int m_width = 0, m_height = 0;   // of the piece image
     int m_cellsX = 0, m_cellsY = 0;
-    std::vector<bool> m_cells;        // bottom row first, like the coordinates it answers
+    std::vector<bool> m_cells;  // bottom row first, like the coordinates it answers
     std::vector<engine::Vec2> m_samples;
 };

@@ -50,7 +50,8 @@ void PuzzleProgress::markCompleted(int picture, KORVA_PuzzleSize size) {
 }
 
 void PuzzleProgress::clear(const std::vector<int>& pictures) {
-    for (const int picture : pictures) settings_keys::writePuzzleStars(picture, settings_keys::kPuzzleStarsDefault);
+    for (const int picture : pictures)
+        settings_keys::writePuzzleStars(picture, settings_keys::kPuzzleStarsDefault);
     flush();
 }
 

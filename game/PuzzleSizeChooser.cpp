@@ -5,8 +5,8 @@
 #include "game/PuzzleProgress.h"
 
 namespace {
-constexpr float kGap = 0.12f;   ///< between two cards, of a card's height
-constexpr float kRaise = 0.1f;  ///< how much higher the chosen card stands, of its height
+constexpr float kGap = 0.12f;    ///< between two cards, of a card's height
+constexpr float kRaise = 0.08f;  ///< how much higher the chosen card stands, of its height
 /// The cards not chosen: dimmed like the night around them, still plainly buttons.
 constexpr engine::Color3B kDimmed(140, 140, 170);
 constexpr engine::Color3B kLit(255, 255, 255);

@@ -60,8 +60,8 @@ constexpr float kPaperToysHeight = 0.6f;
 /// the two never share a spot a finger could touch.
 constexpr float kPaperToysTop = 0.77f;
 // The puzzle-size cards: along the bottom, in the grass below the pictures
-constexpr float kSizeCardHeight = 0.14f;
-constexpr float kSizeRowBottom = 0.02f;
+constexpr float kSizeCardHeight = 0.125f;
+constexpr float kSizeRowBottom = 0.015f;
 constexpr int kSizeChooserZOrder = 1;
 // Where the promoted image sits inside the more-games button, as fractions of its size
 constexpr float kAdvX = 0.37f;

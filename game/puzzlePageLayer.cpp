@@ -20,10 +20,10 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/event/Touch.h"
-#include "engine/render/TextureCache.h"
-#include "engine/scene/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
 #include "game/PuzzleProgress.h"
 
@@ -49,10 +49,14 @@ constexpr float kPictureSoundDelay = 1.0f;  ///< after completion
 constexpr engine::Color3B kGuideShade(96, 96, 128);
 // What the scatter weighs, beyond the hard limits: lying on the picture hides the places the
 // child is looking for, so the room around it is used first; overlapping other pieces comes next.
-constexpr float kCoveredWeight = 2.0f;       ///< per share of an earlier piece newly hidden
-constexpr float kOverlapWeight = 0.25f;      ///< touching another piece's box at all
-constexpr float kOverButtonWeight = 10.0f;   ///< only when nothing else fits
-constexpr float kFallbackSteps = 4.0f;       ///< grid steps per piece size when no try fits
+constexpr float kCoveredWeight = 2.0f;   ///< per share of an earlier piece newly hidden
+constexpr float kOverlapWeight = 0.25f;  ///< touching another piece's box at all
+/// A piece over a button would take that button's touches (the page hears touches first): only
+/// when nothing else fits.
+constexpr float kOverButtonWeight = 10.0f;
+constexpr float kFallbackSteps = 4.0f;  ///< grid steps per piece size when no try fits
+/// A place that hides a piece beyond the limit ranks below every place that does not.
+constexpr float kHidesTooMuchWeight = 100.0f;
 
 float areaOf(const engine::Rect& r) {
     return std::max(0.0f, r.size.width) * std::max(0.0f, r.size.height);
@@ -282,7 +286,7 @@ void puzzlePageLayer::scatter(KORVA_TouchObjectShadow* piece, const PieceShape& 
             for (float x = std::ceil(size.width / 2); x + size.width / 2 <= screenSize.width; x += step) {
                 piece->setPosition(x, y);
                 bool fits = false;
-                const float cost = scatterCost(piece, shape, fits) + (fits ? 0.0f : kOverButtonWeight * 10.0f);
+                const float cost = scatterCost(piece, shape, fits) + (fits ? 0.0f : kHidesTooMuchWeight);
                 if (cost < leastBad) {
                     leastBad = cost;
                     bestAt = piece->getPosition();

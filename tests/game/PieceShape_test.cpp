@@ -20,9 +20,9 @@ using namespace moonfable::test;
 
 namespace {
 
-constexpr int kSide = 120;         ///< the piece image
-constexpr int kSquareFrom = 30;    ///< an opaque red square from here...
-constexpr int kSquareTo = 90;      ///< ...to here, in both directions; transparent around it
+constexpr int kSide = 120;       ///< the piece image
+constexpr int kSquareFrom = 30;  ///< an opaque red square from here...
+constexpr int kSquareTo = 90;    ///< ...to here, in both directions; transparent around it
 const Color4B kGrey(128, 128, 128, 255);
 
 engine::RefPtr<engine::Image> squarePiece() {
@@ -72,7 +72,8 @@ TEST_F(PieceShapeTest, HaloDrawsALightOutlineAndASoftShadowBehindThePiece) {
     const PieceShape shape(*image);
     auto* scene = engine::Scene::create();
     scene->addChild(engine::LayerColor::create(kGrey));
-    engine::Sprite* piece = engine::Sprite::createWithTexture(engine::Texture2D::createWithImage(image.get()));
+    engine::Sprite* piece =
+        engine::Sprite::createWithTexture(engine::Texture2D::createWithImage(image.get()));
     ASSERT_NE(piece, nullptr);
     engine::Sprite* halo = shape.makeHalo();
     ASSERT_NE(halo, nullptr);
@@ -83,7 +84,7 @@ TEST_F(PieceShapeTest, HaloDrawsALightOutlineAndASoftShadowBehindThePiece) {
     stage().runScene(scene);
     stage().step();
 
-    const int left = static_cast<int>(centre.x) - kSide / 2 + kSquareFrom;   // the square's edges
+    const int left = static_cast<int>(centre.x) - kSide / 2 + kSquareFrom;    // the square's edges
     const int bottom = static_cast<int>(centre.y) - kSide / 2 + kSquareFrom;  // on the screen
     const int right = left + (kSquareTo - kSquareFrom), top = bottom + (kSquareTo - kSquareFrom);
     const int mid = static_cast<int>(centre.y);

@@ -105,7 +105,8 @@ TEST_F(PuzzleSizesTest, EachSizeChosenOnTheMenuIsPlayedToTheEndAndLeavesAStar) {
         KORVA_PuzzleSize size;
         size_t pieces;
     };
-    const Case cases[] = {{KORVA_PuzzleSize::Easy, 6}, {KORVA_PuzzleSize::Normal, 12}, {KORVA_PuzzleSize::Hard, 24}};
+    const Case cases[] = {
+        {KORVA_PuzzleSize::Easy, 6}, {KORVA_PuzzleSize::Normal, 12}, {KORVA_PuzzleSize::Hard, 24}};
     stage().runScene(GameManager::sharedInstance()->getScene(SceneMainMenu, false));
     mainPageLayer* menu = settledMenu();
     ASSERT_NE(menu, nullptr);
@@ -120,7 +121,8 @@ TEST_F(PuzzleSizesTest, EachSizeChosenOnTheMenuIsPlayedToTheEndAndLeavesAStar) {
         EXPECT_EQ(PuzzleProgress::chosenSize(), c.size);
         for (const KORVA_PuzzleSize other : puzzle_sizes::kAll) {
             const KORVA_Button* button = menu->getSizeChooser()->getButton(other);
-            EXPECT_EQ(button->getColor() == engine::Color3B(255, 255, 255), other == c.size) << "only the chosen card is lit";
+            EXPECT_EQ(button->getColor() == engine::Color3B(255, 255, 255), other == c.size)
+                << "only the chosen card is lit";
         }
 
         stage().tap(centreOf(pictureButton(menu, kPicture)));
@@ -153,7 +155,8 @@ TEST_F(PuzzleSizesTest, EachSizeChosenOnTheMenuIsPlayedToTheEndAndLeavesAStar) {
     menu = settledMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(starsOn(pictureButton(menu, kPicture)), 3);
-    EXPECT_EQ(menu->getSizeChooser()->getButton(KORVA_PuzzleSize::Hard)->getColor(), engine::Color3B(255, 255, 255));
+    EXPECT_EQ(menu->getSizeChooser()->getButton(KORVA_PuzzleSize::Hard)->getColor(),
+              engine::Color3B(255, 255, 255));
 }
 
 TEST_F(PuzzleSizesTest, InfoPanelResetClearsEveryStarButKeepsTheChosenSize) {
@@ -186,7 +189,8 @@ TEST_F(PuzzleSizesTest, AStoredSizeOutOfRangeOrACutMissingFallsBackToTheUsualOne
     // A picture whose content has only the usual cut (made before there were sizes).
     ScratchFolder assets;
     for (const std::string& file : {std::string("2.png"), std::string("2-ipad-normal.xml")}) {
-        std::filesystem::copy_file(std::string(MOONFABLE_ASSETS_DIR) + "/" + file, assets.file("9" + file.substr(1)));
+        std::filesystem::copy_file(std::string(MOONFABLE_ASSETS_DIR) + "/" + file,
+                                   assets.file("9" + file.substr(1)));
     }
     for (int k = 1; k <= 12; ++k) {
         std::filesystem::copy_file(std::string(MOONFABLE_ASSETS_DIR) + "/2_" + std::to_string(k) + ".png",
@@ -243,15 +247,16 @@ private:
         const engine::Image* image = imageOf(piece->getfilename());
         const int x = static_cast<int>((at.x - box.getMinX()) / piece->getScaleX());
         const int yUp = static_cast<int>((at.y - box.getMinY()) / piece->getScaleY());
-        if (image == nullptr || x < 0 || yUp < 0 || x >= image->getWidth() || yUp >= image->getHeight()) return false;
+        if (image == nullptr || x < 0 || yUp < 0 || x >= image->getWidth() || yUp >= image->getHeight())
+            return false;
         const int row = image->getHeight() - 1 - yUp;
         return image->getData()[(static_cast<size_t>(row) * image->getWidth() + x) * 4 + 3] >= 128;
     }
     const engine::Image* imageOf(const std::string& file) {
         auto it = m_images.find(file);
         if (it == m_images.end()) {
-            engine::RefPtr<engine::Image> image(
-                engine::Image::createWithImageFile(engine::FileUtils::sharedInstance().fullPathForFilename(file)));
+            engine::RefPtr<engine::Image> image(engine::Image::createWithImageFile(
+                engine::FileUtils::sharedInstance().fullPathForFilename(file)));
             it = m_images.emplace(file, image).first;
         }
         return it->second.get();
@@ -290,7 +295,8 @@ TEST_F(PuzzleSizesTest, ScatterKeepsEveryPieceOnScreenAndAtMostAThirdHidden) {
                 worst = std::max(worst, hidden);
             }
             RecordProperty(std::to_string(static_cast<int>(shape.width)) + "x" +
-                               std::to_string(static_cast<int>(shape.height)) + "-" + puzzle_sizes::nameOf(size),
+                               std::to_string(static_cast<int>(shape.height)) + "-" +
+                               puzzle_sizes::nameOf(size),
                            std::to_string(worst));
             std::printf("%gx%g %s: the most hidden piece is %.0f%% covered\n", shape.width, shape.height,
                         puzzle_sizes::nameOf(size), worst * 100.0f);
