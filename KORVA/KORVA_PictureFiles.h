@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "KORVA/KORVA_PuzzleSizes.h"
+
 namespace picture_files {
 
 /// "btn7.png": the picture's button on the main menu.
@@ -19,17 +21,29 @@ inline std::string buttonImage(int picture) {
 inline std::string baseImage(int picture) {
     return std::to_string(picture) + ".png";
 }
-/// "7_3.png": one puzzle piece; pieces count from 1.
+/// One puzzle piece of a size's cut; pieces count from 1. The usual cut keeps its first names
+/// ("7_3.png"), the others carry their size ("7-easy_3.png", "7-hard_3.png").
+inline std::string pieceImage(int picture, KORVA_PuzzleSize size, int piece) {
+    const std::string cut =
+        size == KORVA_PuzzleSize::Normal ? "" : std::string("-") + puzzle_sizes::nameOf(size);
+    return std::to_string(picture) + cut + "_" + std::to_string(piece) + ".png";
+}
+/// "7_3.png": a piece of the usual cut.
 inline std::string pieceImage(int picture, int piece) {
-    return std::to_string(picture) + "_" + std::to_string(piece) + ".png";
+    return pieceImage(picture, KORVA_PuzzleSize::Normal, piece);
 }
 /// "7_dc.png": the outline the colouring page draws over the canvas.
 inline std::string outlineImage(int picture) {
     return std::to_string(picture) + "_dc.png";
 }
-/// "7-ipad-normal.xml": the picture's layout file (pieces, places and scales).
+/// "7-ipad-easy.xml", "7-ipad-normal.xml", "7-ipad-hard.xml": the layout file (pieces, places
+/// and scales) of one size's cut.
+inline std::string layoutFile(int picture, KORVA_PuzzleSize size) {
+    return std::to_string(picture) + "-ipad-" + puzzle_sizes::nameOf(size) + ".xml";
+}
+/// "7-ipad-normal.xml": the usual cut's layout, whose scales the colouring page reads too.
 inline std::string layoutFile(int picture) {
-    return std::to_string(picture) + "-ipad-normal.xml";
+    return layoutFile(picture, KORVA_PuzzleSize::Normal);
 }
 /// "Painting_7.png": the picture's painting kept between visits, in the writable folder.
 inline std::string keptPainting(int picture) {

@@ -1,9 +1,9 @@
-/** @file KORVA_PuzzleSizes.h The three cuts of every picture and the file names each one uses.
+/** @file KORVA_PuzzleSizes.h The three cuts of every picture, and the menu images that choose them.
  *
  * Every picture is cut three ways: a few large pieces for the youngest, the usual cut, and many
- * small pieces. The content generator writes each cut under these names and the puzzle page reads
- * them back, so both take the names from here. Header only, with no engine or library types, so
- * the generator can include it too.
+ * small pieces. A cut's files are named after its word here (KORVA_PictureFiles.h builds them);
+ * the content generator writes them and the puzzle page reads them back. Header only, with no
+ * engine or library types, so the generator can include it too.
  */
 #pragma once
 
@@ -36,18 +36,6 @@ inline KORVA_PuzzleSize fromIndex(int value) {
 }
 inline int indexOf(KORVA_PuzzleSize size) {
     return static_cast<int>(size);
-}
-
-/// "7-ipad-easy.xml", "7-ipad-normal.xml", "7-ipad-hard.xml".
-inline std::string layoutFile(int picture, KORVA_PuzzleSize size) {
-    return std::to_string(picture) + "-ipad-" + nameOf(size) + ".xml";
-}
-
-/// Piece `k` (from 1): "7_3.png" in the usual cut, which keeps its first names, "7-easy_3.png"
-/// and "7-hard_3.png" in the others.
-inline std::string pieceFile(int picture, KORVA_PuzzleSize size, int k) {
-    const std::string cut = size == KORVA_PuzzleSize::Normal ? "" : std::string("-") + nameOf(size);
-    return std::to_string(picture) + cut + "_" + std::to_string(k) + ".png";
 }
 
 /// The menu's button that chooses this size: a card with one, two or three stars.

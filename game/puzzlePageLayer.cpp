@@ -206,13 +206,13 @@ std::vector<engine::Rect> puzzlePageLayer::buttonAreas() const {
 
 void puzzlePageLayer::readLayout() {
     m_size = PuzzleProgress::chosenSize();
-    layout = std::make_unique<KORVA_PositionsObj>(puzzle_sizes::layoutFile(m_picture, m_size));
+    layout = std::make_unique<KORVA_PositionsObj>(picture_files::layoutFile(m_picture, m_size));
     if (!layout->getPositions().empty() || m_size == KORVA_PuzzleSize::Normal) return;
     // Content made before a picture had every size: the usual cut still makes a puzzle of it.
     ENGINE_LOG_WARN(kTag, "picture %d has no %s cut: the usual one is played", m_picture,
                     puzzle_sizes::nameOf(m_size));
     m_size = KORVA_PuzzleSize::Normal;
-    layout = std::make_unique<KORVA_PositionsObj>(puzzle_sizes::layoutFile(m_picture, m_size));
+    layout = std::make_unique<KORVA_PositionsObj>(picture_files::layoutFile(m_picture, m_size));
 }
 
 engine::Node* puzzlePageLayer::getHalo(const KORVA_TouchObjectShadow* piece) {
@@ -247,7 +247,7 @@ void puzzlePageLayer::buildPieces() {
     const engine::Vec2 origin = layout->getFinalPosition();
     const std::vector<engine::Vec2> origins = layout->getPositions();
     for (size_t i = 0; i < origins.size(); ++i) {
-        const std::string image = puzzle_sizes::pieceFile(m_picture, m_size, static_cast<int>(i) + 1);
+        const std::string image = picture_files::pieceImage(m_picture, m_size, static_cast<int>(i) + 1);
         KORVA_TouchObjectShadow* piece = makePiece(image);
         if (piece == nullptr) continue;
         piece->setDisableDispatcher(true);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/KORVA_PuzzleSizes.h"
+#include "KORVA/KORVA_PictureFiles.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/stage/Stage.h"
 #include "harness/TestStage.h"
@@ -66,15 +66,15 @@ TEST_F(PositionsObjTest, EveryGeneratedSizeGivesOneOriginPerPieceImage) {
     for (const Case c : {Case{KORVA_PuzzleSize::Easy, 6}, Case{KORVA_PuzzleSize::Normal, 12},
                          Case{KORVA_PuzzleSize::Hard, 24}}) {
         SCOPED_TRACE(puzzle_sizes::nameOf(c.size));
-        KORVA_PositionsObj layout(puzzle_sizes::layoutFile(3, c.size));
+        KORVA_PositionsObj layout(picture_files::layoutFile(3, c.size));
         const std::vector<Vec2> pieces = layout.getPositions();
         EXPECT_EQ(pieces.size(), c.pieces);
         for (size_t k = 0; k < pieces.size(); ++k) {
-            const std::string piece = puzzle_sizes::pieceFile(3, c.size, static_cast<int>(k) + 1);
+            const std::string piece = picture_files::pieceImage(3, c.size, static_cast<int>(k) + 1);
             EXPECT_TRUE(engine::FileUtils::sharedInstance().isFileExist(piece)) << piece;
         }
         EXPECT_FALSE(engine::FileUtils::sharedInstance().isFileExist(
-            puzzle_sizes::pieceFile(3, c.size, static_cast<int>(pieces.size()) + 1)));
+            picture_files::pieceImage(3, c.size, static_cast<int>(pieces.size()) + 1)));
         EXPECT_GT(layout.getPuzzleScale(), 0.0f);
         EXPECT_GT(layout.getPaintScale(), 0.0f);
     }

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "KORVA/KORVA_PuzzleSizes.h"
+#include "KORVA/KORVA_PictureFiles.h"
 
 using namespace assetcheck;
 
@@ -34,7 +34,7 @@ const SizeCase kSizes[] = {{KORVA_PuzzleSize::Easy, 6}, {KORVA_PuzzleSize::Norma
 Layout readLayout(int n, KORVA_PuzzleSize size) {
   Layout l;
   pugi::xml_document doc;
-  doc.load_file(asset(puzzle_sizes::layoutFile(n, size)).c_str());
+  doc.load_file(asset(picture_files::layoutFile(n, size)).c_str());
   const auto pieces = doc.select_nodes("plist[@version='1.0']/dict/dict/dict/dict/integer");
   for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
     l.pieces.push_back({pieces[i].node().text().as_double(), pieces[i + 1].node().text().as_double()});
@@ -93,7 +93,7 @@ TEST(PictureAssets, PicturesAreNumberedFromZeroWithEveryFile) {
     for (const std::string& name : {std::to_string(n) + "_dc.png", "btn" + std::to_string(n) + ".png"}) {
       EXPECT_TRUE(std::filesystem::exists(asset(name))) << name;
     }
-    for (const SizeCase& c : kSizes) EXPECT_TRUE(std::filesystem::exists(asset(puzzle_sizes::layoutFile(n, c.size))));
+    for (const SizeCase& c : kSizes) EXPECT_TRUE(std::filesystem::exists(asset(picture_files::layoutFile(n, c.size))));
   }
 }
 
@@ -102,7 +102,7 @@ TEST(PictureAssets, EachSizeListsOnePieceOriginPerPieceImage) {
     for (const SizeCase& c : kSizes) {
       const Layout l = readLayout(n, c.size);
       int images = 0;
-      while (std::filesystem::exists(asset(puzzle_sizes::pieceFile(n, c.size, images + 1)))) ++images;
+      while (std::filesystem::exists(asset(picture_files::pieceImage(n, c.size, images + 1)))) ++images;
       EXPECT_EQ(static_cast<int>(l.pieces.size()), images) << "picture " << n << " " << puzzle_sizes::nameOf(c.size);
       EXPECT_EQ(images, c.pieces) << "picture " << n << " " << puzzle_sizes::nameOf(c.size);
     }
@@ -112,7 +112,7 @@ TEST(PictureAssets, EachSizeListsOnePieceOriginPerPieceImage) {
 TEST(PictureAssets, LayoutHasScalesForEveryScreenShape) {
   for (int n = 0; n < pictureCount(); ++n) {
     pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file(asset(puzzle_sizes::layoutFile(n, KORVA_PuzzleSize::Normal)).c_str()));
+    ASSERT_TRUE(doc.load_file(asset(picture_files::layoutFile(n, KORVA_PuzzleSize::Normal)).c_str()));
     const pugi::xml_node top = doc.child("plist").child("dict");
     for (const char* part : {"puzzle", "paint"}) {
       for (const char* key : {"scala_4_3", "scala_16_10", "scala_16_9"}) {
@@ -136,7 +136,7 @@ TEST(PictureAssets, EverySizeRebuildsTheBaseImageExactly) {
       std::vector<uint8_t> out(base.px.size(), 0);
       std::vector<uint8_t> owners(static_cast<size_t>(base.w) * base.h, 0);
       for (size_t k = 0; k < l.pieces.size(); ++k) {
-        const Rgba piece = decode(asset(puzzle_sizes::pieceFile(n, c.size, static_cast<int>(k) + 1)));
+        const Rgba piece = decode(asset(picture_files::pieceImage(n, c.size, static_cast<int>(k) + 1)));
         const int ox = static_cast<int>(l.pieces[k].first - l.originX), oy = static_cast<int>(l.pieces[k].second - l.originY);
         ASSERT_GT(piece.w, 0);
         ASSERT_LE(ox + piece.w, base.w);

@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         StageTest::SetUp();
         // One point per pixel, whatever shape an earlier test of this binary left.
-        engine::Stage::instance().setDesignResolutionSize(static_cast<float>(stage().width()),
+        engine::Stage::sharedInstance().setDesignResolutionSize(static_cast<float>(stage().width()),
                                                           static_cast<float>(stage().height()));
     }
 };

@@ -19,7 +19,7 @@
 #include "KORVA/KORVA_TouchObjectShadow.h"
 #include "engine/event/Touch.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/ScratchFolder.h"
+#include "harness/ScratchFolder.h"
 #include "engine/render/Image.h"
 #include "engine/spine/SkeletonAnimationNode.h"
 #include "game/PuzzleProgress.h"

@@ -6,7 +6,6 @@
 #include "Motifs.h"
 #include "KORVA/KORVA_PictureFiles.h"
 #include "Pictures.h"
-#include "KORVA/KORVA_PuzzleSizes.h"
 
 #include <cstdint>
 #include <string>
@@ -191,9 +190,9 @@ bool writePictureAssets(int n, const Output& out) {
         cutJigsaw(picture, cut.cols, cut.rows, cut.seedBase + static_cast<unsigned>(n) * kSeedStep);
     for (size_t k = 0; k < pieces.size(); ++k) {
       const int number = static_cast<int>(k) + 1;
-      ok &= pieces[k].image.savePng(out.asset(puzzle_sizes::pieceFile(n, cut.size, number)));
+      ok &= pieces[k].image.savePng(out.asset(picture_files::pieceImage(n, cut.size, number)));
     }
-    ok &= writeText(out.asset(puzzle_sizes::layoutFile(n, cut.size)), layoutXml(n, pieces, cut.cols, cut.rows));
+    ok &= writeText(out.asset(picture_files::layoutFile(n, cut.size)), layoutXml(n, pieces, cut.cols, cut.rows));
   }
   ok &= pictureButton(picture, n).savePng(out.asset(picture_files::buttonImage(n)));
   return ok;

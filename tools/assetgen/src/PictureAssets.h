@@ -8,7 +8,7 @@ namespace assetgen {
 constexpr int kPictureButtonWidth = 480;   ///< "btn" + n + ".png": a framed thumbnail card
 constexpr int kPictureButtonHeight = 400;
 
-/// Writes n.png, the pieces and layout file of each puzzle size (KORVA_PuzzleSizes.h), n_dc.png
+/// Writes n.png, the pieces and layout file of each puzzle size (KORVA_PictureFiles.h), n_dc.png
 /// and btn<n>.png; the outline's seed points go to the check folder as n_dc_seeds.txt. Returns
 /// false if a file could not be written.
 bool writePictureAssets(int n, const Output& out);
