@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,6 +45,15 @@ protected:
     std::vector<std::string> m_searchPaths;
 };
 
+/// The menu drawn again after a trip may be a frame apart in its ambient animation (seen under a
+/// loaded machine as two levels at the centre); a different page differs by far more.
+constexpr int kSamePageTolerance = 8;
+
+bool looksLikeTheSamePage(const engine::Color4B& a, const engine::Color4B& b) {
+    return std::abs(a.r - b.r) <= kSamePageTolerance && std::abs(a.g - b.g) <= kSamePageTolerance &&
+           std::abs(a.b - b.b) <= kSamePageTolerance;
+}
+
 }  // namespace
 
 TEST_F(GameManagerTest, BuildsThePageOfEachSceneType) {
@@ -77,12 +87,12 @@ TEST_F(GameManagerTest, PagesShowTheirBackgroundAndTravelBehindCurtains) {
     stage().step(61 + 62);
     auto* puzzle = dynamic_cast<puzzlePageLayer*>(runningPage());
     ASSERT_NE(puzzle, nullptr);
-    EXPECT_NE(stage().pixelAt(240, 160), menu) << "the puzzle shows its own picture";
+    EXPECT_FALSE(looksLikeTheSamePage(stage().pixelAt(240, 160), menu)) << "the puzzle shows its own picture";
 
     stage().tap(puzzle->getBackButton()->getPosition());  // the puzzle goes back to the menu
     stage().step(61 + 62);
     EXPECT_NE(dynamic_cast<mainPageLayer*>(runningPage()), nullptr);
-    EXPECT_EQ(stage().pixelAt(240, 160), menu);
+    EXPECT_TRUE(looksLikeTheSamePage(stage().pixelAt(240, 160), menu));
 }
 
 TEST_F(GameManagerTest, PageWhoseBackgroundIsMissingFallsBackToTheMenu) {
