@@ -5,12 +5,11 @@
 #include <cmath>
 
 #include "engine/platform/KeyValueStore.h"
-#include "platform/desktop/CommandLineOptions.h"
 
 namespace platform {
 namespace {
 bool isWindowSide(int side) {
-    return side >= CommandLineOptions::kMinSide && side <= CommandLineOptions::kMaxSide;
+    return side >= WindowPlacement::kMinSide && side <= WindowPlacement::kMaxSide;
 }
 }  // namespace
 

@@ -20,6 +20,8 @@ struct WindowRect {
 };
 
 struct WindowPlacement {
+    static constexpr int kMinSide = 240;    ///< smaller windows cannot show a page
+    static constexpr int kMaxSide = 16384;  ///< beyond what any GL surface here accepts
     static constexpr const char* kWidthKey = "desktopWindowWidth";
     static constexpr const char* kHeightKey = "desktopWindowHeight";
     static constexpr const char* kFullscreenKey = "desktopFullscreen";

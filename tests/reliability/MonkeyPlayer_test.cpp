@@ -53,7 +53,7 @@
 #include "harness/SceneTest.h"
 #include "harness/ScratchFolder.h"
 #include "harness/TestStage.h"
-#include "platform/desktop/PageRelayout.h"
+#include "app/PageRelayout.h"
 
 using engine::KeyValueStore;
 using engine::TouchPhase;
@@ -147,7 +147,7 @@ public:
         engine::Size(2048.0f, 976.0f)};
 
     /// `relayout` is the desktop host's: it lays the pages out again when a dragged window settles.
-    MonkeyPlayer(TestStage& stage, engine::Application& app, platform::PageRelayout& relayout, uint64_t seed,
+    MonkeyPlayer(TestStage& stage, engine::Application& app, app::PageRelayout& relayout, uint64_t seed,
                  bool trace)
         : m_stage(stage), m_app(app), m_relayout(relayout), m_random(seed), m_trace(trace) {}
 
@@ -309,7 +309,7 @@ private:
                          : "design size",
               width, height);
         if (way == 0) {
-            platform::PageRelayout::follow(width, height);
+            app::PageRelayout::follow(width, height);
         } else if (way == 1) {
             m_relayout.apply(width, height);
         } else {
@@ -436,7 +436,7 @@ private:
 
     TestStage& m_stage;
     engine::Application& m_app;
-    platform::PageRelayout& m_relayout;
+    app::PageRelayout& m_relayout;
     std::mt19937_64 m_random;
     bool m_trace = false;
     std::array<Finger, kFingers> m_fingers;
@@ -520,7 +520,7 @@ protected:
         EXPECT_TRUE(image.initWithImageFile(path)) << path << " does not decode";
     }
 
-    platform::PageRelayout m_relayout;
+    app::PageRelayout m_relayout;
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 /** @file DemoDriver.cpp */
-#include "platform/desktop/DemoDriver.h"
+#include "app/desktop/DemoDriver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,12 +17,12 @@
 #include "engine/stage/Stage.h"
 #include "platform/desktop/DesktopHost.h"
 
-namespace platform {
+namespace app {
 namespace {
 constexpr const char* kTag = "demo";
 }  // namespace
 
-DemoDriver::DemoDriver(DesktopHost& host, std::string screenshotDir, int recordEvery)
+DemoDriver::DemoDriver(platform::DesktopHost& host, std::string screenshotDir, int recordEvery)
     : m_host(host), m_screenshotDir(std::move(screenshotDir)) {
     while (m_screenshotDir.size() > 1 && m_screenshotDir.back() == '/') m_screenshotDir.pop_back();
     if (recordEvery > 0 && !m_screenshotDir.empty()) {
@@ -177,4 +177,4 @@ float DemoDriver::elapsedSeconds() const {
     return static_cast<float>(m_frames * engine::Stage::sharedInstance().getAnimationInterval());
 }
 
-}  // namespace platform
+}  // namespace app

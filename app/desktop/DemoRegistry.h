@@ -1,22 +1,22 @@
 /** @file DemoRegistry.h The demos `moonfable --demo NAME` can play, each registered from its own file.
  *
  * A demo drives the running game as a player would: it waits frames, touches the stage and saves
- * screenshots through the DemoDriver it is given. Each lives in its own platform/desktop/NameDemo.cpp
+ * screenshots through the DemoDriver it is given. Each lives in its own app/desktop/NameDemo.cpp
  * and registers itself with a file-scope object, so adding one never means editing a shared list:
  *
- *     #include "platform/desktop/DemoRegistry.h"
+ *     #include "app/desktop/DemoRegistry.h"
  *
  *     namespace {
- *     bool playPuzzle(platform::DemoDriver& demo) {
+ *     bool playPuzzle(app::DemoDriver& demo) {
  *         if (!demo.waitSeconds(3.0f)) return false;       // the splash; false: the window was closed
  *         demo.tap(engine::Vec2(400, 300));
  *         demo.drag(engine::Vec2(100, 100), engine::Vec2(500, 400), 0.5f);
  *         return demo.screenshot("puzzle-solved");         // <--screenshot-dir>/puzzle-solved.png
  *     }
- *     const platform::DemoRegistration kPuzzle("puzzle", "solves the first jigsaw", playPuzzle);
+ *     const app::DemoRegistration kPuzzle("puzzle", "solves the first jigsaw", playPuzzle);
  *     }  // namespace
  *
- * The executable links the platform library whole, so these objects are never dropped by the
+ * The executable links the app library whole, so these objects are never dropped by the
  * linker. Registration happens before main; lookups after it. Main thread only.
  */
 #pragma once
@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace app {
 
 class DemoDriver;
 
@@ -62,4 +62,4 @@ public:
     }
 };
 
-}  // namespace platform
+}  // namespace app

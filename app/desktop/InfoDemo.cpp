@@ -10,8 +10,8 @@
 #include "KORVA_MoreGamesPanel.h"
 #include "engine/scene/ScrollView.h"
 #include "mainPageLayer.h"
-#include "platform/desktop/DemoDriver.h"
-#include "platform/desktop/DemoRegistry.h"
+#include "app/desktop/DemoDriver.h"
+#include "app/desktop/DemoRegistry.h"
 
 namespace {
 /// The splash, its jingle and the curtains take about eight seconds; far more means it is stuck.
@@ -21,16 +21,16 @@ constexpr float kSettleSeconds = 2.5f;
 constexpr float kDragSeconds = 0.4f;
 constexpr int kDragsToTheLinks = 4;
 
-KORVA_InfoLayer* openInfo(platform::DemoDriver& demo, mainPageLayer* menu) {
+KORVA_InfoLayer* openInfo(app::DemoDriver& demo, mainPageLayer* menu) {
     if (menu->getInfoButton() == nullptr ||
-        !demo.tap(platform::DemoDriver::centreOf(menu->getInfoButton())) || !demo.answerParentalGate()) {
+        !demo.tap(app::DemoDriver::centreOf(menu->getInfoButton())) || !demo.answerParentalGate()) {
         return nullptr;
     }
     if (!demo.waitSeconds(kSettleSeconds)) return nullptr;
     return dynamic_cast<KORVA_InfoLayer*>(menu->getChildByTag(KORVA_PageLayer::kInfoLayerTag));
 }
 
-bool scrollToTheLinks(platform::DemoDriver& demo, KORVA_InfoLayer* info) {
+bool scrollToTheLinks(app::DemoDriver& demo, KORVA_InfoLayer* info) {
     engine::ScrollView* view = info->getScrollView();
     const engine::Size size = view->getViewSize();
     const engine::Vec2 low = view->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.15f));
@@ -41,7 +41,7 @@ bool scrollToTheLinks(platform::DemoDriver& demo, KORVA_InfoLayer* info) {
     return true;
 }
 
-bool playInfo(platform::DemoDriver& demo) {
+bool playInfo(app::DemoDriver& demo) {
     mainPageLayer* menu = demo.waitFor<mainPageLayer>(kPageTimeoutSeconds);
     if (menu == nullptr || !demo.waitSeconds(kSettleSeconds)) return false;
     KORVA_InfoLayer* info = openInfo(demo, menu);
@@ -49,7 +49,7 @@ bool playInfo(platform::DemoDriver& demo) {
     if (!scrollToTheLinks(demo, info) || !demo.screenshot("info-links")) return false;
 
     KORVA_Button* site = info->getSiteButton();
-    if (site == nullptr || !demo.tap(platform::DemoDriver::centreOf(site)) || !demo.waitSeconds(1.5f))
+    if (site == nullptr || !demo.tap(app::DemoDriver::centreOf(site)) || !demo.waitSeconds(1.5f))
         return false;
     if (info->getChildByTag(KORVA_KidsControlButton2::kGateTag) == nullptr || !demo.screenshot("info-gate")) {
         return false;
@@ -60,11 +60,11 @@ bool playInfo(platform::DemoDriver& demo) {
 
     KORVA_Button* more = menu->getMoreGamesButton();
     if (more == nullptr || !more->isVisible()) return true;  // switched off by the remote configuration
-    if (!demo.tap(platform::DemoDriver::centreOf(more)) || !demo.waitSeconds(kSettleSeconds)) return false;
+    if (!demo.tap(app::DemoDriver::centreOf(more)) || !demo.waitSeconds(kSettleSeconds)) return false;
     return menu->getChildByTag(KORVA_MoreGamesPanel::kTag) != nullptr && demo.screenshot("moregames");
 }
 
-const platform::DemoRegistration kInfoDemo("info",
+const app::DemoRegistration kInfoDemo("info",
                                            "opens the info panel, its links' gate and the more-games panel",
                                            playInfo);
 }  // namespace

@@ -18,7 +18,7 @@
 
 #include "engine/base/Geometry.h"
 
-namespace platform {
+namespace app {
 
 class PageRelayout final {
 public:
@@ -40,4 +40,4 @@ private:
     bool m_pending = false;
 };
 
-}  // namespace platform
+}  // namespace app

@@ -1,9 +1,9 @@
 /** @file CommandLineOptions_test.cpp Parsing of the executable's options. */
-#include "platform/desktop/CommandLineOptions.h"
+#include "app/CommandLineOptions.h"
 
 #include <gtest/gtest.h>
 
-using platform::CommandLineOptions;
+using app::CommandLineOptions;
 
 TEST(CommandLineOptions, ReadsEveryOption) {
     CommandLineOptions options;

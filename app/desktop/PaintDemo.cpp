@@ -20,8 +20,8 @@
 #include "engine/render/Image.h"
 #include "engine/scene/MenuItemImage.h"
 #include "mainPageLayer.h"
-#include "platform/desktop/DemoDriver.h"
-#include "platform/desktop/DemoRegistry.h"
+#include "app/desktop/DemoDriver.h"
+#include "app/desktop/DemoRegistry.h"
 #include "puzzlePageLayer.h"
 
 namespace {
@@ -37,11 +37,11 @@ using engine::Vec2;
 
 /// One stroke through `points` of the outline picture (pixel column, row from the top): the finger
 /// goes down at the first, passes every other at an even pace and is lifted at the last.
-bool colour(platform::DemoDriver& demo, const PaintPageLayer* page, const std::vector<Vec2>& points) {
+bool colour(app::DemoDriver& demo, const PaintPageLayer* page, const std::vector<Vec2>& points) {
     const auto at = [page](const Vec2& pixel) { return page->screenPointOfPicturePixel(pixel.x, pixel.y); };
     demo.touch(0, at(points.front()), engine::TouchPhase::Began);
     if (!demo.step()) return false;
-    const int moves = static_cast<int>(kStrokeSeconds * platform::DemoDriver::kDragMovesPerSecond);
+    const int moves = static_cast<int>(kStrokeSeconds * app::DemoDriver::kDragMovesPerSecond);
     for (size_t i = 1; i < points.size(); ++i) {
         const Vec2 from = at(points[i - 1]);
         const Vec2 to = at(points[i]);
@@ -56,7 +56,7 @@ bool colour(platform::DemoDriver& demo, const PaintPageLayer* page, const std::v
 }
 
 /// Taps the part of pen `tag` that shows at the screen's edge.
-bool pickPen(platform::DemoDriver& demo, const PaintPageLayer* page, int tag) {
+bool pickPen(app::DemoDriver& demo, const PaintPageLayer* page, int tag) {
     const engine::MenuItemImage* pen = page->getPen(tag);
     if (pen == nullptr) return false;
     const engine::Rect box = pen->getBoundingBox();
@@ -65,28 +65,28 @@ bool pickPen(platform::DemoDriver& demo, const PaintPageLayer* page, int tag) {
     return demo.tap(tip) && demo.waitSeconds(kButtonSettleSeconds);
 }
 
-bool tapNode(platform::DemoDriver& demo, const engine::Node* node) {
-    return node != nullptr && demo.tap(platform::DemoDriver::centreOf(node)) &&
+bool tapNode(app::DemoDriver& demo, const engine::Node* node) {
+    return node != nullptr && demo.tap(app::DemoDriver::centreOf(node)) &&
            demo.waitSeconds(kButtonSettleSeconds);
 }
 
-PaintPageLayer* reachPaintPage(platform::DemoDriver& demo) {
+PaintPageLayer* reachPaintPage(app::DemoDriver& demo) {
     mainPageLayer* menu = demo.waitFor<mainPageLayer>(kPageTimeoutSeconds);
     if (menu == nullptr || !demo.waitSeconds(kSettleSeconds)) return nullptr;
     KORVA_Button* house = nullptr;
     for (KORVA_Button* button : menu->getPictureButtons()) {
         if (button->getTag() == kHauntedHouse) house = button;
     }
-    if (house == nullptr || !demo.tap(platform::DemoDriver::centreOf(house))) return nullptr;
+    if (house == nullptr || !demo.tap(app::DemoDriver::centreOf(house))) return nullptr;
     puzzlePageLayer* puzzle = demo.waitFor<puzzlePageLayer>(kPageTimeoutSeconds);
     if (puzzle == nullptr || !demo.waitSeconds(kSettleSeconds)) return nullptr;
-    if (!demo.tap(platform::DemoDriver::centreOf(puzzle->getPaintButton()))) return nullptr;
+    if (!demo.tap(app::DemoDriver::centreOf(puzzle->getPaintButton()))) return nullptr;
     PaintPageLayer* page = demo.waitFor<PaintPageLayer>(kPageTimeoutSeconds);
     if (page == nullptr || !demo.waitSeconds(kSettleSeconds)) return nullptr;
     return page;
 }
 
-bool playPaint(platform::DemoDriver& demo) {
+bool playPaint(app::DemoDriver& demo) {
     PaintPageLayer* page = reachPaintPage(demo);
     if (page == nullptr || !demo.screenshot("paint-arrived")) return false;
     // The demo shows both modes in turn, whatever an earlier visit left switched on.
@@ -149,7 +149,7 @@ bool playPaint(platform::DemoDriver& demo) {
     return picture && picture->saveToFile(demo.screenshotPath("paint-gallery-picture"));
 }
 
-const platform::DemoRegistration kPaintDemo(
+const app::DemoRegistration kPaintDemo(
     "paint", "opens the haunted house's colouring page and colours it with pens, brushes and magic mode",
     playPaint);
 }  // namespace

@@ -21,8 +21,10 @@ class Scene;
 }
 
 namespace platform {
-
 class DesktopHost;
+}
+
+namespace app {
 
 class DemoDriver final {
 public:
@@ -33,7 +35,7 @@ public:
 
     /// Screenshots go into `screenshotDir`; "" saves none (a demo watched in a window). With
     /// `recordEvery` positive, every recordEvery-th frame is also saved as frames/frame-NNNNN.png there.
-    DemoDriver(DesktopHost& host, std::string screenshotDir, int recordEvery = 0);
+    DemoDriver(platform::DesktopHost& host, std::string screenshotDir, int recordEvery = 0);
 
     bool step(int frames = 1);          ///< draws `frames` frames
     bool waitSeconds(float seconds);    ///< draws frames for `seconds` of game time
@@ -90,11 +92,11 @@ private:
     void visitRunningScene(const std::function<bool(engine::Node*)>& visit) const;
     static bool writeScreen(const std::string& path);  ///< false when it could not be written (logged)
 
-    DesktopHost& m_host;
+    platform::DesktopHost& m_host;
     std::string m_screenshotDir;
     int m_frames = 0;
     int m_recordEvery = 0;
     int m_recorded = 0;
 };
 
-}  // namespace platform
+}  // namespace app

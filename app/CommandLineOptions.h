@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+#include "platform/desktop/WindowPlacement.h"
+
+namespace app {
 
 class CommandLineOptions final {
 public:
     /// Frames a headless run draws when --frames is not given, so it always ends.
     static constexpr int kDefaultHeadlessFrames = 120;
-    static constexpr int kMinSide = 240;     ///< smaller windows cannot show a page
-    static constexpr int kMaxSide = 16384;   ///< beyond what any GL surface here accepts
+    static constexpr int kMinSide = platform::WindowPlacement::kMinSide;
+    static constexpr int kMaxSide = platform::WindowPlacement::kMaxSide;
 
     /// Fills the options from argv (without the program name); false with `error` set on an
     /// unknown option or a bad value.
@@ -42,4 +44,4 @@ public:
     bool version = false;
 };
 
-}  // namespace platform
+}  // namespace app

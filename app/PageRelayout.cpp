@@ -1,5 +1,5 @@
 /** @file PageRelayout.cpp */
-#include "platform/desktop/PageRelayout.h"
+#include "app/PageRelayout.h"
 
 #include "GameManager.h"
 #include "KORVA_PageLayer.h"
@@ -13,7 +13,7 @@
 #include "engine/stage/Stage.h"
 #include "mainPageLayer.h"
 
-namespace platform {
+namespace app {
 namespace {
 /// The page a scene holds: pages are their scene's only child.
 KORVA_PageLayer* pageOf(engine::Scene* scene) {
@@ -90,4 +90,4 @@ void PageRelayout::apply(int pixelWidth, int pixelHeight) {
     stage.replaceScene(scene);
 }
 
-}  // namespace platform
+}  // namespace app

@@ -1,11 +1,11 @@
 /** @file CommandLineOptions.cpp */
-#include "platform/desktop/CommandLineOptions.h"
+#include "app/CommandLineOptions.h"
 
 #include <cstdlib>
 
 #include "engine/platform/Device.h"
 
-namespace platform {
+namespace app {
 namespace {
 /// Longest count accepted: nine digits always fit an int.
 constexpr size_t kMaxDigits = 9;
@@ -166,4 +166,4 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, std::string
     return true;
 }
 
-}  // namespace platform
+}  // namespace app

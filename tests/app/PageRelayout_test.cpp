@@ -1,6 +1,6 @@
 /** @file PageRelayout_test.cpp A new window size lays the menu out again and leaves a puzzle or a
  * painting in progress as it is, shown whole, with the real pages and real assets. */
-#include "platform/desktop/PageRelayout.h"
+#include "app/PageRelayout.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "engine/scene/LayerColor.h"
 #include "game/GamePageTest.h"
 #include "mainPageLayer.h"
-#include "platform/desktop/DemoDriver.h"
+#include "app/desktop/DemoDriver.h"
 #include "puzzlePageLayer.h"
 
 using engine::Size;
@@ -32,14 +32,14 @@ protected:
     }
     static bool hasCover(engine::Scene* scene) {
         for (engine::Node* child : scene->getChildren()) {
-            if (child->getLocalZOrder() == platform::PageRelayout::kCoverZOrder &&
+            if (child->getLocalZOrder() == app::PageRelayout::kCoverZOrder &&
                 dynamic_cast<engine::LayerColor*>(child) != nullptr)
                 return true;
         }
         return false;
     }
 
-    platform::PageRelayout m_relayout;
+    app::PageRelayout m_relayout;
 };
 
 }  // namespace
@@ -51,7 +51,7 @@ TEST_F(PageRelayoutTest, TheMenuIsBuiltAgainForTheNewShapeBehindACover) {
     const int tall = stage().height();
     const int narrow = stage().width();
 
-    platform::PageRelayout::follow(tall, narrow);  // dragging: the old layout, scaled
+    app::PageRelayout::follow(tall, narrow);  // dragging: the old layout, scaled
     EXPECT_EQ(engine::Stage::sharedInstance().getWinSize(), Size(stage().width(), stage().height()));
     EXPECT_EQ(current<mainPageLayer>(), before);
 
@@ -64,7 +64,7 @@ TEST_F(PageRelayoutTest, TheMenuIsBuiltAgainForTheNewShapeBehindACover) {
     stepSeconds(3.0f);
     EXPECT_FALSE(hasCover(engine::Stage::sharedInstance().getRunningScene()));
     for (KORVA_Button* button : after->getPictureButtons()) {
-        const engine::Vec2 centre = platform::DemoDriver::centreOf(button);
+        const engine::Vec2 centre = app::DemoDriver::centreOf(button);
         EXPECT_GE(centre.x, 0.0f);
         EXPECT_LE(centre.x, static_cast<float>(tall));
         EXPECT_GE(centre.y, 0.0f);

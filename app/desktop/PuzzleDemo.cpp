@@ -15,8 +15,8 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "mainPageLayer.h"
-#include "platform/desktop/DemoDriver.h"
-#include "platform/desktop/DemoRegistry.h"
+#include "app/desktop/DemoDriver.h"
+#include "app/desktop/DemoRegistry.h"
 #include "puzzlePageLayer.h"
 #include "game/PuzzleSizeChooser.h"
 
@@ -38,7 +38,7 @@ constexpr float kBalloonShotSeconds = 3.5f;
 constexpr float kPulseTimeoutSeconds = 30.0f;
 
 /// Puts a finger on `piece`, drags whatever piece the page took up onto its own place, lifts it.
-bool placePiece(platform::DemoDriver& demo, puzzlePageLayer& page, KORVA_TouchObjectShadow* piece) {
+bool placePiece(app::DemoDriver& demo, puzzlePageLayer& page, KORVA_TouchObjectShadow* piece) {
     const engine::Vec2 from = piece->getPosition();
     demo.touch(0, from, engine::TouchPhase::Began);
     if (!demo.step()) return false;
@@ -49,7 +49,7 @@ bool placePiece(platform::DemoDriver& demo, puzzlePageLayer& page, KORVA_TouchOb
         return demo.step();
     }
     const engine::Vec2 to = from + (lifted->getFinalPosition() - lifted->getPosition());
-    const int moves = static_cast<int>(kDragSeconds * platform::DemoDriver::kDragMovesPerSecond);
+    const int moves = static_cast<int>(kDragSeconds * app::DemoDriver::kDragMovesPerSecond);
     for (int i = 1; i <= moves; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(moves);
         demo.touch(0, from + (to - from) * t, engine::TouchPhase::Moved);
@@ -66,7 +66,7 @@ size_t placedCount(const puzzlePageLayer& page) {
 }
 
 /// Places loose pieces in layout order until `target` are placed; false if the page stops taking them.
-bool placeUntil(platform::DemoDriver& demo, puzzlePageLayer& page, size_t target) {
+bool placeUntil(app::DemoDriver& demo, puzzlePageLayer& page, size_t target) {
     // Each round places at least one piece, so twice the count of rounds is plenty.
     for (size_t round = 0; placedCount(page) < target && round < 2 * page.getPieces().size(); ++round) {
         for (KORVA_TouchObjectShadow* piece : page.getPieces()) {
@@ -78,7 +78,7 @@ bool placeUntil(platform::DemoDriver& demo, puzzlePageLayer& page, size_t target
     return placedCount(page) >= target;
 }
 
-bool playSplash(platform::DemoDriver& demo) {
+bool playSplash(app::DemoDriver& demo) {
     KORVA_Splash* splash = demo.waitFor<KORVA_Splash>(kPageTimeoutSeconds);
     if (splash == nullptr) return false;
     if (!demo.waitSeconds(KORVA_Splash::kStartDelay + kLogoShotSeconds) || !demo.screenshot("01-splash-logo"))
@@ -97,13 +97,13 @@ KORVA_Button* pictureButton(const mainPageLayer& menu, int picture) {
 }
 
 /// Taps the menu's card of `size`; true when there is none to tap (the size stays as stored).
-bool chooseSize(platform::DemoDriver& demo, const mainPageLayer& menu, const KORVA_PuzzleSize* size) {
+bool chooseSize(app::DemoDriver& demo, const mainPageLayer& menu, const KORVA_PuzzleSize* size) {
     if (size == nullptr || menu.getSizeChooser() == nullptr) return true;
     KORVA_Button* card = menu.getSizeChooser()->getButton(*size);
-    return card == nullptr || (demo.tap(platform::DemoDriver::centreOf(card)) && demo.waitSeconds(0.3f));
+    return card == nullptr || (demo.tap(app::DemoDriver::centreOf(card)) && demo.waitSeconds(0.3f));
 }
 
-puzzlePageLayer* playMenu(platform::DemoDriver& demo, const KORVA_PuzzleSize* size) {
+puzzlePageLayer* playMenu(app::DemoDriver& demo, const KORVA_PuzzleSize* size) {
     mainPageLayer* menu = demo.waitFor<mainPageLayer>(kPageTimeoutSeconds);
     if (menu == nullptr) return nullptr;
     const float popSeconds = mainPageLayer::kButtonPopSeconds +
@@ -116,12 +116,12 @@ puzzlePageLayer* playMenu(platform::DemoDriver& demo, const KORVA_PuzzleSize* si
         ENGINE_LOG_ERROR(kTag, "the menu has no picture buttons");
         return nullptr;
     }
-    if (!demo.tap(platform::DemoDriver::centreOf(button))) return nullptr;
+    if (!demo.tap(app::DemoDriver::centreOf(button))) return nullptr;
     return demo.waitFor<puzzlePageLayer>(kPageTimeoutSeconds);
 }
 
 /// The whole journey; `size` is the card tapped on the menu first, nullptr for the size stored.
-bool playPuzzleOfSize(platform::DemoDriver& demo, const KORVA_PuzzleSize* size) {
+bool playPuzzleOfSize(app::DemoDriver& demo, const KORVA_PuzzleSize* size) {
     if (!playSplash(demo)) return false;
     puzzlePageLayer* page = playMenu(demo, size);
     if (page == nullptr) return false;
@@ -149,22 +149,22 @@ bool playPuzzleOfSize(platform::DemoDriver& demo, const KORVA_PuzzleSize* size) 
            demo.screenshot("07-colouring-page");
 }
 
-bool playPuzzle(platform::DemoDriver& demo) {
+bool playPuzzle(app::DemoDriver& demo) {
     return playPuzzleOfSize(demo, nullptr);
 }
-bool playEasyPuzzle(platform::DemoDriver& demo) {
+bool playEasyPuzzle(app::DemoDriver& demo) {
     const KORVA_PuzzleSize size = KORVA_PuzzleSize::Easy;
     return playPuzzleOfSize(demo, &size);
 }
-bool playHardPuzzle(platform::DemoDriver& demo) {
+bool playHardPuzzle(app::DemoDriver& demo) {
     const KORVA_PuzzleSize size = KORVA_PuzzleSize::Hard;
     return playPuzzleOfSize(demo, &size);
 }
 
-const platform::DemoRegistration kPuzzleDemo(
+const app::DemoRegistration kPuzzleDemo(
     "puzzle", "splash, menu, a whole puzzle solved by dragging, the celebration, the colouring page", playPuzzle);
-const platform::DemoRegistration kEasyPuzzleDemo("puzzle-easy", "the puzzle demo with the one-star size chosen",
+const app::DemoRegistration kEasyPuzzleDemo("puzzle-easy", "the puzzle demo with the one-star size chosen",
                                                  playEasyPuzzle);
-const platform::DemoRegistration kHardPuzzleDemo("puzzle-hard", "the puzzle demo with the three-star size chosen",
+const app::DemoRegistration kHardPuzzleDemo("puzzle-hard", "the puzzle demo with the three-star size chosen",
                                                  playHardPuzzle);
 }  // namespace

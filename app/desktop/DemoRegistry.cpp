@@ -1,9 +1,9 @@
 /** @file DemoRegistry.cpp */
-#include "platform/desktop/DemoRegistry.h"
+#include "app/desktop/DemoRegistry.h"
 
 #include <utility>
 
-namespace platform {
+namespace app {
 
 std::map<std::string, DemoEntry>& DemoRegistry::entries() {
     // Made on first use: registrations run during static initialisation, in no set order.
@@ -40,4 +40,4 @@ std::string DemoRegistry::describe() {
     return text;
 }
 
-}  // namespace platform
+}  // namespace app

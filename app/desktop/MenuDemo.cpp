@@ -5,8 +5,8 @@
 #include "KORVA_Button.h"
 #include "PaperToysScene.h"
 #include "mainPageLayer.h"
-#include "platform/desktop/DemoDriver.h"
-#include "platform/desktop/DemoRegistry.h"
+#include "app/desktop/DemoDriver.h"
+#include "app/desktop/DemoRegistry.h"
 
 namespace {
 /// The splash, its jingle and the curtains take about eight seconds; far more means it is stuck.
@@ -14,7 +14,7 @@ constexpr float kPageTimeoutSeconds = 30.0f;
 /// Curtains open and sounds settle after a page arrives.
 constexpr float kSettleSeconds = 1.5f;
 
-bool playMenu(platform::DemoDriver& demo) {
+bool playMenu(app::DemoDriver& demo) {
     mainPageLayer* menu = demo.waitFor<mainPageLayer>(kPageTimeoutSeconds);
     if (menu == nullptr) return false;
     const float popSeconds = mainPageLayer::kButtonPopSeconds +
@@ -23,11 +23,11 @@ bool playMenu(platform::DemoDriver& demo) {
 
     KORVA_Button* toys = menu->getPaperToysButton();
     if (toys == nullptr) return false;
-    if (!demo.tap(platform::DemoDriver::centreOf(toys)) || !demo.answerParentalGate()) return false;
+    if (!demo.tap(app::DemoDriver::centreOf(toys)) || !demo.answerParentalGate()) return false;
     if (demo.waitFor<PaperToysScene>(kPageTimeoutSeconds) == nullptr) return false;
     return demo.waitSeconds(kSettleSeconds) && demo.screenshot("papertoys");
 }
 
-const platform::DemoRegistration kMenuDemo("menu", "waits out the splash, shows the menu, opens the paper toys",
+const app::DemoRegistration kMenuDemo("menu", "waits out the splash, shows the menu, opens the paper toys",
                                            playMenu);
 }  // namespace

@@ -3,20 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
 #include "BuildSettings.h"
 #include "KORVA/KORVA_AudioEngine.h"
 #include "KORVA_BridgeDESKTOP.h"
-#include "KORVA_UserDefault.h"
+#include "app/CommandLineOptions.h"
+#include "app/GameSession.h"
+#include "app/desktop/DemoDriver.h"
+#include "app/desktop/DemoRegistry.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "platform/desktop/CommandLineOptions.h"
-#include "platform/desktop/DemoDriver.h"
-#include "platform/desktop/DemoRegistry.h"
 #include "platform/desktop/DesktopHost.h"
-#include "platform/desktop/PageRelayout.h"
 #include "platform/desktop/WindowPlacement.h"
 
 namespace {
@@ -30,7 +27,7 @@ int usageError(const std::string& error) {
 }
 
 /// The window to open: --size and --fullscreen win, then what the player left last time.
-platform::HostConfig hostConfigFor(const platform::CommandLineOptions& options, bool remembered) {
+platform::HostConfig hostConfigFor(const app::CommandLineOptions& options, bool remembered) {
     platform::WindowPlacement wanted;
     wanted.width = options.width;
     wanted.height = options.height;
@@ -55,8 +52,7 @@ platform::HostConfig hostConfigFor(const platform::CommandLineOptions& options, 
 
 /// What closing the window means: the pages keep their work (the painting) as when the game goes to
 /// the background, the window's placement is remembered, and every setting reaches the disk.
-void endSession(platform::DesktopHost& host, AppDelegate& app, bool rememberPlacement) {
-    app.applicationDidEnterBackground();
+void endSession(platform::DesktopHost& host, app::GameSession& session, bool rememberPlacement) {
     if (rememberPlacement) {
         platform::WindowPlacement placement;
         const engine::Size windowed = host.getWindowedSize();
@@ -65,15 +61,15 @@ void endSession(platform::DesktopHost& host, AppDelegate& app, bool rememberPlac
         placement.fullscreen = host.isFullscreen();
         placement.save(engine::KeyValueStore::sharedInstance());
     }
-    KORVA_UserDefault::sharedUserDefault()->flush();
+    session.suspend();
 }
 
 /// The demo --demo names; nullptr with `error` set when there is no such demo.
-const platform::DemoEntry* findDemo(const std::string& name, std::string& error) {
-    const platform::DemoEntry* demo = platform::DemoRegistry::find(name);
+const app::DemoEntry* findDemo(const std::string& name, std::string& error) {
+    const app::DemoEntry* demo = app::DemoRegistry::find(name);
     if (demo != nullptr) return demo;
     std::string known;
-    for (const std::string& each : platform::DemoRegistry::names()) known += (known.empty() ? "" : ", ") + each;
+    for (const std::string& each : app::DemoRegistry::names()) known += (known.empty() ? "" : ", ") + each;
     error = "no demo called '" + name + "' (known: " + (known.empty() ? "none" : known) + ")";
     return nullptr;
 }
@@ -90,9 +86,9 @@ void addContentFolders() {
     files.addSearchPath(build_settings::kAssetsDir);
 }
 
-int playDemo(platform::DesktopHost& host, const platform::DemoEntry& demo,
-             const platform::CommandLineOptions& options) {
-    platform::DemoDriver driver(host, options.screenshotDir, options.recordEvery);
+int playDemo(platform::DesktopHost& host, const app::DemoEntry& demo,
+             const app::CommandLineOptions& options) {
+    app::DemoDriver driver(host, options.screenshotDir, options.recordEvery);
     const bool finished = demo.play(driver);
     if (!finished) ENGINE_LOG_ERROR("host", "demo '%s' did not finish", demo.name.c_str());
     if (!options.screenshotPath.empty() && !host.saveScreenshot(options.screenshotPath)) return 1;
@@ -101,18 +97,18 @@ int playDemo(platform::DesktopHost& host, const platform::DemoEntry& demo,
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::CommandLineOptions options;
+    app::CommandLineOptions options;
     std::string error;
     if (!options.parse(std::vector<std::string>(argv + 1, argv + argc), error)) return usageError(error);
     if (options.help) {
-        std::fputs(platform::CommandLineOptions::usage(platform::DemoRegistry::describe()).c_str(), stdout);
+        std::fputs(app::CommandLineOptions::usage(app::DemoRegistry::describe()).c_str(), stdout);
         return 0;
     }
     if (options.version) {
         std::printf("moonfable %s\n", build_settings::kAppVersion);
         return 0;
     }
-    const platform::DemoEntry* demo = nullptr;
+    const app::DemoEntry* demo = nullptr;
     if (!options.demo.empty() && (demo = findDemo(options.demo, error)) == nullptr) return usageError(error);
     if (demo != nullptr && !options.screenshotDir.empty() &&
         !engine::FileUtils::createDirectories(options.screenshotDir)) {
@@ -120,8 +116,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (!options.dataDir.empty()) engine::FileUtils::sharedInstance().setWritablePath(options.dataDir);
-    if (!options.language.empty()) engine::Device::setLanguageOverride(options.language);
+    app::GameSession::applyOptions(options);
     KORVA_BridgeDESKTOP::installAsSharedBridge();
 
     // A window a player uses remembers its size; headless runs and demos are recordings and do not.
@@ -132,19 +127,14 @@ int main(int argc, char** argv) {
     platform::DesktopHost host;
     if (!host.open(config)) return 1;
     addContentFolders();
-    platform::PageRelayout relayout;
-    host.setResizeHandler([&relayout](int w, int h, bool settled) {
-        if (settled) relayout.apply(w, h);
-        else platform::PageRelayout::follow(w, h);
-    });
     int code = 1;
     {
-        AppDelegate app;
-        if (!host.launch(app)) {
+        app::GameSession session;
+        host.setResizeHandler([&session](int w, int h, bool settled) { session.resized(w, h, settled); });
+        if (!session.start([&host](engine::Application& game) { return host.launch(game); })) {
             host.close();
             return 1;
         }
-        relayout.install();
         KORVA_AudioEngine::sharedInstance()->muteMusic(options.muteMusic);
         KORVA_AudioEngine::sharedInstance()->muteEffects(options.muteEffects);
         host.setWindowIcon(engine::FileUtils::sharedInstance().fullPathForFilename(kWindowIcon));
@@ -152,11 +142,12 @@ int main(int argc, char** argv) {
             code = playDemo(host, *demo, options);
         } else {
             const int frames = (host.isHeadless() && options.frames == 0)
-                                   ? platform::CommandLineOptions::kDefaultHeadlessFrames
+                                   ? app::CommandLineOptions::kDefaultHeadlessFrames
                                    : options.frames;
             code = host.loop(frames, options.screenshotPath);
         }
-        endSession(host, app, remember);
+        endSession(host, session, remember);
+        host.setResizeHandler(nullptr);
     }
     host.close();
     return code;
