@@ -3,10 +3,14 @@
 # Hardening: `make test-sanitize` (the whole suite with address, undefined-behaviour and leak
 # checks, in build-asan) and `make fuzz` (every fuzz target for FUZZ_SECONDS each, in build-fuzz;
 # `make fuzz-smoke` only runs each over its seeds).
+# Browser: `make web` builds the WebAssembly site into build-web/site, `make web-serve` serves it on
+# 127.0.0.1 (WEB_PORT, 8080 by default), `make test-web` runs the browser tests in headless Chromium.
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -15,7 +19,8 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_init_order=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build run test bench test-sanitize fuzz fuzz-build fuzz-smoke install screenshots clean
+.PHONY: deps configure build run test bench test-sanitize fuzz fuzz-build fuzz-smoke install screenshots clean \
+  web web-serve test-web
 
 deps:
 	@scripts/setup-deps
@@ -65,5 +70,14 @@ install: build
 screenshots: build
 	@scripts/refresh-screenshots $(BUILD)
 
+web:
+	@BUILD=$(BUILD) BUILD_WEB=$(WEB_BUILD) JOBS=$(JOBS) CMAKE_FLAGS="$(CMAKE_FLAGS)" scripts/build-web
+
+web-serve: web
+	@node tests/web/site-server.js $(WEB_BUILD)/site $(WEB_PORT)
+
+test-web: web
+	@tests/web/run $(WEB_BUILD)/site
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

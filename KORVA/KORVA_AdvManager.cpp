@@ -117,6 +117,51 @@ void fetchPicture(const std::string& url, const std::string& fileName, const std
 }
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+namespace {
+/// The browser build has no threads: the pictures are fetched one after the other, each answer
+/// arriving on the main thread, with the same checks as a worker's before anything is stored.
+struct PictureToFetch {
+    std::string url;
+    std::string fileName;
+};
+
+void fetchPicturesInTurn(std::shared_ptr<const std::vector<PictureToFetch>> pictures, size_t next,
+                         std::string cachePath, std::atomic<bool>* loadingFlag) {
+    while (next < pictures->size() &&
+           (KORVA_SafeFileName((*pictures)[next].fileName).empty() || !isUsableLink((*pictures)[next].url))) {
+        ++next;
+    }
+    if (next >= pictures->size() || cachePath.empty()) {
+        if (loadingFlag != nullptr) loadingFlag->store(false);
+        return;
+    }
+    engine::HttpRequest request;
+    request.url = (*pictures)[next].url;
+    request.timeoutSeconds = KORVA_AdvManager::kPictureTimeoutSeconds;
+    engine::HttpClient::shared().send(
+        request, [pictures, next, cachePath, loadingFlag](engine::HttpClient&, const engine::HttpResponse& answer) {
+            const std::string safeName = KORVA_SafeFileName((*pictures)[next].fileName);
+            const std::vector<uint8_t> bytes(answer.body.begin(), answer.body.end());
+            if (!answer.succeeded) {
+                ENGINE_LOG_WARN(kTag, "picture %s not downloaded: %s", safeName.c_str(), answer.errorText.c_str());
+            } else if (bytes.size() > KORVA_AdvManager::kMaxPictureBytes || !isDecodablePicture(bytes)) {
+                ENGINE_LOG_WARN(kTag, "picture %s is not a usable image", safeName.c_str());
+            } else {
+                engine::FileUtils::writeDataToFile(bytes, cachePath + safeName);
+            }
+            fetchPicturesInTurn(pictures, next + 1, cachePath, loadingFlag);
+        });
+}
+}  // namespace
+
+void KORVA_AdvManager::startWorker(std::function<std::vector<Picture>()> collect,
+                                   std::atomic<bool>* loadingFlag) {
+    auto pictures = std::make_shared<std::vector<PictureToFetch>>();
+    for (const Picture& picture : collect()) pictures->push_back({picture.url, picture.fileName});
+    fetchPicturesInTurn(pictures, 0, m_cachePath, loadingFlag);
+}
+#else
 void KORVA_AdvManager::startWorker(std::function<std::vector<Picture>()> collect,
                                    std::atomic<bool>* loadingFlag) {
     reapWorkers();
@@ -136,6 +181,7 @@ void KORVA_AdvManager::startWorker(std::function<std::vector<Picture>()> collect
     });
     m_workers.push_back(std::move(worker));
 }
+#endif
 
 void KORVA_AdvManager::reapWorkers() {
     for (auto it = m_workers.begin(); it != m_workers.end();) {

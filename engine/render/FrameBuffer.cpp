@@ -28,9 +28,17 @@ std::unique_ptr<FrameBuffer> FrameBuffer::create(Texture2D* color, bool withDept
     if (withDepthStencil) {
         glGenRenderbuffers(1, &fb->m_depthStencil);
         glBindRenderbuffer(GL_RENDERBUFFER, fb->m_depthStencil);
+#ifdef __EMSCRIPTEN__
+        // WebGL 1 has the packed buffer in its core under its own names, attached at one point.
+        constexpr GLenum kWebGLDepthStencil = 0x84F9;
+        constexpr GLenum kWebGLDepthStencilAttachment = 0x821A;
+        glRenderbufferStorage(GL_RENDERBUFFER, kWebGLDepthStencil, fb->m_width, fb->m_height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, kWebGLDepthStencilAttachment, GL_RENDERBUFFER, fb->m_depthStencil);
+#else
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, fb->m_width, fb->m_height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fb->m_depthStencil);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fb->m_depthStencil);
+#endif
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
     }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);

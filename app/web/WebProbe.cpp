@@ -1,0 +1,190 @@
+/** @file WebProbe.cpp
+ *
+ * Fields: "page" (menu, puzzle, paint, toys, splash or other), "changing" (a scene change plays),
+ * "input" (the pages take touches: false while curtains move),
+ * "panels" (tags of the open pause panel 3221, info panel 8314 and parental gate 8238), "musicOn",
+ * "pictures" (the menu's picture buttons, with "tag" and their width "w"), "info" (the menu's info button), "gateAnswer" (the gate's
+ * right key), "musicSwitch" (the info panel's, with "checked"), "pieces" (each with "at", its
+ * "place" and "locked"), "dragged" (index of the piece under a finger, or -1), "paintButton", "paint"
+ * (picture pixels 0,0 and 1000,1000 as "pixel0" and "pixel1000", the magic button and "magic").
+ * Points are {"x", "y"} in CSS pixels from the canvas's top-left.
+ */
+#include "app/web/WebProbe.h"
+
+#include <emscripten/emscripten.h>
+#include <json/json.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "KORVA_Bridge.h"
+#include "KORVA_Button.h"
+#include "KORVA_CheckBox.h"
+#include "KORVA_InfoLayer.h"
+#include "KORVA_KidsControlPopUp.h"
+#include "KORVA_Layer.h"
+#include "KORVA_MaskedPaintNode.h"
+#include "KORVA_PageLayer.h"
+#include "KORVA_SettingsKeys.h"
+#include "KORVA_Splash.h"
+#include "KORVA_TouchObjectShadow.h"
+#include "PaintPageLayer.h"
+#include "PaperToysScene.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
+#include "engine/stage/Stage.h"
+#include "mainPageLayer.h"
+#include "platform/web/WebHost.h"
+#include "puzzlePageLayer.h"
+
+namespace app {
+namespace {
+const platform::WebHost* g_host = nullptr;
+constexpr int kParentalGateTag = 8238;
+constexpr float kMapSpan = 1000.0f;
+
+Json::Value cssPoint(const engine::Vec2& point) {
+    const engine::Vec2 css = g_host->pointToCss(point);
+    Json::Value value;
+    value["x"] = css.x;
+    value["y"] = css.y;
+    return value;
+}
+
+Json::Value centreOf(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return cssPoint(node->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f)));
+}
+
+/// The centre, plus the width "w" as drawn now (a button popping in grows to its size).
+Json::Value boxOf(const engine::Node* node) {
+    Json::Value box = centreOf(node);
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 left = g_host->pointToCss(node->convertToWorldSpace(engine::Vec2(0.0f, 0.0f)));
+    const engine::Vec2 right = g_host->pointToCss(node->convertToWorldSpace(engine::Vec2(size.width, 0.0f)));
+    box["w"] = std::abs(right.x - left.x);
+    return box;
+}
+
+/// Calls `visit` on every node of the running scene, depth first in drawing order.
+void visitScene(const std::function<void(engine::Node*)>& visit) {
+    engine::Node* root = engine::Stage::instance().getRunningScene();
+    std::vector<engine::Node*> pending;
+    if (root != nullptr) pending.push_back(root);
+    while (!pending.empty()) {
+        engine::Node* node = pending.back();
+        pending.pop_back();
+        visit(node);
+        const std::vector<engine::Node*>& children = node->getChildren();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+}
+
+template <typename T>
+T* findInScene() {
+    T* found = nullptr;
+    visitScene([&found](engine::Node* node) {
+        if (found == nullptr) found = dynamic_cast<T*>(node);
+    });
+    return found;
+}
+
+void describeMenu(const mainPageLayer& menu, Json::Value& out) {
+    out["pictures"] = Json::Value(Json::arrayValue);
+    for (const KORVA_Button* button : menu.getPictureButtons()) {
+        Json::Value entry = boxOf(button);
+        entry["tag"] = button->getTag();
+        out["pictures"].append(entry);
+    }
+    if (menu.getInfoButton() != nullptr) out["info"] = centreOf(menu.getInfoButton());
+}
+
+void describePuzzle(const puzzlePageLayer& page, Json::Value& out) {
+    out["pieces"] = Json::Value(Json::arrayValue);
+    out["dragged"] = -1;
+    const std::vector<KORVA_TouchObjectShadow*>& pieces = page.getPieces();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const KORVA_TouchObjectShadow* piece = pieces[i];
+        Json::Value entry;
+        entry["at"] = cssPoint(piece->getParent()->convertToWorldSpace(piece->getPosition()));
+        entry["place"] = cssPoint(piece->getParent()->convertToWorldSpace(piece->getFinalPosition()));
+        entry["locked"] = piece->getLocked();
+        out["pieces"].append(entry);
+        if (piece == page.getDraggedPiece()) out["dragged"] = static_cast<int>(i);
+    }
+    if (page.getPaintButton() != nullptr) out["paintButton"] = centreOf(page.getPaintButton());
+}
+
+void describePaint(const PaintPageLayer& page, Json::Value& out) {
+    Json::Value paint;
+    if (page.getCanvas() != nullptr) {
+        const engine::Size size = page.getCanvas()->getContentSize();
+        paint["magic"] = page.getCanvas()->getPaintModality() == paintMaskedRegion;
+        // Two picture pixels (column, row from the top) give the whole mapping: a scale and an offset.
+        paint["pixel0"] = cssPoint(page.screenPointOfPicturePixel(0.0f, 0.0f));
+        paint["pixel1000"] = cssPoint(page.screenPointOfPicturePixel(kMapSpan, kMapSpan));
+    }
+    if (page.getMagicButton() != nullptr) paint["magicButton"] = centreOf(page.getMagicButton());
+    out["paint"] = paint;
+}
+
+std::string pageName(engine::Node* page) {
+    if (dynamic_cast<mainPageLayer*>(page) != nullptr) return "menu";
+    if (dynamic_cast<puzzlePageLayer*>(page) != nullptr) return "puzzle";
+    if (dynamic_cast<PaintPageLayer*>(page) != nullptr) return "paint";
+    if (dynamic_cast<PaperToysScene*>(page) != nullptr) return "toys";
+    if (dynamic_cast<KORVA_Splash*>(page) != nullptr) return "splash";
+    return "other";
+}
+}  // namespace
+
+void WebProbe::install(const platform::WebHost& host) { g_host = &host; }
+
+std::string WebProbe::describe() {
+    Json::Value out;
+    engine::Scene* scene = engine::Stage::instance().getRunningScene();
+    out["changing"] = dynamic_cast<engine::TransitionScene*>(scene) != nullptr;
+    out["input"] = engine::Stage::instance().getEventDispatcher().isEnabled();
+    out["musicOn"] = !settings_keys::readSetting(settings_keys::kMusicDisabled);
+    engine::Node* page = (scene != nullptr && !scene->getChildren().empty()) ? scene->getChildren().front() : nullptr;
+    out["page"] = (g_host == nullptr || out["changing"].asBool()) ? "other" : pageName(page);
+    if (g_host == nullptr || out["changing"].asBool()) return Json::FastWriter().write(out);
+
+    out["panels"] = Json::Value(Json::arrayValue);
+    visitScene([&out](engine::Node* node) {
+        const int tag = node->getTag();
+        if (tag == KORVA_Layer::kPausePanelTag || tag == KORVA_PageLayer::kInfoLayerTag || tag == kParentalGateTag)
+            out["panels"].append(tag);
+    });
+    if (const auto* menu = dynamic_cast<mainPageLayer*>(page)) describeMenu(*menu, out);
+    if (const auto* puzzle = dynamic_cast<puzzlePageLayer*>(page)) describePuzzle(*puzzle, out);
+    if (const auto* paint = dynamic_cast<PaintPageLayer*>(page)) describePaint(*paint, out);
+    if (const KORVA_KidsControlPopUp* gate = findInScene<KORVA_KidsControlPopUp>()) {
+        if (const KORVA_Button* key = gate->getKey(gate->getAnswer())) out["gateAnswer"] = centreOf(key);
+    }
+    if (const KORVA_InfoLayer* info = findInScene<KORVA_InfoLayer>()) {
+        if (const KORVA_CheckBox* music = info->getMusicSwitch()) {
+            Json::Value entry = centreOf(music);
+            entry["checked"] = music->getChecked();
+            out["musicSwitch"] = entry;
+        }
+    }
+    return Json::FastWriter().write(out);
+}
+
+}  // namespace app
+
+/// A link the page asks the game to open goes through the bridge's checks like the game's own.
+extern "C" EMSCRIPTEN_KEEPALIVE void moonfable_open_link(const char* url) {
+    KORVA_Bridge::sharedBridge()->openURL(url);
+}
+
+/// The page's scripts and the browser tests read the game through this; the text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* moonfable_probe() {
+    static std::string text;
+    text = app::WebProbe::describe();
+    return text.c_str();
+}

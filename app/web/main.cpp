@@ -1,0 +1,47 @@
+/** @file main.cpp The browser build: the page has mounted the saved folder and loaded the content when
+ * this runs; it opens the canvas, starts the game and hands the frames to the browser.
+ *
+ * The page passes the options of its address (only --lang) as arguments. The host, the session and
+ * the game live on after main returns: the page keeps running them.
+ */
+#include <string>
+#include <vector>
+
+#include "KORVA_BridgeWEB.h"
+#include "app/CommandLineOptions.h"
+#include "app/GameSession.h"
+#include "app/web/WebProbe.h"
+#include "engine/base/Log.h"
+#include "platform/web/WebHost.h"
+
+namespace {
+/// Where the page mounts the folder it keeps in IndexedDB, and where it unpacks the content.
+constexpr const char* kSavedFolder = "/data";
+constexpr const char* kContentFolder = "/assets";
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::CommandLineOptions options;
+    std::string error;
+    if (!options.parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
+        ENGINE_LOG_WARN("host", "address options ignored: %s", error.c_str());
+        options = app::CommandLineOptions();
+    }
+    options.dataDir = kSavedFolder;
+    app::GameSession::applyOptions(options);
+    KORVA_BridgeWEB::installAsSharedBridge();
+
+    static platform::WebHost host;
+    if (!host.open()) return 1;
+    app::GameSession::addContentFolder(kContentFolder);
+    static app::GameSession session;
+    host.setResizeHandler([](int w, int h, bool settled) { session.resized(w, h, settled); });
+    host.setVisibilityHandler([](bool visible) {
+        if (visible) session.resume();
+        else session.suspend();
+    });
+    if (!session.start([](engine::Application& game) { return host.launch(game); })) return 1;
+    app::WebProbe::install(host);
+    host.startLoop();
+    return 0;
+}

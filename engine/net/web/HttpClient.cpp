@@ -1,0 +1,172 @@
+/** @file HttpClient.cpp The browser's client: each request is one fetch, answered on the main thread.
+ *
+ * A browser has no threads to spare and its own network stack: the transfer, TLS and redirects are
+ * the browser's, and the answer comes back to the main thread by itself. The client keeps the same
+ * promises as the desktop one: exactly one completion per request, delivered through the scheduler,
+ * never to a client that is gone, and a body over the limit fails the request.
+ */
+#include "engine/net/HttpClient.h"
+
+#include <emscripten/fetch.h>
+
+#include <cstring>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
+#include "engine/stage/Stage.h"
+
+namespace engine {
+
+namespace {
+const char* const kTag = "http";
+const char* const kShutDownError = "the HTTP client was shut down";
+constexpr int kMillisecondsPerSecond = 1000;
+
+const char* methodName(HttpRequest::Method method) {
+    switch (method) {
+        case HttpRequest::Method::Get: return "GET";
+        case HttpRequest::Method::Post: return "POST";
+        case HttpRequest::Method::Put: return "PUT";
+    }
+    return "GET";
+}
+
+bool isWebAddress(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+/// Splits "Name: value" lines into the name/value array fetch takes; false on a line without a colon.
+bool splitHeaders(const std::vector<std::string>& lines, std::vector<std::string>& out) {
+    for (const std::string& line : lines) {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos || colon == 0) return false;
+        size_t start = colon + 1;
+        while (start < line.size() && line[start] == ' ') ++start;
+        out.push_back(line.substr(0, colon));
+        out.push_back(line.substr(start));
+    }
+    return true;
+}
+}  // namespace
+
+/// One fetch in flight: what it was asked with, and the client it answers (by weak reference).
+class HttpClient::Worker final {
+public:
+    struct Transfer {
+        Pending pending;
+        std::weak_ptr<HttpClient*> owner;
+        std::vector<std::string> headerStrings;
+        std::vector<const char*> headerPointers;
+    };
+
+    static void succeeded(emscripten_fetch_t* fetch) { finish(fetch); }
+    static void failed(emscripten_fetch_t* fetch) { finish(fetch); }
+
+private:
+    static void finish(emscripten_fetch_t* fetch) {
+        std::unique_ptr<Transfer> transfer(static_cast<Transfer*>(fetch->userData));
+        HttpResponse response;
+        response.tag = transfer->pending.request.tag;
+        // Status 0 is no answer at all: offline, refused, blocked by the browser or timed out.
+        response.responseCode = fetch->status;
+        if (fetch->data != nullptr && fetch->numBytes > 0) {
+            response.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
+        }
+        const bool tooLong = response.body.size() > transfer->pending.settings.maxBodyBytes;
+        response.succeeded = !tooLong && fetch->status >= 200 && fetch->status < 300;
+        if (tooLong) {
+            response.body.clear();
+            response.errorText = "the answer is longer than allowed";
+        } else if (fetch->status == 0) {
+            response.errorText = "no answer from the server";
+        } else if (!response.succeeded) {
+            response.errorText = "HTTP status " + std::to_string(fetch->status);
+        }
+        if (!response.succeeded) {
+            ENGINE_LOG_WARN(kTag, "%s %s failed: %s", methodName(transfer->pending.request.method),
+                            transfer->pending.request.url.c_str(), response.errorText.c_str());
+        }
+        emscripten_fetch_close(fetch);
+        if (const auto self = transfer->owner.lock()) {
+            (*self)->deliver(std::move(response), std::move(transfer->pending.completion));
+        }
+    }
+};
+
+HttpClient& HttpClient::shared() {
+    static HttpClient client(Stage::instance().getScheduler());
+    return client;
+}
+
+HttpClient::HttpClient(Scheduler& scheduler) : HttpClient(scheduler, Settings()) {}
+
+HttpClient::HttpClient(Scheduler& scheduler, Settings settings)
+    : m_scheduler(scheduler), m_settings(std::move(settings)), m_self(std::make_shared<HttpClient*>(this)) {}
+
+HttpClient::~HttpClient() {
+    shutdown();
+    m_self.reset();
+}
+
+void HttpClient::setSettings(const Settings& settings) { m_settings = settings; }
+
+HttpClient::Settings HttpClient::getSettings() const { return m_settings; }
+
+void HttpClient::send(HttpRequest request, Completion completion) {
+    auto transfer = std::make_unique<Worker::Transfer>();
+    transfer->pending = Pending{std::move(request), std::move(completion), m_settings};
+    transfer->owner = m_self;
+    const HttpRequest& req = transfer->pending.request;
+    std::vector<Pending> refused;
+    if (m_shutDown || !isWebAddress(req.url) || !splitHeaders(req.headers, transfer->headerStrings)) {
+        const std::string why = m_shutDown ? kShutDownError : "not a web address or a malformed header";
+        refused.push_back(std::move(transfer->pending));
+        failAll(refused, why);
+        return;
+    }
+    for (const std::string& each : transfer->headerStrings) transfer->headerPointers.push_back(each.c_str());
+    transfer->headerPointers.push_back(nullptr);
+
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strncpy(attr.requestMethod, methodName(req.method), sizeof(attr.requestMethod) - 1);
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.timeoutMSecs = static_cast<unsigned long>(req.timeoutSeconds) * kMillisecondsPerSecond;
+    attr.requestHeaders = transfer->headerPointers.data();
+    if (req.method != HttpRequest::Method::Get) {
+        attr.requestData = req.body.data();
+        attr.requestDataSize = req.body.size();
+    }
+    attr.onsuccess = Worker::succeeded;
+    attr.onerror = Worker::failed;
+    const std::string url = req.url;
+    attr.userData = transfer.release();
+    emscripten_fetch(&attr, url.c_str());
+}
+
+void HttpClient::shutdown() {
+    // Fetches in flight still finish in the browser; their answers find no client and are dropped.
+    m_shutDown = true;
+}
+
+void HttpClient::deliver(HttpResponse response, Completion completion) {
+    if (!completion) return;
+    std::weak_ptr<HttpClient*> weak = m_self;
+    m_scheduler.performInMainThread(
+        [weak, response = std::move(response), completion = std::move(completion)] {
+            if (const auto self = weak.lock()) completion(**self, response);
+        });
+}
+
+void HttpClient::failAll(std::vector<Pending>& pending, const std::string& why) {
+    for (Pending& p : pending) {
+        HttpResponse response;
+        response.tag = p.request.tag;
+        response.errorText = why;
+        deliver(std::move(response), std::move(p.completion));
+    }
+    pending.clear();
+}
+
+}  // namespace engine

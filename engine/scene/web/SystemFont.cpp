@@ -1,0 +1,38 @@
+/** @file SystemFont.cpp A browser has no font files to ask for: the web build ships two fallback
+ * faces in its content, one for Chinese, Japanese and Korean, one for the alphabets (Cyrillic, Greek,
+ * Arabic, Hebrew and the Latin extensions).
+ */
+#include "engine/scene/SystemFont.h"
+
+#include "engine/scene/Utf8.h"
+
+namespace engine {
+namespace {
+/// Where the web build's site puts them; the page preloads them with the rest of the content.
+constexpr const char* kIdeographFace = "/fonts/DroidSansFallbackFull.ttf";
+constexpr const char* kAlphabetFace = "/fonts/DejaVuSans.ttf";
+
+bool isIdeographic(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) ||   // Hangul jamo
+           (c >= 0x2E80 && c <= 0x9FFF) ||   // CJK radicals, kana, ideographs
+           (c >= 0xA960 && c <= 0xA97F) ||   // Hangul jamo extended
+           (c >= 0xAC00 && c <= 0xD7FF) ||   // Hangul syllables
+           (c >= 0xF900 && c <= 0xFAFF) ||   // compatibility ideographs
+           (c >= 0xFF00 && c <= 0xFFEF) ||   // full-width forms
+           (c >= 0x20000 && c <= 0x3FFFF);   // ideograph extensions
+}
+}  // namespace
+
+FontFace SystemFont::faceForText(const std::string& family, const std::string& utf8Text) {
+    FontFace face;
+    face.path = kAlphabetFace;
+    for (const char32_t c : decodeUtf8(utf8Text)) {
+        if (isIdeographic(c)) {
+            face.path = kIdeographFace;
+            break;
+        }
+    }
+    return face;
+}
+
+}  // namespace engine

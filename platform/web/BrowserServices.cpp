@@ -1,0 +1,55 @@
+/** @file BrowserServices.cpp The page's side of each service, in JavaScript. */
+#include "platform/web/BrowserServices.h"
+
+#include <emscripten/emscripten.h>
+
+// clang-format off
+EM_JS(void, moonfable_open_tab, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+});
+
+EM_JS(void, moonfable_offer_file, (const char* name, const char* type, const unsigned char* bytes, int length), {
+    const file = new File([HEAPU8.slice(bytes, bytes + length)], UTF8ToString(name), {type: UTF8ToString(type)});
+    const download = () => {
+        const link = document.createElement("a");
+        link.href = URL.createObjectURL(file);
+        link.download = file.name;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    };
+    if (navigator.canShare && navigator.canShare({files: [file]})) {
+        navigator.share({files: [file]}).catch(error => { if (error.name !== "AbortError") download(); });
+    } else {
+        download();
+    }
+});
+
+EM_JS(void, moonfable_open_content, (const char* path, const char* type), {
+    const bytes = FS.readFile(UTF8ToString(path));
+    const address = URL.createObjectURL(new Blob([bytes], {type: UTF8ToString(type)}));
+    window.open(address, "_blank", "noopener");
+});
+
+EM_JS(int, moonfable_is_online, (), {
+    return navigator.onLine ? 1 : 0;
+});
+// clang-format on
+
+namespace platform {
+
+void BrowserServices::openInNewTab(const std::string& url) { moonfable_open_tab(url.c_str()); }
+
+void BrowserServices::offerFile(const std::string& fileName, const std::string& mimeType,
+                                const std::vector<unsigned char>& bytes) {
+    moonfable_offer_file(fileName.c_str(), mimeType.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+}
+
+void BrowserServices::openContentInNewTab(const std::string& path, const std::string& mimeType) {
+    moonfable_open_content(path.c_str(), mimeType.c_str());
+}
+
+bool BrowserServices::isOnline() { return moonfable_is_online() != 0; }
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+/** @file BrowserServices.h What the page offers the game beyond the canvas: tabs, downloads, the share
+ * sheet and the online state. KORVA's web bridge reaches the browser only through here.
+ *
+ * Main thread only. Nothing here checks what it is given: the bridge decides what may be opened.
+ */
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class BrowserServices final {
+public:
+    /// Opens `url` in a new tab, with no way back to this page (noopener).
+    static void openInNewTab(const std::string& url);
+    /// Hands `bytes` to the player as the file `fileName` of type `mimeType`: the system's share
+    /// sheet where the browser has one, else a download.
+    static void offerFile(const std::string& fileName, const std::string& mimeType,
+                          const std::vector<unsigned char>& bytes);
+    /// Opens a file of the content (its path in the page's file system) in a new tab.
+    static void openContentInNewTab(const std::string& path, const std::string& mimeType);
+    /// The browser's idea of the network: false when it knows it is offline.
+    static bool isOnline();
+
+private:
+    BrowserServices() = delete;
+};
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+# Writes SITE/offline.json: every file of the site with a short digest of its bytes, which the
+# service worker caches; a new build changes the digests, so the worker replaces what changed.
+file(GLOB _files RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM _files offline.json)
+list(SORT _files)
+set(_entries "")
+foreach(_f ${_files})
+  file(SHA256 ${SITE}/${_f} _hash)
+  string(SUBSTRING ${_hash} 0 16 _short)
+  list(APPEND _entries "\"${_f}\": \"${_short}\"")
+endforeach()
+string(JOIN ",\n  " _body ${_entries})
+file(WRITE ${SITE}/offline.json.new "{\n  ${_body}\n}\n")
+file(COPY_FILE ${SITE}/offline.json.new ${SITE}/offline.json ONLY_IF_DIFFERENT)
+file(REMOVE ${SITE}/offline.json.new)

@@ -1,0 +1,264 @@
+/** @file WebHost.cpp WebGL context, canvas sizing, touch, mouse and key mapping, the animation-frame loop. */
+#include "platform/web/WebHost.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/stage/Application.h"
+#include "engine/stage/Stage.h"
+
+namespace platform {
+namespace {
+constexpr const char* kTag = "host";
+constexpr double kMillisecondsPerSecond = 1000.0;
+constexpr int kLeftButton = 0;
+
+/// The one host of the page: the browser's event callbacks reach it through their user data, and the
+/// page's back gesture through moonfable_back().
+WebHost* g_host = nullptr;
+
+engine::KeyCode keyCodeFor(const char* key) {
+    if (std::strcmp(key, "Escape") == 0 || std::strcmp(key, "GoBack") == 0) return engine::KeyCode::Back;
+    if (std::strcmp(key, "Enter") == 0) return engine::KeyCode::Enter;
+    if (std::strcmp(key, "Backspace") == 0) return engine::KeyCode::Backspace;
+    return engine::KeyCode::Unknown;
+}
+
+/// A key that types one character (not "Shift", "ArrowLeft" and the like): its UTF-8 is one code point.
+bool typesText(const EmscriptenKeyboardEvent& event) {
+    if (event.ctrlKey || event.altKey || event.metaKey) return false;
+    const size_t length = std::strlen(event.key);
+    if (length == 0 || length > 4) return false;
+    const unsigned char first = static_cast<unsigned char>(event.key[0]);
+    if (first < 0x20 || first == 0x7f) return false;
+    const size_t expected = first < 0x80 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
+    return length == expected;
+}
+}  // namespace
+
+/// The browser's callbacks, kept out of the header: they need html5.h's types.
+struct WebHostEvents {
+    static EM_BOOL resized(int, const EmscriptenUiEvent*, void* data) {
+        static_cast<WebHost*>(data)->fitCanvas(false);
+        return EM_FALSE;
+    }
+    static EM_BOOL touched(int type, const EmscriptenTouchEvent* event, void* data) {
+        static_cast<WebHost*>(data)->touches(type, event->numTouches, event->touches);
+        return EM_TRUE;  // no page scroll, zoom or imitation mouse events behind the fingers
+    }
+    static EM_BOOL mouse(int type, const EmscriptenMouseEvent* event, void* data) {
+        WebHost& host = *static_cast<WebHost*>(data);
+        engine::TouchPhase phase;
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+            if (event->button != kLeftButton || host.m_mouseDown) return EM_FALSE;
+            host.m_mouseDown = true;
+            phase = engine::TouchPhase::Began;
+        } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+            if (event->button != kLeftButton || !host.m_mouseDown) return EM_FALSE;
+            host.m_mouseDown = false;
+            phase = engine::TouchPhase::Ended;
+        } else {
+            if (!host.m_mouseDown) return EM_FALSE;
+            phase = engine::TouchPhase::Moved;
+        }
+        engine::TouchPoint finger;
+        finger.id = 0;
+        finger.location = host.cssToPoint(event->targetX, event->targetY);
+        engine::Stage::instance().getEventDispatcher().handleTouches(phase, {finger});
+        return EM_TRUE;
+    }
+    static EM_BOOL key(int type, const EmscriptenKeyboardEvent* event, void*) {
+        if (event->repeat) return EM_FALSE;
+        const engine::KeyCode code = keyCodeFor(event->key);
+        if (code != engine::KeyCode::Unknown) {
+            engine::Stage::instance().getEventDispatcher().handleKey(code, type == EMSCRIPTEN_EVENT_KEYDOWN);
+            return EM_TRUE;
+        }
+        if (type == EMSCRIPTEN_EVENT_KEYDOWN && typesText(*event)) {
+            engine::Stage::instance().handleTextInput(event->key);
+        }
+        return EM_FALSE;  // the browser's own keys (reload, zoom, tabs) keep working
+    }
+    static EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
+        WebHost& host = *static_cast<WebHost*>(data);
+        const bool hidden = event->hidden != 0;
+        if (hidden == host.m_hidden) return EM_FALSE;
+        host.m_hidden = hidden;
+        if (host.m_visibilityHandler) host.m_visibilityHandler(!hidden);
+        else if (host.m_app != nullptr && hidden) host.m_app->applicationDidEnterBackground();
+        else if (host.m_app != nullptr) host.m_app->applicationWillEnterForeground();
+        // The next frame's time starts now, not when the page was hidden.
+        host.m_lastFrame = emscripten_get_now();
+        return EM_FALSE;
+    }
+};
+
+bool WebHost::open(const std::string& selector) {
+    m_selector = selector;
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_TRUE;  // the magic brush keeps to its region through the stencil
+    attributes.antialias = EM_FALSE;
+    attributes.premultipliedAlpha = EM_FALSE;
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    attributes.enableExtensionsByDefault = EM_TRUE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector.c_str(), &attributes);
+    if (context <= 0) {
+        ENGINE_LOG_ERROR(kTag, "no WebGL 1 context on %s (%d)", selector.c_str(), static_cast<int>(context));
+        return false;
+    }
+    emscripten_webgl_make_context_current(context);
+    fitCanvas(false);
+    m_resizePending = false;
+    if (!engine::Stage::instance().initSurface(m_pixelWidth, m_pixelHeight)) return false;
+    g_host = this;
+
+    const char* canvas = m_selector.c_str();
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, WebHostEvents::resized);
+    emscripten_set_touchstart_callback(canvas, this, EM_FALSE, WebHostEvents::touched);
+    emscripten_set_touchmove_callback(canvas, this, EM_FALSE, WebHostEvents::touched);
+    emscripten_set_touchend_callback(canvas, this, EM_FALSE, WebHostEvents::touched);
+    emscripten_set_touchcancel_callback(canvas, this, EM_FALSE, WebHostEvents::touched);
+    emscripten_set_mousedown_callback(canvas, this, EM_FALSE, WebHostEvents::mouse);
+    // Moves and the release anywhere on the page: a drag that leaves the canvas still ends.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, WebHostEvents::mouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, WebHostEvents::mouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, WebHostEvents::key);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, WebHostEvents::key);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, WebHostEvents::visibility);
+    ENGINE_LOG_INFO(kTag, "canvas %dx%d pixels (%.0fx%.0f CSS), %s", m_pixelWidth, m_pixelHeight, m_cssWidth,
+                    m_cssHeight, engine::Stage::instance().getRenderer().describeContext().c_str());
+    return true;
+}
+
+bool WebHost::launch(engine::Application& app) {
+    m_app = &app;
+    if (!app.applicationDidFinishLaunching()) {
+        ENGINE_LOG_ERROR(kTag, "the application did not launch");
+        m_app = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void WebHost::startLoop() {
+    m_lastFrame = emscripten_get_now();
+    // 0: the browser's own frame rate (animation frames); false: main returns and the page runs on.
+    emscripten_set_main_loop_arg(&WebHost::frame, this, 0, EM_FALSE);
+}
+
+void WebHost::frame(void* host) { static_cast<WebHost*>(host)->drawFrame(); }
+
+void WebHost::drawFrame() {
+    const double now = emscripten_get_now();
+    if (m_resizePending && (now - m_lastResize) / kMillisecondsPerSecond >= kResizeSettleSeconds) {
+        m_resizePending = false;
+        fitCanvas(true);
+    }
+    const double dt = std::min(kMaxFrameSeconds, std::max(0.0, (now - m_lastFrame) / kMillisecondsPerSecond));
+    m_lastFrame = now;
+    engine::Stage::instance().drawFrame(static_cast<float>(dt));
+}
+
+void WebHost::fitCanvas(bool settled) {
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    emscripten_get_element_css_size(m_selector.c_str(), &cssWidth, &cssHeight);
+    if (cssWidth <= 0.0 || cssHeight <= 0.0) return;
+    const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+    const int pixelWidth = static_cast<int>(std::lround(cssWidth * ratio));
+    const int pixelHeight = static_cast<int>(std::lround(cssHeight * ratio));
+    m_cssWidth = cssWidth;
+    m_cssHeight = cssHeight;
+    if (!settled && pixelWidth == m_pixelWidth && pixelHeight == m_pixelHeight) return;
+    if (pixelWidth != m_pixelWidth || pixelHeight != m_pixelHeight) {
+        emscripten_set_canvas_element_size(m_selector.c_str(), pixelWidth, pixelHeight);
+        m_pixelWidth = pixelWidth;
+        m_pixelHeight = pixelHeight;
+    }
+    if (!engine::Stage::instance().hasSurface()) return;
+    if (!settled) {
+        m_resizePending = true;
+        m_lastResize = emscripten_get_now();
+    }
+    if (m_resizeHandler) m_resizeHandler(m_pixelWidth, m_pixelHeight, settled);
+    else engine::Stage::instance().setFrameSize(m_pixelWidth, m_pixelHeight);
+}
+
+engine::Vec2 WebHost::cssToPoint(double x, double y) const {
+    const double scaleX = m_cssWidth > 0.0 ? m_pixelWidth / m_cssWidth : 1.0;
+    const double scaleY = m_cssHeight > 0.0 ? m_pixelHeight / m_cssHeight : 1.0;
+    return engine::Stage::instance().convertFramePixelToPoint(
+        engine::Vec2(static_cast<float>(x * scaleX), static_cast<float>(y * scaleY)));
+}
+
+engine::Vec2 WebHost::pointToCss(const engine::Vec2& point) const {
+    // The inverse of cssToPoint, probed at two corners: the stage's mapping is a scale and an offset.
+    const engine::Vec2 origin = cssToPoint(0.0, 0.0);
+    const engine::Vec2 far = cssToPoint(m_cssWidth, m_cssHeight);
+    const float spanX = far.x - origin.x;
+    const float spanY = far.y - origin.y;
+    const float x = spanX != 0.0f ? (point.x - origin.x) / spanX * static_cast<float>(m_cssWidth) : 0.0f;
+    const float y = spanY != 0.0f ? (point.y - origin.y) / spanY * static_cast<float>(m_cssHeight) : 0.0f;
+    return engine::Vec2(x, y);
+}
+
+int WebHost::fingerFor(long identifier, bool allocate) {
+    const auto found = m_fingers.find(identifier);
+    if (found != m_fingers.end()) return found->second;
+    if (!allocate) return -1;
+    // The smallest free id: the first finger down is 0, like the mouse.
+    int id = 0;
+    while (std::any_of(m_fingers.begin(), m_fingers.end(), [id](const auto& each) { return each.second == id; })) {
+        ++id;
+    }
+    m_fingers.emplace(identifier, id);
+    return id;
+}
+
+void WebHost::touches(int type, int count, const void* points) {
+    const auto* touch = static_cast<const EmscriptenTouchPoint*>(points);
+    engine::TouchPhase phase = engine::TouchPhase::Moved;
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) phase = engine::TouchPhase::Began;
+    else if (type == EMSCRIPTEN_EVENT_TOUCHEND) phase = engine::TouchPhase::Ended;
+    else if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) phase = engine::TouchPhase::Cancelled;
+    std::vector<engine::TouchPoint> changed;
+    std::vector<long> lifted;
+    for (int i = 0; i < count; ++i) {
+        if (!touch[i].isChanged) continue;
+        const int id = fingerFor(touch[i].identifier, phase == engine::TouchPhase::Began);
+        if (id < 0) continue;
+        engine::TouchPoint finger;
+        finger.id = id;
+        finger.location = cssToPoint(touch[i].targetX, touch[i].targetY);
+        changed.push_back(finger);
+        if (phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Cancelled) {
+            lifted.push_back(touch[i].identifier);
+        }
+    }
+    for (const long identifier : lifted) m_fingers.erase(identifier);
+    if (!changed.empty()) engine::Stage::instance().getEventDispatcher().handleTouches(phase, changed);
+}
+
+void WebHost::pressBack() {
+    engine::EventDispatcher& events = engine::Stage::instance().getEventDispatcher();
+    events.handleKey(engine::KeyCode::Back, true);
+    events.handleKey(engine::KeyCode::Back, false);
+}
+
+}  // namespace platform
+
+/// The page's back gesture (history popstate) calls this.
+extern "C" EMSCRIPTEN_KEEPALIVE void moonfable_back() {
+    if (platform::g_host != nullptr) platform::g_host->pressBack();
+}

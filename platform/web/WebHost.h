@@ -1,0 +1,80 @@
+/** @file WebHost.h The browser host: a WebGL 1 canvas that fills the page, driven by the browser's
+ * animation frames.
+ *
+ * Owns the WebGL context on the page's canvas and feeds engine::Stage: every finger of a touch screen
+ * is one of the engine's touches (the first down is id 0, as the mouse is), the left mouse button is
+ * finger 0, Escape and the browser's back gesture are the back key. The canvas follows the window in
+ * device pixels (the device pixel ratio honoured); while the size changes the resize handler hears
+ * each one with `settled` false, and kResizeSettleSeconds after the last with `settled` true, as the
+ * desktop host does. The page hidden and shown again reach the visibility handler. There is no other
+ * thread: all of it runs on the browser's main thread, between frames.
+ */
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Application;
+}
+
+namespace platform {
+
+class WebHost final {
+public:
+    static constexpr double kResizeSettleSeconds = 0.25;
+    /// A frame after a long pause (a hidden tab) advances the game this much at most, in seconds.
+    static constexpr double kMaxFrameSeconds = 0.1;
+    using ResizeHandler = std::function<void(int pixelWidth, int pixelHeight, bool settled)>;
+    using VisibilityHandler = std::function<void(bool visible)>;
+
+    WebHost() = default;
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    /// The WebGL context on the canvas `selector` names, sized to the window, and the stage's surface.
+    /// False when WebGL or the surface cannot be made (logged).
+    bool open(const std::string& selector = "#canvas");
+    /// Launches `app`; false when it did not launch.
+    bool launch(engine::Application& app);
+    /// Hands the frames to the browser and returns: the game then runs between the page's frames.
+    void startLoop();
+
+    void setResizeHandler(ResizeHandler handler) { m_resizeHandler = std::move(handler); }
+    void setVisibilityHandler(VisibilityHandler handler) { m_visibilityHandler = std::move(handler); }
+    /// The browser's back gesture: the back key down and up.
+    void pressBack();
+    /// A point of the canvas in CSS pixels (from its top-left) in stage points, y up.
+    engine::Vec2 cssToPoint(double x, double y) const;
+    /// A stage point in CSS pixels of the canvas, from its top-left (what a browser test touches).
+    engine::Vec2 pointToCss(const engine::Vec2& point) const;
+
+private:
+    static void frame(void* host);
+    void drawFrame();
+    void fitCanvas(bool settled);
+    void touches(int type, int count, const void* points);
+    int fingerFor(long identifier, bool allocate);
+
+    std::string m_selector;
+    engine::Application* m_app = nullptr;
+    double m_lastFrame = 0.0;
+    double m_lastResize = 0.0;
+    bool m_resizePending = false;
+    bool m_mouseDown = false;
+    bool m_hidden = false;
+    double m_cssWidth = 0.0;
+    double m_cssHeight = 0.0;
+    int m_pixelWidth = 0;
+    int m_pixelHeight = 0;
+    std::map<long, int> m_fingers;  ///< the browser's touch identifiers to the engine's touch ids
+    ResizeHandler m_resizeHandler;
+    VisibilityHandler m_visibilityHandler;
+
+    friend struct WebHostEvents;
+};
+
+}  // namespace platform

@@ -1,0 +1,200 @@
+// What the browser tests share: the site and content servers on 127.0.0.1, headless Chromium with
+// SwiftShader WebGL, fingers through the DevTools touch protocol, and the game's own probe. Every
+// wait is for a state of the game or the page, never for a fixed time.
+"use strict";
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const https = require("https");
+const { execFileSync } = require("child_process");
+const puppeteer = require("puppeteer-core");
+const { start: startSite } = require("./site-server.js");
+
+const site = process.env.MOONFABLE_SITE;
+const screenshots = process.env.MOONFABLE_SCREENSHOTS || os.tmpdir();
+/// The software renderer is slow: the splash alone takes many seconds on a loaded machine.
+const pageTimeout = 120000;
+
+/// Console lines of the browser itself that normal play cannot avoid: SDL's sound output still uses
+/// the older audio node Chromium warns about once.
+const knownBrowserLines = [/ScriptProcessorNode is deprecated/];
+
+/// The maker's content server, played by a loopback HTTPS server with a certificate made here;
+/// Chromium is pointed at it by its host-resolver rules. `routes` maps a path to a body (string or
+/// Buffer); anything else answers 404.
+async function startContentServer(routes) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "moonfable-cert-"));
+  execFileSync("openssl", ["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=content",
+    "-keyout", path.join(folder, "key.pem"), "-out", path.join(folder, "cert.pem")], { stdio: "ignore" });
+  const asked = [];
+  const server = https.createServer({ key: fs.readFileSync(path.join(folder, "key.pem")),
+    cert: fs.readFileSync(path.join(folder, "cert.pem")) }, (request, response) => {
+    const name = new URL(request.url, "https://content").pathname.slice(1);
+    const headers = { "Access-Control-Allow-Origin": "*", "Access-Control-Allow-Headers": "*",
+      "Access-Control-Allow-Methods": "GET, POST, PUT" };
+    if (request.method === "OPTIONS") { response.writeHead(204, headers); response.end(); return; }
+    asked.push(name);
+    const body = routes[name];
+    if (body === undefined) { response.writeHead(404, headers); response.end(); return; }
+    response.writeHead(200, { ...headers, "Content-Type": "application/octet-stream" });
+    response.end(body);
+  });
+  await new Promise(resolve => server.listen(0, "127.0.0.1", resolve));
+  return { server, asked, port: server.address().port, close: () => server.close() };
+}
+
+/// A browser on the site at `size` ({width, height}) with touch, its console collected.
+async function openGame({ size = { width: 1024, height: 768 }, contentPort, profile } = {}) {
+  const args = ["--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+    "--autoplay-policy=no-user-gesture-required", "--no-first-run", "--no-default-browser-check"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // Chromium refuses root otherwise
+  if (contentPort) {
+    args.push(`--host-resolver-rules=MAP *.example 127.0.0.1:${contentPort}`, "--ignore-certificate-errors");
+  }
+  const siteServer = await startSite(site);
+  const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args,
+    userDataDir: profile || fs.mkdtempSync(path.join(os.tmpdir(), "moonfable-profile-")),
+    defaultViewport: { ...size, hasTouch: true } });
+  const page = (await browser.pages())[0] || (await browser.newPage());
+  const game = new Game(browser, page, siteServer, `http://127.0.0.1:${siteServer.address().port}/`);
+  await page.evaluateOnNewDocument(recordPageServices);
+  await game.load();
+  return game;
+}
+
+/// Runs in the page before its scripts: every sound node wired to the speakers also feeds an analyser
+/// the test reads, and every new tab asked for is recorded (and opened as usual).
+function recordPageServices() {
+  window.__moonfable = { analysers: [], opened: [] };
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (target instanceof AudioDestinationNode) {
+      const analyser = this.context.createAnalyser();
+      connect.call(this, analyser);
+      window.__moonfable.analysers.push(analyser);
+    }
+    return connect.call(this, target, ...rest);
+  };
+  const open = window.open;
+  window.open = function (url, ...rest) {
+    window.__moonfable.opened.push(String(url));
+    return String(url).startsWith("blob:") ? null : open.call(this, "about:blank", ...rest);
+  };
+}
+
+class Game {
+  constructor(browser, page, siteServer, url) {
+    this.browser = browser;
+    this.page = page;
+    this.siteServer = siteServer;
+    this.url = url;
+    this.consoleProblems = [];
+    page.on("console", message => {
+      const type = message.type();
+      if ((type === "error" || type === "warn" || type === "warning") &&
+          !knownBrowserLines.some(known => known.test(message.text()))) {
+        this.consoleProblems.push(`${type}: ${message.text()}`);
+      }
+    });
+    page.on("pageerror", error => this.consoleProblems.push(`page error: ${error.message}`));
+  }
+
+  async load() {
+    await this.page.goto(this.url, { waitUntil: "load" });
+    await this.page.waitForFunction(() => window.Module && Module.calledRun === true && Module._moonfable_probe,
+      { timeout: pageTimeout, polling: 100 });
+    this.touch = await this.page.createCDPSession();
+  }
+
+  async reload() {
+    await this.page.reload({ waitUntil: "load" });
+    await this.page.waitForFunction(() => window.Module && Module.calledRun === true && Module._moonfable_probe,
+      { timeout: pageTimeout, polling: 100 });
+  }
+
+  async close() {
+    await this.browser.close();
+    this.siteServer.close();
+  }
+
+  /// The game's state as its probe describes it.
+  async probe() {
+    return JSON.parse(await this.page.evaluate(() => UTF8ToString(Module._moonfable_probe())));
+  }
+
+  /// Waits until `test` (a function of the probe, or its source; it runs in the page) holds, and
+  /// returns the probe that satisfied it.
+  async waitFor(test, timeout = pageTimeout) {
+    const source = `(() => { const probe = JSON.parse(UTF8ToString(Module._moonfable_probe()));
+      return (${test.toString()})(probe) ? JSON.stringify(probe) : false; })()`;
+    const handle = await this.page.waitForFunction(source, { timeout, polling: 50 });
+    return JSON.parse(await handle.jsonValue());
+  }
+
+  async waitForPage(name) {
+    return this.waitFor(`p => !p.changing && p.page === ${JSON.stringify(name)}`);
+  }
+
+  /// One step of the fingers: `phase` is touchStart, touchMove, touchEnd; `fingers` every finger
+  /// still down after it ({x, y, id}), or for touchEnd the ones that stay.
+  async fingers(phase, fingers) {
+    await this.touch.send("Input.dispatchTouchEvent", {
+      type: phase, touchPoints: fingers.map(f => ({ x: f.x, y: f.y, id: f.id, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+  }
+
+  /// A finger down at `point`, then up, with a frame between.
+  async tap(point) {
+    await this.fingers("touchStart", [{ ...point, id: 1 }]);
+    await this.nextFrame();
+    await this.fingers("touchEnd", []);
+    await this.nextFrame();
+  }
+
+  /// A finger moved from `from` to `to` in `steps` moves, one frame each; `down` false leaves it down.
+  async drag(from, to, { steps = 20, id = 1, others = [], lift = true } = {}) {
+    await this.fingers("touchStart", [...others, { ...from, id }]);
+    await this.nextFrame();
+    for (let i = 1; i <= steps; ++i) {
+      const at = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps, id };
+      await this.fingers("touchMove", [...others, at]);
+      await this.nextFrame();
+    }
+    if (lift) {
+      await this.fingers("touchEnd", others);
+      await this.nextFrame();
+    }
+  }
+
+  async nextFrame() {
+    await this.page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  }
+
+  /// The colours of the page's pixels at `points` (CSS pixels), read from a real screenshot.
+  async pixels(points) {
+    const png = await this.page.screenshot({ encoding: "base64" });
+    return this.page.evaluate(async (data, at) => {
+      const bitmap = await createImageBitmap(await (await fetch("data:image/png;base64," + data)).blob());
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext("2d");
+      context.drawImage(bitmap, 0, 0);
+      return at.map(p => Array.from(context.getImageData(Math.round(p.x), Math.round(p.y), 1, 1).data.slice(0, 3)));
+    }, png, points);
+  }
+
+  async screenshot(name) {
+    const file = path.join(screenshots, name + ".png");
+    await this.page.screenshot({ path: file });
+    return file;
+  }
+
+  /// Waits until what the game wrote to its folder has reached IndexedDB.
+  async waitForSavedFolder() {
+    await this.page.waitForFunction(() => {
+      const s = Module.moonfableStorage;
+      return s && s.loaded && !s.syncing && !s.dirty && s.lastError === null;
+    }, { timeout: pageTimeout, polling: 50 });
+  }
+}
+
+module.exports = { openGame, startContentServer, pageTimeout };

@@ -1,0 +1,293 @@
+// The web build played in headless Chromium by touch, as a child on a tablet or phone would.
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert");
+const zlib = require("zlib");
+const { openGame, startContentServer } = require("./browser.js");
+
+/// A real PNG of w×h opaque pixels: what a promotion picture is.
+function png(width, height) {
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type), data]);
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(zlib.crc32 ? zlib.crc32(body) : crc32(body));
+    return Buffer.concat([length, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 6, 0, 0, 0], 8);
+  const rows = Buffer.alloc((width * 4 + 1) * height, 0xff);
+  for (let y = 0; y < height; ++y) rows[y * (width * 4 + 1)] = 0;
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk("IHDR", header),
+    chunk("IDAT", zlib.deflateSync(rows)), chunk("IEND", Buffer.alloc(0))]);
+}
+function crc32(bytes) {
+  let c = ~0;
+  for (const b of bytes) {
+    c ^= b;
+    for (let k = 0; k < 8; ++k) c = (c >>> 1) ^ (0xedb88320 & -(c & 1));
+  }
+  return ~c >>> 0;
+}
+
+const host = "https://content.pelloryapp.example/";
+/// The content server's answers: a configuration, and a promotion list whose one picture is good and
+/// the other a text file posing as a picture.
+const routes = {
+  "getConfig_xml.php": "<listConfigRoot><configRange>181</configRange><configCode>0</configCode>" +
+    "<configValue>5</configValue></listConfigRoot>",
+  "getAdv_xml.php": "<listAdvRoot><check>3</check><arrayAdv>" +
+    `<advItem><id>1</id><name>vez.good</name><img>${host}good.png</img><link_Android>https://s/a</link_Android>` +
+    "<link_iOS>null</link_iOS><link_Amazon>null</link_Amazon><displayTime>5</displayTime></advItem>" +
+    `<advItem><id>2</id><name>vez.bad</name><img>${host}bad.png</img><link_Android>https://s/b</link_Android>` +
+    "<link_iOS>null</link_iOS><link_Amazon>null</link_Amazon><displayTime>5</displayTime></advItem>" +
+    "</arrayAdv></listAdvRoot>",
+  "getBanner_xml.php": "<listBannerRoot><check>0</check><arrayBanner></arrayBanner></listBannerRoot>",
+  "getDataStore_xml.php": "<listStoreDataRoot><check>0</check><arrayStore></arrayStore></listStoreDataRoot>",
+  "good.png": png(4, 3),
+  "bad.png": "<html>not a picture</html>",
+};
+
+/// A whole test, page loads included, on a slow software renderer.
+const testTimeout = 300000;
+
+let content;
+before(async () => { content = await startContentServer(routes); });
+after(() => content.close());
+
+const distance = (a, b) => Math.hypot(a.x - b.x, a.y - b.y);
+
+/// Puts a finger on piece `index` and carries the piece it lifts onto that piece's place. The page
+/// takes no touch until its entrance is over, so the finger tries again each frame until one lifts.
+async function carryHome(game, index) {
+  for (;;) {
+    const before = await game.probe();
+    const from = before.pieces[index].at;
+    await game.fingers("touchStart", [{ ...from, id: 1 }]);
+    await game.nextFrame();
+    const held = await game.probe();
+    if (held.dragged < 0) {
+      await game.fingers("touchEnd", []);
+      await game.nextFrame();
+      continue;
+    }
+    const piece = held.pieces[held.dragged];
+    const to = { x: from.x + piece.place.x - piece.at.x, y: from.y + piece.place.y - piece.at.y };
+    for (let i = 1; i <= 15; ++i) {
+      await game.fingers("touchMove", [{ x: from.x + (to.x - from.x) * i / 15, y: from.y + (to.y - from.y) * i / 15, id: 1 }]);
+      await game.nextFrame();
+    }
+    await game.fingers("touchEnd", []);
+    await game.nextFrame();
+    return held.dragged;
+  }
+}
+
+/// The menu once its entrance is over: it takes touches and its buttons have stopped growing.
+async function settledMenu(game) {
+  for (;;) {
+    const menu = await game.waitFor(p => !p.changing && p.page === "menu" && p.input && p.pictures &&
+      p.pictures.length > 0 && p.pictures.every(b => b.w > 0));
+    for (let i = 0; i < 5; ++i) await game.nextFrame();
+    const later = await game.probe();
+    const still = what => JSON.stringify([what.pictures, what.info]);
+    if (still(later) === still(menu)) return later;
+  }
+}
+
+async function openPuzzle(game, tag) {
+  const menu = await settledMenu(game);
+  const picture = menu.pictures.find(each => each.tag === tag) || menu.pictures[0];
+  // The buttons pop in with the menu's entrance: tap until the puzzle page is on its way.
+  for (let p = await game.probe(); p.page === "menu" && !p.changing; p = await game.probe()) {
+    await game.tap(picture);
+  }
+  return game.waitForPage("puzzle");
+}
+
+test("a tablet plays the menu and a puzzle by touch, with sound and no console problems", { timeout: testTimeout }, async () => {
+  const game = await openGame({ size: { width: 1024, height: 768 }, contentPort: content.port });
+  try {
+    await settledMenu(game);
+    await game.screenshot("menu-1024x768");
+
+    // The theme plays through the page's own sound output.
+    await game.page.waitForFunction(() => window.__moonfable.analysers.some(analyser => {
+      const samples = new Float32Array(analyser.fftSize);
+      analyser.getFloatTimeDomainData(samples);
+      return Math.sqrt(samples.reduce((sum, s) => sum + s * s, 0) / samples.length) > 0.01;
+    }), { timeout: 60000, polling: 100 });
+
+    const puzzle = await openPuzzle(game, 0);
+    assert.ok(puzzle.pieces.length > 1, "the puzzle has pieces");
+
+    // One finger carries a piece home and it snaps into place.
+    const placed = await carryHome(game, 0);
+    const snapped = await game.waitFor(`p => p.pieces[${placed}].locked`);
+    assert.ok(distance(snapped.pieces[placed].at, snapped.pieces[placed].place) < 1.0, "the piece sits on its place");
+
+    // A second finger on another piece while the first holds one moves nothing of its own.
+    const loose = snapped.pieces.map((piece, i) => ({ ...piece, i })).filter(piece => !piece.locked);
+    assert.ok(loose.length >= 2);
+    const [first, second] = loose;
+    await game.fingers("touchStart", [{ ...first.at, id: 1 }]);
+    const holding = await game.waitFor(p => p.dragged >= 0);
+    const heldIndex = holding.pieces.findIndex((piece, i) => i === holding.dragged);
+    const secondStart = holding.pieces[second.i].at;
+    const finger = { ...first.at, id: 1 };
+    for (let i = 1; i <= 10; ++i) {
+      await game.fingers("touchMove", [finger, { x: secondStart.x + 8 * i, y: secondStart.y + 6 * i, id: 2 }]);
+      await game.nextFrame();
+    }
+    const during = await game.probe();
+    assert.strictEqual(during.dragged, heldIndex, "the first finger keeps its piece");
+    if (second.i !== heldIndex) {
+      assert.ok(distance(during.pieces[second.i].at, secondStart) < 1.0, "the second finger moved no piece");
+    }
+    await game.fingers("touchEnd", []);
+    await game.nextFrame();
+    await game.screenshot("puzzle-1024x768");
+
+    // The browser's back gesture opens the pause panel.
+    await game.page.goBack();
+    await game.waitFor(p => p.panels.includes(3221));
+    await game.screenshot("pause-1024x768");
+
+    assert.deepStrictEqual(game.consoleProblems, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test("the colouring page paints under the finger, and magic mode keeps to the region", { timeout: testTimeout }, async () => {
+  const game = await openGame({ size: { width: 1024, height: 768 }, contentPort: content.port });
+  try {
+    const puzzle = await openPuzzle(game, 2);  // the haunted house
+    for (let p = puzzle; p.page === "puzzle" && !p.changing; p = await game.probe()) await game.tap(p.paintButton);
+    let page = await game.waitFor(p => !p.changing && p.page === "paint" && p.input && p.paint && p.paint.magicButton);
+    // Picture pixels (column, row from the top) on the page, from the two the probe gives.
+    const at = (x, y) => ({
+      x: page.paint.pixel0.x + (page.paint.pixel1000.x - page.paint.pixel0.x) * x / 1000,
+      y: page.paint.pixel0.y + (page.paint.pixel1000.y - page.paint.pixel0.y) * y / 1000,
+    });
+    const stroke = async points => {
+      for (let i = 1; i < points.length; ++i) {
+        await game.drag(at(...points[i - 1]), at(...points[i]), { steps: 12, lift: i === points.length - 1 });
+      }
+    };
+
+    // Free painting: colour lands where the finger went.
+    if (page.paint.magic) {
+      await game.tap(page.paint.magicButton);
+      page = await game.waitFor(p => p.input && p.paint && !p.paint.magic);
+    }
+    const wall = at(820, 800);
+    const [wallBefore] = await game.pixels([wall]);
+    await stroke([[640, 800], [1000, 800]]);
+    const [wallAfter] = await game.pixels([wall]);
+    assert.notDeepStrictEqual(wallAfter, wallBefore, "the wall took the colour");
+
+    // Magic mode: a stroke that begins on the moon and runs out into the sky leaves the sky as it was.
+    await game.tap(page.paint.magicButton);
+    page = await game.waitFor(p => p.input && p.paint && p.paint.magic);
+    const moon = at(1100, 380);
+    const sky = at(1500, 120);
+    const [moonBefore, skyBefore] = await game.pixels([moon, sky]);
+    await stroke([[1080, 380], [1120, 380], [1500, 120]]);
+    const [moonAfter, skyAfter] = await game.pixels([moon, sky]);
+    assert.notDeepStrictEqual(moonAfter, moonBefore, "the moon took the colour");
+    assert.deepStrictEqual(skyAfter, skyBefore, "the sky outside the moon stayed as it was");
+    await game.screenshot("paint-1024x768");
+  } finally {
+    await game.close();
+  }
+});
+
+test("music switched off in the info panel, through the parental gate, is still off after a reload", { timeout: testTimeout }, async () => {
+  const game = await openGame({ size: { width: 1024, height: 768 }, contentPort: content.port });
+  try {
+    const menu = await settledMenu(game);
+    assert.strictEqual(menu.musicOn, true);
+    for (let p = menu; !p.panels.includes(8238); p = await game.probe()) await game.tap(p.info || menu.info);
+    // The gate's keys answer once it has sprung in: the right one is tapped until the panel opens.
+    for (let p = await game.probe(); !p.musicSwitch; p = await game.probe()) {
+      if (p.gateAnswer) await game.tap(p.gateAnswer);
+      else await game.nextFrame();
+    }
+    // The panel slides in, and the settings are further down it: once it is still, it is scrolled up
+    // by short drags on its margin until the switch shows.
+    const { width, height } = game.page.viewport();
+    const stillSwitch = async () => {
+      for (;;) {
+        const first = await game.waitFor(p => p.musicSwitch);
+        for (let i = 0; i < 5; ++i) await game.nextFrame();
+        const later = await game.probe();
+        if (JSON.stringify(later.musicSwitch) === JSON.stringify(first.musicSwitch)) return later;
+      }
+    };
+    let info = await stillSwitch();
+    while (info.musicSwitch.y > height * 0.85) {
+      await game.drag({ x: width * 0.1, y: height * 0.6 }, { x: width * 0.1, y: height * 0.4 }, { steps: 10 });
+      info = await stillSwitch();
+    }
+    await game.screenshot("info-1024x768");
+    await game.tap(info.musicSwitch);
+    await game.waitFor(p => !p.musicOn);
+    await game.waitForSavedFolder();
+
+    await game.reload();
+    const again = await game.waitForPage("menu");
+    assert.strictEqual(again.musicOn, false, "the setting came back from IndexedDB");
+    assert.deepStrictEqual(game.consoleProblems, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test("links and server answers get the desktop's checks", { timeout: testTimeout }, async () => {
+  const game = await openGame({ size: { width: 1024, height: 768 }, contentPort: content.port });
+  try {
+    await game.waitForPage("menu");
+    const open = url => game.page.evaluate(link => Module.ccall("moonfable_open_link", null, ["string"], [link]), url);
+    for (const hostile of ["javascript:alert(1)", "JavaScript:alert(1)", "file:///etc/passwd",
+      "data:text/html,<script>alert(1)</script>", "https://", "http://exa mple.org/", " https://example.org/"]) {
+      await open(hostile);
+    }
+    await open("https://www.example.org/privacy");
+    const opened = await game.page.evaluate(() => window.__moonfable.opened);
+    assert.deepStrictEqual(opened, ["https://www.example.org/privacy"]);
+
+    // The promotion pictures: the real one is kept in the saved folder, the impostor never.
+    await game.page.waitForFunction(() => {
+      try { return Module.FS.readdir("/data").includes("vez.good.png"); } catch (e) { return false; }
+    }, { timeout: 60000, polling: 100 });
+    assert.ok(content.asked.includes("bad.png"), "the impostor was fetched");
+    const files = await game.page.evaluate(() => Module.FS.readdir("/data"));
+    assert.ok(!files.includes("vez.bad.png"), "the impostor was not stored");
+  } finally {
+    await game.close();
+  }
+});
+
+for (const size of [{ width: 844, height: 390 }, { width: 1920, height: 1080 }]) {
+  test(`a ${size.width}x${size.height} window shows the menu and a puzzle laid out for it`, { timeout: testTimeout }, async () => {
+    const game = await openGame({ size, contentPort: content.port });
+    try {
+      const menu = await settledMenu(game);
+      await game.screenshot(`menu-${size.width}x${size.height}`);
+      for (const button of menu.pictures) {
+        assert.ok(button.x < size.width && button.y < size.height, "every picture is on the screen");
+      }
+      const puzzle = await openPuzzle(game, 1);
+      await game.waitFor(p => p.pieces.every(piece => piece.at.x >= 0 && piece.at.x <= innerWidth &&
+        piece.at.y >= 0 && piece.at.y <= innerHeight));
+      await game.screenshot(`puzzle-${size.width}x${size.height}`);
+      assert.deepStrictEqual(game.consoleProblems, []);
+    } finally {
+      await game.close();
+    }
+  });
+}
