@@ -139,7 +139,7 @@ void fetchPicturesInTurn(std::shared_ptr<const std::vector<PictureToFetch>> pict
     engine::HttpRequest request;
     request.url = (*pictures)[next].url;
     request.timeoutSeconds = KORVA_AdvManager::kPictureTimeoutSeconds;
-    engine::HttpClient::shared().send(
+    engine::HttpClient::sharedInstance().send(
         request, [pictures, next, cachePath, loadingFlag](engine::HttpClient&, const engine::HttpResponse& answer) {
             const std::string safeName = KORVA_SafeFileName((*pictures)[next].fileName);
             const std::vector<uint8_t> bytes(answer.body.begin(), answer.body.end());

@@ -71,7 +71,7 @@ Json::Value boxOf(const engine::Node* node) {
 
 /// Calls `visit` on every node of the running scene, depth first in drawing order.
 void visitScene(const std::function<void(engine::Node*)>& visit) {
-    engine::Node* root = engine::Stage::instance().getRunningScene();
+    engine::Node* root = engine::Stage::sharedInstance().getRunningScene();
     std::vector<engine::Node*> pending;
     if (root != nullptr) pending.push_back(root);
     while (!pending.empty()) {
@@ -145,9 +145,9 @@ void WebProbe::install(const platform::WebHost& host) { g_host = &host; }
 
 std::string WebProbe::describe() {
     Json::Value out;
-    engine::Scene* scene = engine::Stage::instance().getRunningScene();
+    engine::Scene* scene = engine::Stage::sharedInstance().getRunningScene();
     out["changing"] = dynamic_cast<engine::TransitionScene*>(scene) != nullptr;
-    out["input"] = engine::Stage::instance().getEventDispatcher().isEnabled();
+    out["input"] = engine::Stage::sharedInstance().getEventDispatcher().isEnabled();
     out["musicOn"] = !settings_keys::readSetting(settings_keys::kMusicDisabled);
     engine::Node* page = (scene != nullptr && !scene->getChildren().empty()) ? scene->getChildren().front() : nullptr;
     out["page"] = (g_host == nullptr || out["changing"].asBool()) ? "other" : pageName(page);

@@ -71,18 +71,18 @@ struct WebHostEvents {
         engine::TouchPoint finger;
         finger.id = 0;
         finger.location = host.cssToPoint(event->targetX, event->targetY);
-        engine::Stage::instance().getEventDispatcher().handleTouches(phase, {finger});
+        engine::Stage::sharedInstance().getEventDispatcher().handleTouches(phase, {finger});
         return EM_TRUE;
     }
     static EM_BOOL key(int type, const EmscriptenKeyboardEvent* event, void*) {
         if (event->repeat) return EM_FALSE;
         const engine::KeyCode code = keyCodeFor(event->key);
         if (code != engine::KeyCode::Unknown) {
-            engine::Stage::instance().getEventDispatcher().handleKey(code, type == EMSCRIPTEN_EVENT_KEYDOWN);
+            engine::Stage::sharedInstance().getEventDispatcher().handleKey(code, type == EMSCRIPTEN_EVENT_KEYDOWN);
             return EM_TRUE;
         }
         if (type == EMSCRIPTEN_EVENT_KEYDOWN && typesText(*event)) {
-            engine::Stage::instance().handleTextInput(event->key);
+            engine::Stage::sharedInstance().handleTextInput(event->key);
         }
         return EM_FALSE;  // the browser's own keys (reload, zoom, tabs) keep working
     }
@@ -120,7 +120,7 @@ bool WebHost::open(const std::string& selector) {
     emscripten_webgl_make_context_current(context);
     fitCanvas(false);
     m_resizePending = false;
-    if (!engine::Stage::instance().initSurface(m_pixelWidth, m_pixelHeight)) return false;
+    if (!engine::Stage::sharedInstance().initSurface(m_pixelWidth, m_pixelHeight)) return false;
     g_host = this;
 
     const char* canvas = m_selector.c_str();
@@ -137,7 +137,7 @@ bool WebHost::open(const std::string& selector) {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, WebHostEvents::key);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, WebHostEvents::visibility);
     ENGINE_LOG_INFO(kTag, "canvas %dx%d pixels (%.0fx%.0f CSS), %s", m_pixelWidth, m_pixelHeight, m_cssWidth,
-                    m_cssHeight, engine::Stage::instance().getRenderer().describeContext().c_str());
+                    m_cssHeight, engine::Stage::sharedInstance().getRenderer().describeContext().c_str());
     return true;
 }
 
@@ -167,7 +167,7 @@ void WebHost::drawFrame() {
     }
     const double dt = std::min(kMaxFrameSeconds, std::max(0.0, (now - m_lastFrame) / kMillisecondsPerSecond));
     m_lastFrame = now;
-    engine::Stage::instance().drawFrame(static_cast<float>(dt));
+    engine::Stage::sharedInstance().drawFrame(static_cast<float>(dt));
 }
 
 void WebHost::fitCanvas(bool settled) {
@@ -186,19 +186,19 @@ void WebHost::fitCanvas(bool settled) {
         m_pixelWidth = pixelWidth;
         m_pixelHeight = pixelHeight;
     }
-    if (!engine::Stage::instance().hasSurface()) return;
+    if (!engine::Stage::sharedInstance().hasSurface()) return;
     if (!settled) {
         m_resizePending = true;
         m_lastResize = emscripten_get_now();
     }
     if (m_resizeHandler) m_resizeHandler(m_pixelWidth, m_pixelHeight, settled);
-    else engine::Stage::instance().setFrameSize(m_pixelWidth, m_pixelHeight);
+    else engine::Stage::sharedInstance().setFrameSize(m_pixelWidth, m_pixelHeight);
 }
 
 engine::Vec2 WebHost::cssToPoint(double x, double y) const {
     const double scaleX = m_cssWidth > 0.0 ? m_pixelWidth / m_cssWidth : 1.0;
     const double scaleY = m_cssHeight > 0.0 ? m_pixelHeight / m_cssHeight : 1.0;
-    return engine::Stage::instance().convertFramePixelToPoint(
+    return engine::Stage::sharedInstance().convertFramePixelToPoint(
         engine::Vec2(static_cast<float>(x * scaleX), static_cast<float>(y * scaleY)));
 }
 
@@ -247,11 +247,11 @@ void WebHost::touches(int type, int count, const void* points) {
         }
     }
     for (const long identifier : lifted) m_fingers.erase(identifier);
-    if (!changed.empty()) engine::Stage::instance().getEventDispatcher().handleTouches(phase, changed);
+    if (!changed.empty()) engine::Stage::sharedInstance().getEventDispatcher().handleTouches(phase, changed);
 }
 
 void WebHost::pressBack() {
-    engine::EventDispatcher& events = engine::Stage::instance().getEventDispatcher();
+    engine::EventDispatcher& events = engine::Stage::sharedInstance().getEventDispatcher();
     events.handleKey(engine::KeyCode::Back, true);
     events.handleKey(engine::KeyCode::Back, false);
 }

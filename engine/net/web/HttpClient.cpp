@@ -94,9 +94,10 @@ private:
     }
 };
 
-HttpClient& HttpClient::shared() {
-    static HttpClient client(Stage::instance().getScheduler());
-    return client;
+HttpClient& HttpClient::sharedInstance() {
+    // Never destroyed, as on the desktop: the page keeps running after main returns.
+    static HttpClient* const client = new HttpClient(Stage::sharedInstance().getScheduler());
+    return *client;
 }
 
 HttpClient::HttpClient(Scheduler& scheduler) : HttpClient(scheduler, Settings()) {}
