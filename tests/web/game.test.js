@@ -282,7 +282,8 @@ for (const size of [{ width: 844, height: 390 }, { width: 1920, height: 1080 }])
         assert.ok(button.x < size.width && button.y < size.height, "every picture is on the screen");
       }
       const puzzle = await openPuzzle(game, 1);
-      await game.waitFor(p => p.pieces.every(piece => piece.at.x >= 0 && piece.at.x <= innerWidth &&
+      // The curtains have opened (the page takes touches) and every piece has landed on the screen.
+      await game.waitFor(p => p.input && p.pieces.every(piece => piece.at.x >= 0 && piece.at.x <= innerWidth &&
         piece.at.y >= 0 && piece.at.y <= innerHeight));
       await game.screenshot(`puzzle-${size.width}x${size.height}`);
       assert.deepStrictEqual(game.consoleProblems, []);
