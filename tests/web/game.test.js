@@ -211,11 +211,20 @@ test("music switched off in the info panel, through the parental gate, is still 
   try {
     const menu = await settledMenu(game);
     assert.strictEqual(menu.musicOn, true);
-    for (let p = menu; !p.panels.includes(8238); p = await game.probe()) await game.tap(p.info || menu.info);
-    // The gate's keys answer once it has sprung in: the right one is tapped until the panel opens.
-    for (let p = await game.probe(); !p.musicSwitch; p = await game.probe()) {
-      if (p.gateAnswer) await game.tap(p.gateAnswer);
-      else await game.nextFrame();
+    // The gate springs in and its keys move until it is still: the right key is tapped once it
+    // stands; a gate that closed (a tap that missed) is asked for again.
+    for (;;) {
+      const p = await game.probe();
+      if (p.musicSwitch) break;
+      if (p.gateAnswer) {
+        for (let i = 0; i < 5; ++i) await game.nextFrame();
+        const later = await game.probe();
+        if (JSON.stringify(later.gateAnswer) === JSON.stringify(p.gateAnswer)) await game.tap(later.gateAnswer);
+      } else if (!p.panels.includes(8238) && !p.panels.includes(8314)) {
+        await game.tap(p.info || menu.info);
+      } else {
+        await game.nextFrame();
+      }
     }
     // The panel slides in, and the settings are further down it: once it is still, it is scrolled up
     // by short drags on its margin until the switch shows.
