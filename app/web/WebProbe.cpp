@@ -4,7 +4,7 @@
  * "input" (the pages take touches: false while curtains move),
  * "panels" (tags of the open pause panel 3221, info panel 8314 and parental gate 8238), "musicOn",
  * "pictures" (the menu's picture buttons, with "tag" and their width "w"), "info" (the menu's info button), "gateAnswer" (the gate's
- * right key), "musicSwitch" (the info panel's, with "checked"), "pieces" (each with "at", its
+ * right keys, in the order they are tapped), "musicSwitch" (the info panel's, with "checked"), "pieces" (each with "at", its
  * "place" and "locked"), "dragged" (index of the piece under a finger, or -1), "paintButton", "paint"
  * (picture pixels 0,0 and 1000,1000 as "pixel0" and "pixel1000", the magic button and "magic").
  * Points are {"x", "y"} in CSS pixels from the canvas's top-left.
@@ -163,7 +163,11 @@ std::string WebProbe::describe() {
     if (const auto* puzzle = dynamic_cast<puzzlePageLayer*>(page)) describePuzzle(*puzzle, out);
     if (const auto* paint = dynamic_cast<PaintPageLayer*>(page)) describePaint(*paint, out);
     if (const KORVA_KidsControlPopUp* gate = findInScene<KORVA_KidsControlPopUp>()) {
-        if (const KORVA_Button* key = gate->getKey(gate->getAnswer())) out["gateAnswer"] = centreOf(key);
+        Json::Value keys(Json::arrayValue);
+        for (const int number : gate->getAnswer()) {
+            if (const KORVA_Button* key = gate->getKey(number)) keys.append(centreOf(key));
+        }
+        if (!keys.empty()) out["gateAnswer"] = keys;
     }
     if (const KORVA_InfoLayer* info = findInScene<KORVA_InfoLayer>()) {
         if (const KORVA_CheckBox* music = info->getMusicSwitch()) {

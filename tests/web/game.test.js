@@ -219,7 +219,9 @@ test("music switched off in the info panel, through the parental gate, is still 
       if (p.gateAnswer) {
         for (let i = 0; i < 5; ++i) await game.nextFrame();
         const later = await game.probe();
-        if (JSON.stringify(later.gateAnswer) === JSON.stringify(p.gateAnswer)) await game.tap(later.gateAnswer);
+        if (JSON.stringify(later.gateAnswer) === JSON.stringify(p.gateAnswer)) {
+          for (const key of later.gateAnswer) await game.tap(key);
+        }
       } else if (!p.panels.includes(8238) && !p.panels.includes(8314)) {
         await game.tap(p.info || menu.info);
       } else {
