@@ -216,6 +216,9 @@ void Renderer::beginFrame() {
 void Renderer::endFrame() {
     m_lastDrawCalls = m_drawCalls;
     m_lastVertices = m_vertexCount;
+    // A window's swap hands the frame to the driver; an offscreen surface's swap does not, and a
+    // software driver then keeps every frame's buffers queued. Flushing here keeps memory flat.
+    if (m_ready) glFlush();
 }
 
 void Renderer::render() {
