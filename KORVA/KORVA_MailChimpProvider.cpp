@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "BuildSettings.h"
+#include "KORVA/KORVA_Crypto.h"
 #include "KORVA_LocalizedString.h"
 #include "KORVA_NotificationNames.h"
 #include "engine/base/Clock.h"
@@ -37,6 +38,9 @@ constexpr const char* kPendingStatus = "pending";
 /// The address placeholder: only this parameter may carry characters that would change the path.
 constexpr size_t kAddressParameter = 2;
 
+/// Deeper answers are refused: the service's member record nests three levels.
+constexpr int kMaxAnswerDepth = 64;
+
 constexpr long kHttpOk = 200;
 constexpr long kHttpNoContent = 204;
 constexpr long kHttpNotFound = 404;
@@ -59,10 +63,30 @@ std::string encodePathSegment(const std::string& text) {
     return out;
 }
 
+/// The text after the key's last "-" when it is letters and digits only: it becomes the first
+/// label of the API host, so anything else could send the key to another host.
 std::string dataCentreOf(const std::string& key) {
     const size_t dash = key.rfind('-');
     if (dash == std::string::npos) return {};
-    return key.substr(dash + 1);
+    const std::string dataCentre = key.substr(dash + 1);
+    const bool plain = std::all_of(dataCentre.begin(), dataCentre.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+    return plain ? dataCentre : std::string();
+}
+
+/// Parses an answer of the service; false with `errors` set when it is not JSON or nests too deep.
+bool parseAnswer(const std::string& body, Json::Value& answer, std::string& errors) {
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    builder["stackLimit"] = kMaxAnswerDepth;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    try {
+        return reader->parse(body.data(), body.data() + body.size(), &answer, &errors);
+    } catch (const std::exception& e) {  // the depth limit is reported by a throw
+        errors = e.what();
+        return false;
+    }
 }
 
 std::string writeCompact(const Json::Value& value) {
@@ -74,7 +98,7 @@ std::string writeCompact(const Json::Value& value) {
 }  // namespace
 
 KORVA_MailChimpProvider::KORVA_MailChimpProvider(const Account& account)
-    : apiKey(account.apiKey),
+    : apiKey(KORVA_Crypto::encryptDecrypt(account.apiKey.c_str(), account.keyScramble)),
       listId(account.listId),
       language(currentLanguage()),
       tags{kProductTag, kPlatformTag},
@@ -89,7 +113,8 @@ KORVA_MailChimpProvider* KORVA_MailChimpProvider::create(const Account& account)
 
 KORVA_MailChimpProvider* KORVA_MailChimpProvider::createForBuild() {
     Account account;
-    account.apiKey = build_settings::kNewsletterKey;
+    account.apiKey = build_settings::kNewsletterKeyScrambled;
+    account.keyScramble = build_settings::kNewsletterKeyScramble;
     account.listId = build_settings::kNewsletterListId;
     account.apiBase = std::string("https://{0}.") + build_settings::kNewsletterDomain;
     return new KORVA_MailChimpProvider(account);
@@ -204,6 +229,8 @@ std::string KORVA_MailChimpProvider::jsonifyParameters(NewsletterRequest kind) c
         }
         case MemberStatus:
             body["status"] = status;
+            // The member may have been deleted since the status query: the update then adds it.
+            body["status_if_new"] = status;
             body["language"] = language;
             body["timestamp_signup"] = timestampSignup;
             break;
@@ -242,9 +269,7 @@ void KORVA_MailChimpProvider::onStatusAnswer(const engine::HttpResponse& respons
     }
     Json::Value answer;
     std::string errors;
-    const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-    const char* begin = response.body.data();
-    if (!reader->parse(begin, begin + response.body.size(), &answer, &errors) || !answer.isObject()) {
+    if (!parseAnswer(response.body, answer, errors) || !answer.isObject()) {
         ENGINE_LOG_WARN(kLogTag, "Failed to parse the member query answer: %s",
                         errors.empty() ? "not an object" : errors.c_str());
         post(enNotifyNewsletterFailed);

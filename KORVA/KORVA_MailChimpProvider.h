@@ -3,8 +3,9 @@
  * One sign-up asks the service what it knows of the address, then adds the member as "pending"
  * (the service mails the confirmation), re-activates it, or only refreshes its tags, and posts
  * "NOTIFY_ResponseMessage" with 6002 (accepted, new), 6000 (accepted, nothing new) or 6001 (failed).
- * The API key is a build setting: it goes into the Authorization header and nowhere else (never
- * logged). Without a usable key, or for an address the shared rule refuses, the sign-up fails at
+ * The API key is a build setting, kept scrambled in the build and unscrambled here; it goes into
+ * the Authorization header and nowhere else (never logged). A data centre that is not letters and
+ * digits only leaves the key unusable, so the header can never reach another host. Without a usable key, or for an address the shared rule refuses, the sign-up fails at
  * once with 6001 and nothing is sent. Requests go through the shared HTTP client (verified TLS);
  * each one keeps the provider alive until its answer. Main thread only.
  */
@@ -32,10 +33,11 @@ public:
     /// Where the service is reached: the key, the audience list, and the base address in front of
     /// every path, in which "{0}" stands for the key's data centre.
     struct Account {
-        std::string apiKey;
+        std::string apiKey;       ///< as kept: scrambled with keyScramble, plain when that is empty
         std::string listId;
         std::string apiBase;  ///< "https://{0}.api.mailchimp.com" for the real service
         long timeoutSeconds = 20;
+        std::string keyScramble = "";  ///< the key apiKey was scrambled with (KORVA_Crypto); "" for none
     };
 
     /// Autoreleased provider for `account`; the language is read now. Never fails.

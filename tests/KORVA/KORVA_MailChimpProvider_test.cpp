@@ -6,15 +6,18 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <thread>
 
+#include "BuildSettings.h"
 #include "KORVA_NewsletterTestService.h"
 #include "KORVA_NotificationNames.h"
 #include "KORVA_NotifyResponse.h"
 #include "KORVA_RemoteTestServer.h"
+#include "TestNewsletterKey.h"
 #include "engine/base/Log.h"
 #include "engine/event/NotificationCenter.h"
 #include "engine/net/HttpClient.h"
@@ -79,9 +82,11 @@ protected:
     }
     void TearDown() override { s_service->end(); }
 
-    engine::RefPtr<KORVA_MailChimpProvider> makeProvider(const std::string& key, long timeoutSeconds = 10) {
-        return engine::RefPtr<KORVA_MailChimpProvider>(
-            KORVA_MailChimpProvider::create(s_service->account(key, timeoutSeconds)));
+    engine::RefPtr<KORVA_MailChimpProvider> makeProvider(const std::string& key, long timeoutSeconds = 10,
+                                                         const std::string& keyScramble = "") {
+        KORVA_MailChimpProvider::Account account = s_service->account(key, timeoutSeconds);
+        account.keyScramble = keyScramble;
+        return engine::RefPtr<KORVA_MailChimpProvider>(KORVA_MailChimpProvider::create(account));
     }
 
     void setMembers(const std::string& json) const { s_server->route("members.json", json); }
@@ -180,6 +185,12 @@ TEST(NewsletterAddress, AddressesOfTheRealServiceCarryTheKeysDataCentre) {
     EXPECT_EQ(provider->buildUrl("/3.0/lists/{1}/members", "nodatacentre", {kList}), "");
     EXPECT_EQ(provider->buildUrl("/3.0/lists/{1}/members", "trailing-", {kList}), "");
     EXPECT_EQ(provider->buildUrl("/3.0/lists/{1}/members", kKey, {kList, "x@y.z"}), "");  // no {2}
+    // The data centre becomes part of the host name: anything but letters and digits could move
+    // the request, and the key with it, to another host.
+    for (const char* key : {"abc-evil.example.org", "abc-us7/x", "abc-us7@evil.org", "abc-us7#", "abc-us 7",
+                            "abc-us7.attacker.org:443"}) {
+        EXPECT_EQ(provider->buildUrl("/3.0/lists/{1}/members", key, {kList}), "") << key;
+    }
 }
 
 TEST_F(MailChimpProviderTest, NewAddressIsAddedAsPendingWithTagsLanguageAndTime) {
@@ -234,6 +245,10 @@ TEST_F(MailChimpProviderTest, EachMemberStateEndsInItsOutcome) {
          R"({"status":"subscribed","fault":"query malformed"})",
          {"GET"},
          {enNotifyNewsletterFailed}},
+        {"nested too deep",
+         R"({"status":"subscribed","fault":"query deep"})",
+         {"GET"},
+         {enNotifyNewsletterFailed}},
         {"JSON but no record",
          R"({"status":"subscribed","fault":"query array"})",
          {"GET"},
@@ -283,6 +298,38 @@ TEST_F(MailChimpProviderTest, ReactivationRestoresPendingAndDropsOtherAppsTags) 
             EXPECT_EQ(tagNames(request.body["tags"], "inactive"), std::vector<std::string>{"OtherGame"});
         }
     }
+}
+
+TEST_F(MailChimpProviderTest, AMemberDeletedSinceTheQueryIsAddedByTheStatusUpdate) {
+    setMembers(R"({"kid@example.org":{"status":"unsubscribed","tags":["android"],"fault":"query vanish"}})");
+    m_provider->subscribe("kid@example.org");
+    ASSERT_TRUE(waitForCodes(2));
+    bool sawUpdate = false;
+    for (const Logged& request : logged()) {
+        if (request.method != "PUT") continue;
+        sawUpdate = true;
+        EXPECT_TRUE(request.problems.empty()) << request.problems[0];
+        EXPECT_EQ(request.body["status_if_new"].asString(), "pending");
+    }
+    EXPECT_TRUE(sawUpdate);
+    // The tag request may reach the service before the member is back; the update itself succeeds.
+    EXPECT_NE(std::find(m_recorder->codes.begin(), m_recorder->codes.end(), enNotifyNewsletterSubscribed),
+              m_recorder->codes.end());
+}
+
+TEST_F(MailChimpProviderTest, TheBuildsScrambledKeyIsSentUnscrambled) {
+    const std::string scrambled = kTestNewsletterKeyScrambled;
+    EXPECT_EQ(scrambled.size(), std::string(kKey).size());  // no zero byte cuts it short
+    EXPECT_EQ(scrambled.find("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(scrambled.find("us7"), std::string::npos);
+    m_provider = makeProvider(scrambled, 10, build_settings::kNewsletterKeyScramble);
+    m_provider->subscribe("kid@example.org");
+    ASSERT_TRUE(waitForCodes(1));
+    EXPECT_EQ(m_recorder->codes, std::vector<int>{enNotifyNewsletterSubscribed});
+    const auto requests = logged();
+    ASSERT_FALSE(requests.empty());
+    expectClean(requests);
+    EXPECT_EQ(requests[0].path, "/us7/3.0/lists/a1b2c3d4e5/members/kid%40example.org?fields=status,tags");
 }
 
 TEST_F(MailChimpProviderTest, AnAlreadySubscribedMemberOnlyGetsTheTagsAndStaysNotNew) {
