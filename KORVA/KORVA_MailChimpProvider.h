@@ -5,8 +5,9 @@
  * "NOTIFY_ResponseMessage" with 6002 (accepted, new), 6000 (accepted, nothing new) or 6001 (failed).
  * The API key is a build setting, kept scrambled in the build and unscrambled here; it goes into
  * the Authorization header and nowhere else (never logged). A data centre that is not letters and
- * digits only leaves the key unusable, so the header can never reach another host. Without a usable key, or for an address the shared rule refuses, the sign-up fails at
- * once with 6001 and nothing is sent. Requests go through the shared HTTP client (verified TLS);
+ * digits only leaves the key unusable, so the header can never reach another host. Without a
+ * usable key, or for an address the shared rule refuses, the sign-up fails at once with 6001 and
+ * nothing is sent. Requests go through the shared HTTP client (verified TLS);
  * each one keeps the provider alive until its answer. Main thread only.
  */
 #pragma once
@@ -33,7 +34,7 @@ public:
     /// Where the service is reached: the key, the audience list, and the base address in front of
     /// every path, in which "{0}" stands for the key's data centre.
     struct Account {
-        std::string apiKey;       ///< as kept: scrambled with keyScramble, plain when that is empty
+        std::string apiKey;  ///< as kept: scrambled with keyScramble, plain when that is empty
         std::string listId;
         std::string apiBase;  ///< "https://{0}.api.mailchimp.com" for the real service
         long timeoutSeconds = 20;

@@ -55,6 +55,18 @@ CurlEasyPtr makeTransfer(const std::string& url, const TransferLimits& limits, B
     return easy;
 }
 
+std::string hostOf(const std::string& url) {
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+    char* host = nullptr;
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+        curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) {
+        return "(unknown host)";
+    }
+    const std::string text(host);
+    curl_free(host);
+    return text;
+}
+
 std::string transferError(CURLcode result, const BodySink& sink, const char* errorBuffer) {
     if (result == CURLE_OK) return std::string();
     if (sink.overflowed || result == CURLE_FILESIZE_EXCEEDED) {

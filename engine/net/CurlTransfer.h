@@ -44,6 +44,9 @@ void ensureCurlGlobalInit();  ///< once per process, thread-safe
 /// CURL_ERROR_SIZE bytes and outlive the handle. nullptr when curl cannot make one.
 CurlEasyPtr makeTransfer(const std::string& url, const TransferLimits& limits, BodySink& sink,
                          char* errorBuffer);
+/// The host part of `url`, what a log line may name of it: paths and queries carry addresses and
+/// keys. "(unknown host)" when the address does not parse.
+std::string hostOf(const std::string& url);
 /// Why a finished transfer failed, or "" when it did not.
 std::string transferError(CURLcode result, const BodySink& sink, const char* errorBuffer);
 

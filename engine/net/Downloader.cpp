@@ -51,7 +51,7 @@ DownloadResult Downloader::fetch(const std::string& url, const DownloadOptions& 
         result.error = "HTTP status " + std::to_string(result.responseCode);
     }
     if (!result.error.empty()) {
-        ENGINE_LOG_WARN(kTag, "download of %s failed: %s", url.c_str(), result.error.c_str());
+        ENGINE_LOG_WARN(kTag, "download from %s failed: %s", hostOf(url).c_str(), result.error.c_str());
         return result;
     }
     result.ok = true;

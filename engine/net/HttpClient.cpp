@@ -139,8 +139,8 @@ void HttpClient::Worker::finish(CURL* easy, CURLcode result) {
         response.errorText = "HTTP status " + std::to_string(response.responseCode);
     }
     if (result != CURLE_OK) {
-        ENGINE_LOG_WARN(kTag, "%s %s failed: %s", methodName(transfer->pending.request.method),
-                        transfer->pending.request.url.c_str(), response.errorText.c_str());
+        ENGINE_LOG_WARN(kTag, "%s to %s failed: %s", methodName(transfer->pending.request.method),
+                        hostOf(transfer->pending.request.url).c_str(), response.errorText.c_str());
     }
     response.body = std::move(transfer->body);
     m_owner.deliver(std::move(response), std::move(transfer->pending.completion));

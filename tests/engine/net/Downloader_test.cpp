@@ -6,6 +6,7 @@
 #include <future>
 
 #include "TestHttpsServers.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -79,6 +80,20 @@ TEST_F(DownloaderTest, FailuresGiveNoBytesAndSayWhy) {
         EXPECT_FALSE(result.error.empty());
         EXPECT_EQ(result.responseCode, c.code);
     }
+}
+
+TEST_F(DownloaderTest, AFailedDownloadLogsItsHostOnly) {
+    const engine::LogLevel savedLevel = engine::logLevel();
+    engine::setLogLevel(engine::LogLevel::Debug);
+    testing::internal::CaptureStderr();
+    const DownloadResult result =
+        fetchInBackground(s_servers->trusted("/status/404?user=kid%40example.org"), trusting());
+    const std::string log = testing::internal::GetCapturedStderr();
+    engine::setLogLevel(savedLevel);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(log.find("download from 127.0.0.1 failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("kid"), std::string::npos) << log;
+    EXPECT_EQ(log.find("/status"), std::string::npos) << log;
 }
 
 }  // namespace

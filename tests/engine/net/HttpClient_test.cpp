@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "TestHttpsServers.h"
+#include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 
 namespace {
@@ -160,6 +161,21 @@ TEST_F(HttpClientTest, UntrustedCertificatesFail) {
         EXPECT_TRUE(r.body.empty());
         EXPECT_FALSE(r.errorText.empty());
     }
+}
+
+TEST_F(HttpClientTest, AFailedRequestLogsItsHostButNeverItsPathOrQuery) {
+    const engine::LogLevel savedLevel = engine::logLevel();
+    engine::setLogLevel(engine::LogLevel::Debug);
+    testing::internal::CaptureStderr();
+    send(request(s_servers->untrusted("/3.0/lists/a1/members/name%40example.com?key=s3cr3t"), "member",
+                 HttpRequest::Method::Put));
+    waitFor(1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    engine::setLogLevel(savedLevel);
+    EXPECT_FALSE(m_responses[0].succeeded);
+    EXPECT_NE(log.find("PUT to 127.0.0.1 failed"), std::string::npos) << log;
+    for (const char* secret : {"name%40example.com", "name@example.com", "s3cr3t", "/members"})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in " << log;
 }
 
 TEST_F(HttpClientTest, CompletionsRunOnlyOnTheMainThreadDuringUpdate) {
