@@ -243,6 +243,10 @@ bool KORVA_AdvManager::isOnline() const {
     return m_testEndpoint.assumeOnline || KORVA_Network::checkConnection();
 }
 
+std::string KORVA_AdvManager::cacheFile(const std::string& name) const {
+    return m_cachePath.empty() ? std::string() : m_cachePath + name;
+}
+
 bool KORVA_AdvManager::existFile(const std::string& name) const {
     return KORVA_Bridge::sharedBridge()->existFile(name.c_str());
 }
@@ -449,7 +453,7 @@ void KORVA_AdvManager::onHttpRequestAdvCompleted(engine::HttpClient&, const engi
     }
     const int32_t check = doc.child("listAdvRoot").child("check").text().as_int();
     if (keys::readSetting(keys::kDataCheckFileAdv) < check) {
-        if (saveDocument(doc, m_cachePath + kAdvListFile)) {
+        if (saveDocument(doc, cacheFile(kAdvListFile))) {
             keys::writeSetting(keys::kAdvImagesDownloaded, false);
             keys::writeSetting(keys::kDataCheckFileAdv, check);
             keys::writeSetting(keys::kPosNextAdv, 0);
@@ -468,7 +472,7 @@ void KORVA_AdvManager::loadAdvList() {
     m_listAdv.clear();
     if (!existFile(kAdvListFile)) return;
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file((m_cachePath + kAdvListFile).c_str());
+    const pugi::xml_parse_result parsed = doc.load_file(cacheFile(kAdvListFile).c_str());
     if (!parsed) {
         reportError("AdvManager::loadAdvList Parse Xml", std::string("Error: ") + parsed.description());
         return;
@@ -517,7 +521,7 @@ engine::Sprite* KORVA_AdvManager::loadCurrentAdvImage() {
         const int32_t count = static_cast<int32_t>(m_listAdv.size());
         int32_t index = keys::readSetting(keys::kPosNextAdv) % count;
         if (index < 0 || index >= count) index = 0;
-        path = m_cachePath + m_listAdv[static_cast<size_t>(index)].getFileName();
+        path = cacheFile(m_listAdv[static_cast<size_t>(index)].getFileName());
         keys::writeSetting(keys::kPosNextAdv, index + 1);
         flushSettings();
     }
@@ -556,7 +560,7 @@ void KORVA_AdvManager::onHttpRequestBannerCompleted(engine::HttpClient&,
     }
     const int32_t check = doc.child("listBannerRoot").child("check").text().as_int();
     if (keys::readSetting(keys::kDataCheckFileBanner) < check &&
-        saveDocument(doc, m_cachePath + kBannerListFile)) {
+        saveDocument(doc, cacheFile(kBannerListFile))) {
         keys::writeSetting(keys::kDataCheckFileBanner, check);
         keys::writeSetting(keys::kBannerClicked, false);
         keys::writeSetting(keys::kBannerShowed, false);
@@ -570,7 +574,7 @@ void KORVA_AdvManager::loadBannerList() {
     pugi::xml_document doc;
     bool readable = existFile(kBannerListFile);
     if (readable) {
-        const pugi::xml_parse_result parsed = doc.load_file((m_cachePath + kBannerListFile).c_str());
+        const pugi::xml_parse_result parsed = doc.load_file(cacheFile(kBannerListFile).c_str());
         if (!parsed) {
             reportError("AdvManager::loadBannerList Parse Xml",
                         std::string("Error: ") + parsed.description());
@@ -642,7 +646,7 @@ void KORVA_AdvManager::onHttpRequestStoreCompleted(engine::HttpClient&,
     }
     const int32_t check = doc.child("listStoreDataRoot").child("check").text().as_int();
     if (keys::readSetting(keys::kDataCheckFileStore) < check &&
-        saveDocument(doc, m_cachePath + storeListFileName())) {
+        saveDocument(doc, cacheFile(storeListFileName()))) {
         keys::writeSetting(keys::kDataCheckFileStore, check);
         flushSettings();
         loadStoreImagesAsync();
@@ -654,7 +658,7 @@ void KORVA_AdvManager::onHttpRequestStoreCompleted(engine::HttpClient&,
 void KORVA_AdvManager::loadStoreImagesAsync() {
     keys::writeSetting(keys::kStoreImagesDownloaded, false);
     flushSettings();
-    m_storeFilePath = m_cachePath + storeListFileName();
+    m_storeFilePath = cacheFile(storeListFileName());
     m_isLoadingStoreData = true;
     // The worker reads its own copy of the file, so nothing it walks can change under it.
     const std::string path = m_storeFilePath;
@@ -682,7 +686,7 @@ bool KORVA_AdvManager::checkStoreImagesAndSetUDEF() {
     if (!existFile(storeListFileName())) return forget();
     if (keys::readSetting(keys::kStoreImagesDownloaded)) return true;
     KORVA_MoreGamesList list;
-    if (!list.readFile(m_cachePath + storeListFileName()) || list.getEntries().empty()) return forget();
+    if (!list.readFile(cacheFile(storeListFileName())) || list.getEntries().empty()) return forget();
     size_t categoryEntries = 0;
     for (const KORVA_MoreGamesCategory& category : list.getCategories())
         categoryEntries += category.entries.size();

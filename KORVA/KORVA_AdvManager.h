@@ -130,6 +130,8 @@ private:
         std::string fileName;
     };
     bool isOnline() const;
+    /// `name` in the cache folder; "" when there is no writable folder, so nothing lands elsewhere.
+    std::string cacheFile(const std::string& name) const;
     bool existFile(const std::string& name) const;
     void reportError(const std::string& action, const std::string& label) const;
     void reportResponseError(const char* handler, const engine::HttpResponse& response) const;

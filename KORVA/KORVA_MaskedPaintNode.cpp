@@ -512,11 +512,15 @@ void KORVA_MaskedPaintNode::draw(engine::Renderer& target, const engine::AffineT
 // ---- background and foreground
 
 std::string KORVA_MaskedPaintNode::savedPaintingPath() {
-    return engine::FileUtils::sharedInstance().getWritablePath() + kSavedPaintingFile;
+    return engine::FileUtils::sharedInstance().getWritableFilePath(kSavedPaintingFile);
 }
 
 bool KORVA_MaskedPaintNode::saveRenderTexture() {
     const std::string path = savedPaintingPath();
+    if (path.empty()) {
+        ENGINE_LOG_WARN(kLogTag, "no writable folder: the painting stays on the canvas");
+        return false;
+    }
     engine::Stage::sharedInstance().getTextureCache().removeTextureForKey(path);
     if (!canvasTexture->saveToFile(kSavedPaintingFile)) {
         // Clearing now would lose the painting; an older file would come back in its place.
@@ -536,7 +540,7 @@ void KORVA_MaskedPaintNode::loadRenderTexture() {
 
 void KORVA_MaskedPaintNode::restoreSavedPainting() {
     const std::string path = savedPaintingPath();
-    if (!engine::FileUtils::sharedInstance().isFileExist(path)) {
+    if (path.empty() || !engine::FileUtils::sharedInstance().isFileExist(path)) {
         resyncHistory(false);
         return;
     }

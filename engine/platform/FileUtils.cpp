@@ -15,7 +15,10 @@ namespace engine {
 namespace {
 constexpr const char* kTag = "files";
 constexpr const char* kAppFolder = "moonfable/";
+constexpr const char* kDefaultTempRoot = "/tmp";
 constexpr size_t kReadChunk = 64 * 1024;
+constexpr mode_t kFileMode = 0644;
+constexpr mode_t kPrivateFolderMode = 0700;
 
 std::string withTrailingSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
@@ -83,6 +86,26 @@ std::string parentFolder(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+/// Creates the temporary file beside a target. O_EXCL|O_NOFOLLOW: a link planted under the
+/// temporary name is never followed, so a save can only ever write the file it names. A leftover
+/// of a write cut short is removed (the entry itself, never what it points to) and made afresh.
+int createTempFile(const std::string& temp) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), flags, kFileMode);
+    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), flags, kFileMode);
+    return fd;
+}
+
+/// A folder in a place every user can write to is ours only when it is a real folder (no link)
+/// that we own; it is then kept private.
+bool isOwnPrivateFolder(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();  // a trailing "/" follows links
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    return (info.st_mode & 0777) == kPrivateFolderMode || ::chmod(path.c_str(), kPrivateFolderMode) == 0;
 }
 
 // The rename is only durable once the folder entry itself reaches the disk.
@@ -157,14 +180,15 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
 }
 
 bool FileUtils::writeBytesToFile(const void* bytes, size_t size, const std::string& fullPath) {
-    if (fullPath.empty() || fullPath.back() == '/') {
-        ENGINE_LOG_WARN(kTag, "cannot write to \"%s\": not a file path", fullPath.c_str());
+    // A relative path would land wherever the game was started from.
+    if (!isAbsolutePath(fullPath) || fullPath.back() == '/') {
+        ENGINE_LOG_WARN(kTag, "cannot write to \"%s\": not a full file path", fullPath.c_str());
         return false;
     }
     // One fixed name per target: a write cut short by a crash leaves at most this one file, which
-    // the next write truncates, instead of a new leftover per crash.
+    // the next write replaces, instead of a new leftover per crash.
     const std::string temp = fullPath + ".tmp";
-    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    FileDescriptor fd(createTempFile(temp));
     if (!fd.valid()) {
         ENGINE_LOG_WARN(kTag, "cannot create %s: %s", temp.c_str(), std::strerror(errno));
         return false;
@@ -187,7 +211,12 @@ std::string FileUtils::defaultWritablePath() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && isAbsolutePath(home))
         return withTrailingSlash(home) + ".local/share/" + kAppFolder;
-    return std::string("/tmp/") + kAppFolder;
+    return sharedFallbackPath();
+}
+
+std::string FileUtils::sharedFallbackPath() {
+    const char* temp = std::getenv("TMPDIR");
+    return withTrailingSlash(temp != nullptr && isAbsolutePath(temp) ? temp : kDefaultTempRoot) + kAppFolder;
 }
 
 std::string FileUtils::getWritablePath() const {
@@ -198,7 +227,21 @@ std::string FileUtils::getWritablePath() const {
                          std::strerror(errno));
         return "";
     }
+    // Another local user could have made the shared fallback first, or planted a link there.
+    if (m_writablePathOverride.empty() && path == sharedFallbackPath() && !isOwnPrivateFolder(path)) {
+        ENGINE_LOG_ERROR(kTag, "the writable folder %s is not a private folder of this user", path.c_str());
+        return "";
+    }
     return path;
+}
+
+std::string FileUtils::getWritableFilePath(const std::string& fileName) const {
+    if (fileName.empty() || fileName == "." || fileName == ".." || fileName.find('/') != std::string::npos) {
+        ENGINE_LOG_WARN(kTag, "\"%s\" is not a plain file name", fileName.c_str());
+        return "";
+    }
+    const std::string folder = getWritablePath();
+    return folder.empty() ? "" : folder + fileName;
 }
 
 void FileUtils::setWritablePath(const std::string& path) {

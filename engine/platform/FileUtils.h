@@ -36,15 +36,19 @@ public:
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
     std::string getStringFromFile(const std::string& filename) const;
 
-    // Atomic writes to a full path: temp file beside it (path + ".tmp"), fsync, rename. false on failure (logged);
-    // the previous file is then left untouched.
+    // Atomic writes to a full (absolute) path: temp file beside it (path + ".tmp", never through a link),
+    // fsync, rename. false on failure (logged); the previous file is then left untouched.
     static bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
     static bool writeStringToFile(const std::string& data, const std::string& fullPath);
     static bool writeBytesToFile(const void* bytes, size_t size, const std::string& fullPath);
 
     /// The folder the app may write to, ending with "/": $XDG_DATA_HOME/moonfable/, else
-    /// ~/.local/share/moonfable/, unless overridden. Created on demand; "" when it cannot be made.
+    /// ~/.local/share/moonfable/, else $TMPDIR or /tmp + /moonfable/ (mode 0700, refused unless it
+    /// is a folder of this user), unless overridden. Created on demand; "" when it cannot be made.
     std::string getWritablePath() const;
+    /// The full path of `fileName` in the writable folder; "" when that folder is unknown or the
+    /// name is not a plain file name. Every file the app keeps is reached through it.
+    std::string getWritableFilePath(const std::string& fileName) const;
     void setWritablePath(const std::string& path);  ///< tests and --data-dir; "" restores the default
 
     static bool createDirectories(const std::string& path);  ///< mkdir -p; true when it exists after
@@ -52,6 +56,7 @@ public:
 private:
     FileUtils() = default;
     static std::string defaultWritablePath();
+    static std::string sharedFallbackPath();  ///< $TMPDIR (else /tmp) + "/moonfable/"
 
     std::vector<std::string> m_searchPaths;
     std::string m_writablePathOverride;

@@ -75,8 +75,7 @@ KeyValueStore& KeyValueStore::sharedInstance() {
 }
 
 std::string KeyValueStore::defaultFilePath() {
-    const std::string folder = FileUtils::sharedInstance().getWritablePath();
-    return folder.empty() ? "" : folder + kFileName;
+    return FileUtils::sharedInstance().getWritableFilePath(kFileName);
 }
 
 KeyValueStore::KeyValueStore(std::string filePath) {

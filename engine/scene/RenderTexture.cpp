@@ -136,15 +136,11 @@ bool RenderTexture::writeRawRegion(int x, int y, int width, int height, const ui
 
 bool RenderTexture::saveToFile(const std::string& fileName) {
     // A plain name keeps the file inside the writable folder.
-    if (fileName.empty() || fileName.find('/') != std::string::npos || fileName == "." || fileName == "..") {
-        ENGINE_LOG_WARN(kTag, "'%s' is not a plain file name", fileName.c_str());
-        return false;
-    }
-    const std::string folder = FileUtils::sharedInstance().getWritablePath();
-    const Image* image = readImage();
-    if (folder.empty() || !image) return false;
+    const std::string path = FileUtils::sharedInstance().getWritableFilePath(fileName);
+    const Image* image = path.empty() ? nullptr : readImage();
+    if (!image) return false;
     const std::vector<uint8_t> png = image->encodePng();
-    return !png.empty() && FileUtils::writeDataToFile(png, folder + fileName);
+    return !png.empty() && FileUtils::writeDataToFile(png, path);
 }
 
 }  // namespace engine

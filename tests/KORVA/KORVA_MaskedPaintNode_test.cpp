@@ -439,6 +439,41 @@ TEST_F(MaskedPaintNodeTest, AMissingOrCorruptSavedPaintingLeavesAnEmptyCanvas) {
     }
 }
 
+TEST_F(MaskedPaintNodeTest, WithoutAWritableFolderTheSaveTouchesNothingWhereTheGameStarted) {
+    // XDG_DATA_HOME naming a regular file leaves the game without a writable folder.
+    const std::string blocker = m_folder + "not-a-folder";
+    ASSERT_TRUE(engine::FileUtils::writeStringToFile("x", blocker));
+    const std::string started = m_folder + "started-here/";
+    ASSERT_TRUE(engine::FileUtils::createDirectories(started));
+    const std::string bystander = started + KORVA_MaskedPaintNode::kSavedPaintingFile;
+    ASSERT_TRUE(engine::FileUtils::writeStringToFile("someone else's file", bystander));
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = oldXdg != nullptr ? oldXdg : "";
+    const std::filesystem::path savedCwd = std::filesystem::current_path();
+    std::filesystem::current_path(started);
+    ::setenv("XDG_DATA_HOME", blocker.c_str(), 1);
+    engine::FileUtils::sharedInstance().setWritablePath("");
+
+    KORVA_MaskedPaintNode* canvas = show(paintFree);
+    stroke(kInside, kBeyondRight);
+    const std::vector<uint8_t> painting = pixelsOf(canvas);
+    const bool saved = canvas->saveRenderTexture();
+    canvas->loadRenderTexture();
+    stage().step();
+
+    std::filesystem::current_path(savedCwd);
+    if (oldXdg != nullptr)
+        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(pixelsOf(canvas), painting);
+    EXPECT_EQ(engine::FileUtils::sharedInstance().getStringFromFile(bystander), "someone else's file");
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(started), std::filesystem::directory_iterator()),
+        1);
+}
+
 TEST_F(MaskedPaintNodeTest, AFailedSaveKeepsThePaintingAndDropsAnOlderFile) {
     KORVA_MaskedPaintNode* canvas = show(paintFree);
     stroke(kOutsidePicture, kOutsidePicture + Vec2(50.0f, 0.0f));

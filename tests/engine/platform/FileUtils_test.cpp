@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -111,6 +112,73 @@ TEST_F(FileUtilsTest, FailedWriteLeavesTheOldFile) {
     ASSERT_EQ(::mkdir(m_first.file("taken").c_str(), 0755), 0);
     EXPECT_FALSE(FileUtils::writeStringToFile("x", m_first.file("taken")));
     EXPECT_EQ(files().getStringFromFile("both.txt"), "first");
+}
+
+TEST_F(FileUtilsTest, AtomicWriteNeverFollowsALinkPlantedAtItsTemporaryName) {
+    ASSERT_TRUE(FileUtils::writeStringToFile("precious", m_second.file("victim")));
+    const std::string target = m_first.file("settings.kvs");
+    ASSERT_TRUE(FileUtils::writeStringToFile("old", target));
+    std::filesystem::create_symlink(m_second.file("victim"), target + ".tmp");
+
+    ASSERT_TRUE(FileUtils::writeStringToFile("new", target));
+    EXPECT_EQ(files().getStringFromFile(m_second.file("victim")), "precious");
+    EXPECT_EQ(files().getStringFromFile(target), "new");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(target)));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target + ".tmp")));
+}
+
+TEST_F(FileUtilsTest, OnlyFullPathsAreWritten) {
+    const std::filesystem::path savedCwd = std::filesystem::current_path();
+    std::filesystem::current_path(m_first.path());
+    const bool relative = FileUtils::writeStringToFile("x", "both.txt");
+    const bool dotted = FileUtils::writeStringToFile("x", "./both.txt");
+    std::filesystem::current_path(savedCwd);
+    EXPECT_FALSE(relative);
+    EXPECT_FALSE(dotted);
+    EXPECT_EQ(files().getStringFromFile(m_first.file("both.txt")), "first");
+}
+
+TEST_F(FileUtilsTest, WithoutAWritableFolderNoFileOfTheGameHasAPath) {
+    ASSERT_TRUE(FileUtils::writeStringToFile("a file", m_first.file("plain-file")));
+    const ScopedEnv xdg("XDG_DATA_HOME", m_first.file("plain-file").c_str());
+    EXPECT_EQ(files().getWritablePath(), "");
+    EXPECT_EQ(files().getWritableFilePath("settings.kvs"), "");
+
+    files().setWritablePath(m_second.path());
+    EXPECT_EQ(files().getWritableFilePath("settings.kvs"), m_second.file("settings.kvs"));
+    for (const char* name : {"", ".", "..", "../settings.kvs", "sub/settings.kvs", "/etc/passwd"})
+        EXPECT_EQ(files().getWritableFilePath(name), "") << name;
+}
+
+TEST_F(FileUtilsTest, TheSharedFallbackFolderIsPrivateToItsUser) {
+    ScratchFolder temp;
+    const ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    const ScopedEnv noHome("HOME", nullptr);
+    const ScopedEnv tmpdir("TMPDIR", temp.path().c_str());
+    const std::string folder = temp.file("moonfable");
+    const auto modeOf = [](const std::string& path) {
+        struct stat info {};
+        return ::lstat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
+    };
+
+    EXPECT_EQ(files().getWritablePath(), folder + "/");
+    EXPECT_EQ(modeOf(folder), 0700u);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);  // one of ours, left open: closed again
+    EXPECT_EQ(files().getWritablePath(), folder + "/");
+    EXPECT_EQ(modeOf(folder), 0700u);
+
+    // Planted by someone else: a link to another folder, or a folder another user owns.
+    std::filesystem::remove(folder);
+    ASSERT_TRUE(FileUtils::createDirectories(temp.file("elsewhere")));
+    std::filesystem::create_directory_symlink(temp.file("elsewhere"), folder);
+    EXPECT_EQ(files().getWritablePath(), "");
+    EXPECT_EQ(files().getWritableFilePath("settings.kvs"), "");
+    std::filesystem::remove(folder);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(files().getWritablePath(), "");
+    }
 }
 
 TEST_F(FileUtilsTest, WritablePathFollowsXdgThenHomeAndIsCreated) {
