@@ -1,6 +1,7 @@
 /** @file CommandLineOptions.cpp */
 #include "app/CommandLineOptions.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/platform/Device.h"
@@ -30,6 +31,20 @@ bool parseSize(const std::string& text, int& width, int& height) {
     width = w;
     height = h;
     return true;
+}
+
+/// A language code as a player would type it: two or three letters, then optionally "-" or "_" and
+/// a region or script of two to four letters or digits ("de", "pt-BR", "es_419", "zh-Hant").
+bool isLanguageCode(const std::string& text) {
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto isLetterOrDigit = [&](char c) { return isLetter(c) || (c >= '0' && c <= '9'); };
+    size_t language = 0;
+    while (language < text.size() && isLetter(text[language])) ++language;
+    if (language < 2 || language > 3) return false;
+    if (language == text.size()) return true;
+    if (text[language] != '-' && text[language] != '_') return false;
+    const std::string region = text.substr(language + 1);
+    return region.size() >= 2 && region.size() <= 4 && std::all_of(region.begin(), region.end(), isLetterOrDigit);
 }
 
 bool isDemoName(const std::string& text) {
@@ -135,9 +150,9 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, std::string
             (value == "music" ? muteMusic : muteEffects) = true;
         } else if (arg == "--lang") {
             if (!takeValue("a language code")) return false;
-            language = engine::Device::normalizeLanguage(value);
+            language = isLanguageCode(value) ? engine::Device::normalizeLanguage(value) : std::string();
             if (language.empty()) {
-                error = "--lang needs a language code such as en, de or pt-BR (got '" + value + "')";
+                error = "--lang needs a language code such as en, de or pt-BR";
                 return false;
             }
         } else if (arg == "--screenshot" || arg == "--screenshot-dir" || arg == "--data-dir") {

@@ -9,7 +9,7 @@ TEST(CommandLineOptions, ReadsEveryOption) {
     CommandLineOptions options;
     std::string error;
     ASSERT_TRUE(options.parse({"--headless", "--size", "1920x1080", "--frames", "60", "--screenshot", "/tmp/a.png",
-                               "--fullscreen", "--lang", "pt_BR.UTF-8", "--screenshot-dir", "/tmp/shots", "--demo",
+                               "--fullscreen", "--lang", "pt_BR", "--screenshot-dir", "/tmp/shots", "--demo",
                                "puzzle", "--data-dir", "/tmp/data", "--version", "--mute", "music", "--mute", "effects",
                                "--real-time"},
                               error))
@@ -32,6 +32,17 @@ TEST(CommandLineOptions, ReadsEveryOption) {
     EXPECT_TRUE(options.realTime);
 }
 
+TEST(CommandLineOptions, TakesLanguageCodesWithAnOptionalRegion) {
+    const std::pair<const char*, const char*> codes[] = {
+        {"de", "de"}, {"pt-BR", "pt-br"}, {"pt_BR", "pt-br"}, {"es-419", "es-419"}, {"zh-Hant", "zh-hant"}, {"fil", "fil"}};
+    for (const auto& [code, language] : codes) {
+        CommandLineOptions options;
+        std::string error;
+        ASSERT_TRUE(options.parse({"--lang", code}, error)) << code << ": " << error;
+        EXPECT_EQ(options.language, language);
+    }
+}
+
 TEST(CommandLineOptions, TakesTheFourScreenShapesAndValuesAfterAnEqualsSign) {
     const struct {
         const char* size;
@@ -52,7 +63,9 @@ TEST(CommandLineOptions, RefusesBadValuesWithAReason) {
         {"--size"}, {"--size", "1920"}, {"--size", "0x10"}, {"--size", "-5x10"}, {"--size", "99999x10"},
         {"--size", "100x100"}, {"--size", "1920x1080x3"}, {"--frames"}, {"--frames", "0"}, {"--frames", "ten"},
         {"--frames", "99999999999"}, {"--screenshot"}, {"--screenshot", ""}, {"--screenshot-dir"}, {"--data-dir", ""},
-        {"--lang"}, {"--lang", "C"}, {"--lang", "1x"}, {"--demo"}, {"--demo", "../x"}, {"--demo", "Puzzle!"},
+        {"--lang"}, {"--lang", "C"}, {"--lang", "1x"}, {"--lang", "pt_BR.UTF-8"}, {"--lang", "de:en"},
+        {"--lang", "english"}, {"--lang", "de-"}, {"--lang", "de-BRAZIL"}, {"--lang", "../de"},
+        {"--lang", std::string(10240, 'a')}, {"--lang", "en-" + std::string(10240, 'b')}, {"--demo"}, {"--demo", "../x"}, {"--demo", "Puzzle!"},
         {"--mute"}, {"--mute", "all"}, {"--what"}, {"--headless=yes"}, {"-x"}, {"puzzle"},
     };
     for (const auto& args : bad) {

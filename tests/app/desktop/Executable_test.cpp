@@ -190,6 +190,7 @@ TEST_F(ExecutableTest, ABadOptionOrValueSaysWhatIsWrongAndEndsWithStatusTwo) {
         {{"--size"}, "--size needs WxH"},
         {{"--frames", "many"}, "--frames needs a positive count"},
         {{"--lang", "C"}, "--lang needs a language code"},
+        {{"--lang", std::string(10240, 'x')}, "--lang needs a language code"},
         {{"--demo", "nosuch"}, "no demo called 'nosuch'"},
         {{"--record-every", "5"}, "--record-every needs --demo and --screenshot-dir"},
     };
