@@ -44,7 +44,8 @@ bool isLanguageCode(const std::string& text) {
     if (language == text.size()) return true;
     if (text[language] != '-' && text[language] != '_') return false;
     const std::string region = text.substr(language + 1);
-    return region.size() >= 2 && region.size() <= 4 && std::all_of(region.begin(), region.end(), isLetterOrDigit);
+    return region.size() >= 2 && region.size() <= 4 &&
+           std::all_of(region.begin(), region.end(), isLetterOrDigit);
 }
 
 bool isDemoName(const std::string& text) {

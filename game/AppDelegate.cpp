@@ -16,6 +16,7 @@
 #include "engine/event/NotificationCenter.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
+#include "game/ContentCheck.h"
 
 namespace keys = settings_keys;
 
@@ -44,6 +45,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     stage.setAnimationInterval(kFrameInterval);
     // Portrait and square windows show the landscape pages in a band, with the scenery around it.
     stage.setNarrowestAspect(GameManager::kNarrowestPageAspect);
+    // Without its content the game could only sit on the splash for ever: say so instead.
+    if (!ContentCheck::reportMissing()) {
+        stage.replaceScene(ContentCheck::createErrorScene());
+        return false;
+    }
 
     const int32_t now = engine::Clock::minuteClock();
     const bool firstRun = keys::readSetting(keys::kFirstRun);

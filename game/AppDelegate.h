@@ -19,7 +19,9 @@ public:
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
 
-    bool applicationDidFinishLaunching() override;  ///< always true: nothing here stops a launch
+    /// false when the content folders lack what the menu needs: a page saying so is then running,
+    /// and a host that can end the program should end it with a failure status.
+    bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 

@@ -27,7 +27,6 @@
 
 namespace {
 constexpr const char* kTag = "menu";
-constexpr const char* kBackground = "bg_main.jpg";
 constexpr const char* kMoreGamesImage = "main_btn_adv.png";
 constexpr const char* kInfoImage = "main_btn_settings.png";
 constexpr const char* kPaperToysImage = "main_btn_papertoys.png";
@@ -125,7 +124,7 @@ bool mainPageLayer::init() {
 }
 
 bool mainPageLayer::buildBackground() {
-    background = engine::Sprite::create(kBackground);
+    background = engine::Sprite::create(kBackgroundImage);
     if (background == nullptr) return false;
     const engine::Size image = background->getContentSize();
     // Stretched, not cropped: the button file's coordinates follow the stretched picture.

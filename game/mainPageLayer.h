@@ -22,6 +22,7 @@ class PuzzleSizeChooser;
 class mainPageLayer : public KORVA_PageLayer {
 public:
     static constexpr const char* kButtonPositionsFile = "MenuButtonsPos.xml";
+    static constexpr const char* kBackgroundImage = "bg_main.jpg";  ///< without it there is no menu
     static constexpr float kAdvRotationSeconds = 18.0f;
     static constexpr float kButtonPopInterval = 0.15f;  ///< between two picture buttons
     static constexpr float kButtonPopSeconds = 1.0f;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -229,4 +230,47 @@ TEST_F(AppDelegateTest, DestroyingTheDelegateShutsTheAudioDown) {
     }
     EXPECT_EQ(engine::AudioEngine::sharedInstance().getPlayingCount(), 0);
     EXPECT_EQ(engine::AudioEngine::sharedInstance().getBackend(), nullptr);
+}
+
+TEST_F(AppDelegateTest, MissingContentEndsTheLaunchWithAPageThatSaysSo) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> left;  // content files kept; empty: an empty folder
+    };
+    std::vector<std::string> allButBackground;
+    for (const auto& entry : std::filesystem::directory_iterator(MOONFABLE_ASSETS_DIR)) {
+        if (entry.path().filename() != "bg_main.jpg") allButBackground.push_back(entry.path().filename());
+    }
+    const Case cases[] = {{"empty content folder", {}}, {"no menu background", allButBackground}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder content;
+        for (const std::string& name : c.left)
+            std::filesystem::create_symlink(std::string(MOONFABLE_ASSETS_DIR) + "/" + name,
+                                            content.file(name));
+        engine::FileUtils::sharedInstance().setSearchPaths({content.path()});
+        stage().reset();
+
+        testing::internal::CaptureStderr();
+        CountingDelegate app;
+        const bool launched = app.applicationDidFinishLaunching();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(launched);
+        EXPECT_EQ(app.remoteLoads, 0);
+        EXPECT_NE(log.find("bg_main.jpg"), std::string::npos) << log;
+        EXPECT_NE(log.find(content.path()), std::string::npos) << "names the folders searched: " << log;
+
+        stage().step(3);
+        engine::Scene* scene = engine::Stage::instance().getRunningScene();
+        ASSERT_NE(scene, nullptr);
+        for (engine::Node* child : scene->getChildren())
+            EXPECT_EQ(dynamic_cast<KORVA_Splash*>(child), nullptr) << "no splash without content";
+        EXPECT_EQ(stage().pixelAt(2, 2), engine::Color4B(24, 20, 48, 255)) << "the error page";
+        bool inked = false;  // its message is drawn across the middle
+        for (int x = 0; x < stage().width() && !inked; ++x) {
+            const engine::Color4B pixel = stage().pixelAt(x, stage().height() / 2);
+            inked = pixel.r > 128 && pixel.g > 128;
+        }
+        EXPECT_TRUE(inked);
+    }
 }
