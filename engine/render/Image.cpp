@@ -64,18 +64,25 @@ bool jpegTablesAreSound(const uint8_t* data, size_t size) {
     return true;
 }
 
-/// Whether every PNG chunk up to the end chunk lies within the data. The decoder grows its buffer to
-/// a compressed-data chunk's stated length before reading it, so a few bytes that state 2 GB would
-/// have it ask for 2 GB; a chunk that runs past the end cannot be decoded anyway.
+/// Whether every PNG chunk up to the end chunk lies within the data, and the compressed data does
+/// not begin with an empty chunk. The decoder grows its buffer to a compressed-data chunk's stated
+/// length before reading it, so a few bytes that state 2 GB would have it ask for 2 GB; a chunk that
+/// runs past the end cannot be decoded anyway. An empty first compressed-data chunk has it copy zero
+/// bytes into a buffer it has not made yet, which is undefined behaviour.
 bool pngChunksAreWhole(const uint8_t* data, size_t size) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     constexpr size_t kChunkOverhead = 12;  // length, type, checksum
     if (size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0) return true;
+    bool dataSeen = false;
     for (size_t at = sizeof kSignature; at + 8 <= size;) {
         const size_t length = (static_cast<size_t>(data[at]) << 24) | (static_cast<size_t>(data[at + 1]) << 16) |
                               (static_cast<size_t>(data[at + 2]) << 8) | data[at + 3];
         if (length > size - at - 8) return false;
         if (std::memcmp(data + at + 4, "IEND", 4) == 0) break;
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) {
+            if (length == 0 && !dataSeen) return false;
+            dataSeen = true;
+        }
         at += kChunkOverhead + length;
     }
     return true;

@@ -133,3 +133,30 @@ TEST(Image, AFewBytesClaimingGigabytesAreRefusedBeforeDecoding) {
         EXPECT_FALSE(image.initWithImageData(claim.data(), claim.size())) << c.what;
     }
 }
+
+TEST(Image, AnEmptyFirstCompressedDataChunkIsRefusedBeforeDecoding) {
+    Image source;
+    fillChecker(source, 8, 8);
+    const std::vector<uint8_t> png = source.encodePng();
+    constexpr size_t kDataChunkAt = 33;  // the compressed-data chunk that follows the header
+    ASSERT_EQ(std::string(png.begin() + kDataChunkAt + 4, png.begin() + kDataChunkAt + 8), "IDAT");
+    // Length 0, "IDAT", and the chunk type's CRC-32 (the checksum of an empty chunk covers its type).
+    const std::vector<uint8_t> empty = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    const auto withEmptyChunkAt = [&](size_t at) {
+        std::vector<uint8_t> bytes = png;
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), empty.begin(), empty.end());
+        return bytes;
+    };
+
+    const std::vector<uint8_t> emptyFirst = withEmptyChunkAt(kDataChunkAt);
+    Image refused;
+    EXPECT_FALSE(Image::isSafeToDecode(emptyFirst.data(), emptyFirst.size()));
+    EXPECT_FALSE(refused.initWithImageData(emptyFirst.data(), emptyFirst.size()));
+
+    // After the data an empty chunk is harmless: the picture still decodes.
+    const size_t dataLength = (static_cast<size_t>(png[kDataChunkAt + 2]) << 8) | png[kDataChunkAt + 3];
+    const std::vector<uint8_t> emptyAfter = withEmptyChunkAt(kDataChunkAt + 12 + dataLength);
+    Image decoded;
+    ASSERT_TRUE(decoded.initWithImageData(emptyAfter.data(), emptyAfter.size()));
+    EXPECT_EQ(decoded.getPixel(3, 2), source.getPixel(3, 2));
+}
