@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <pugixml.hpp>
 
@@ -57,6 +58,19 @@ std::string KORVA_PositionsObj::layoutFileFor(int pictureNumber) {
     return picture_files::layoutFile(pictureNumber);
 }
 
+float KORVA_PositionsObj::scaleFromText(const char* text, float fallback, const std::string& what) {
+    if (text == nullptr || *text == '\0') return fallback;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text || !std::isfinite(value) || value < kMinScale || value > kMaxScale) {
+        ENGINE_LOG_WARN(kTag, "%s: scale \"%.32s\" is not a number from %g to %g; %g is used", what.c_str(),
+                        text, static_cast<double>(kMinScale), static_cast<double>(kMaxScale),
+                        static_cast<double>(fallback));
+        return fallback;
+    }
+    return static_cast<float>(value);
+}
+
 const char* KORVA_PositionsObj::shapeKeyFor(const engine::Size& window) {
     const float shorter = std::min(window.width, window.height);
     const float longer = std::max(window.width, window.height);
@@ -87,11 +101,11 @@ void KORVA_PositionsObj::read(const std::string& layoutFile) {
     const char* shape = shapeKeyFor(engine::Stage::sharedInstance().getWinSize());
     const pugi::xml_node top = document.child("plist").child("dict");
     const pugi::xml_node puzzle = top.child("puzzle");
-    puzzleScale = puzzle.child(shape).text().as_float();
+    puzzleScale = scaleFromText(puzzle.child(shape).text().get(), 0.0f, layoutFile);
     puzzleOffsetY = truncatedOffset(puzzle);
     puzzleBackgroundID = puzzle.child("bg").text().as_int();
     const pugi::xml_node paint = top.child("paint");
-    paintScale = paint.child(shape).text().as_float();
+    paintScale = scaleFromText(paint.child(shape).text().get(), 0.0f, layoutFile);
     paintOffsetY = truncatedOffset(paint);
 
     for (const pugi::xml_node& parameter : top.child("customParameters").children()) {

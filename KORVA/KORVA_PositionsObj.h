@@ -26,6 +26,11 @@ public:
     /// "scala_4_3", "scala_16_10" or "scala_16_9" for a window of this size (portrait or landscape).
     static const char* shapeKeyFor(const engine::Size& window);
     static std::string layoutFileFor(int pictureNumber);  ///< "7-ipad-normal.xml" for 7
+    /// A scale factor as a layout file writes it. Empty text reads as `fallback`; so, with one
+    /// warning naming `what`, does text that is not a finite number from kMinScale to kMaxScale.
+    static float scaleFromText(const char* text, float fallback, const std::string& what);
+    static constexpr float kMinScale = 0.01f;   ///< smaller would draw nothing a child can see
+    static constexpr float kMaxScale = 100.0f;  ///< larger would fill a screen with one pixel
 
     virtual const engine::Vec2& getFinalPosition() const { return finalPosition; }  ///< the picture origin
     virtual void setFinalPosition(const engine::Vec2& value) { finalPosition = value; }

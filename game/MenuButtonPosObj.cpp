@@ -3,6 +3,7 @@
 
 #include <pugixml.hpp>
 
+#include "KORVA/KORVA_PositionsObj.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -32,7 +33,8 @@ size_t MenuButtonPosObj::loadFromFile(const std::string& filename, List& list) {
         const pugi::xml_node key = entry.node();
         list.push_back(std::make_unique<MenuButtonPosObj>(
             key.attribute("id").as_int(), key.child("xValue").text().as_int(),
-            key.child("yValue").text().as_int(), key.child("scale").text().as_float()));
+            key.child("yValue").text().as_int(),
+            KORVA_PositionsObj::scaleFromText(key.child("scale").text().get(), 0.0f, filename)));
         ++added;
     }
     return added;

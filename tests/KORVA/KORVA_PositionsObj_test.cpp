@@ -135,6 +135,28 @@ TEST_F(PositionsObjTest, OffsetsNoIntCanHoldReadAsZeroAndTheRestStays) {
     EXPECT_EQ(layout.getPuzzleBackgroundID(), 2);
 }
 
+TEST(PositionsObjScale, OnlyFiniteScalesOfASensibleSizeAreTaken) {
+    const struct {
+        const char* text;
+        float read;
+    } cases[] = {{"0.8", 0.8f},   {"1", 1.0f},      {"0.01", 0.01f}, {"100", 100.0f}, {"", 2.0f},
+                 {"1e999", 2.0f}, {"-1e999", 2.0f}, {"inf", 2.0f},   {"nan", 2.0f},   {"1e-9", 2.0f},
+                 {"0", 2.0f},     {"-0.5", 2.0f},   {"100.5", 2.0f}, {"3e38", 2.0f},  {"big", 2.0f}};
+    for (const auto& c : cases)
+        EXPECT_EQ(KORVA_PositionsObj::scaleFromText(c.text, 2.0f, "test"), c.read) << c.text;
+}
+
+TEST_F(PositionsObjTest, AnInfiniteOrTinyScaleReadsAsTheDefaultAndTheRestStays) {
+    testing::internal::CaptureStderr();
+    const KORVA_PositionsObj layout = readAt("badscale-ipad-normal.xml", Size(1280, 800));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(layout.getPuzzleScale(), 0.0f);
+    EXPECT_EQ(layout.getPaintScale(), 0.0f);
+    EXPECT_EQ(layout.getPuzzleOffsetY(), 4);
+    EXPECT_EQ(layout.getPaintOffsetY(), 6);
+    EXPECT_NE(log.find("1e999"), std::string::npos) << log;
+}
+
 TEST_F(PositionsObjTest, MissingOrBrokenFileLeavesTheDefaults) {
     for (const char* file : {"nothing-ipad-normal.xml", "broken-ipad-normal.xml"}) {
         const KORVA_PositionsObj layout{std::string(file)};
