@@ -346,6 +346,29 @@ void DesktopHost::settlePendingResize() {
     updateFrameSize(true);
 }
 
+bool DesktopHost::resizeHeadless(int width, int height) {
+    if (!m_window || !m_headless || width <= 0 || height <= 0) return false;
+    // An offscreen drawable keeps the size it was made with, so the context moves to a new one.
+    SDL_Window* resized =
+        SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_GetWindowFlags(m_window) & (SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!resized || SDL_GL_MakeCurrent(resized, m_context) != 0) {
+        ENGINE_LOG_ERROR(kTag, "headless drawable %dx%d could not be made: %s", width, height,
+                         SDL_GetError());
+        if (resized) SDL_DestroyWindow(resized);
+        SDL_GL_MakeCurrent(m_window, m_context);
+        return false;
+    }
+    SDL_DestroyWindow(m_window);
+    m_window = resized;
+    m_windowedSize = engine::Size(static_cast<float>(width), static_cast<float>(height));
+    int drawableW = 0;
+    int drawableH = 0;
+    SDL_GL_GetDrawableSize(m_window, &drawableW, &drawableH);
+    engine::Stage::instance().setFrameSize(drawableW, drawableH);
+    return true;
+}
+
 void DesktopHost::toggleFullscreen() {
     if (!m_window || m_headless) return;
     const bool wanted = !m_fullscreen;

@@ -85,6 +85,12 @@ public:
     /// Shows the PNG at `path` as the window's icon (task bar, title bar). False when it cannot be
     /// read (logged); nothing headless.
     bool setWindowIcon(const std::string& path);
+
+    /// Headless only: gives the drawing a new drawable of `width`×`height` pixels. The GL context (and
+    /// every texture and program in it) stays; the stage's frame size follows. False when not headless
+    /// or the new drawable cannot be made (logged; the old one stays).
+    bool resizeHeadless(int width, int height);
+
     void toggleFullscreen();  ///< nothing headless
     bool isFullscreen() const { return m_fullscreen; }
     /// The size of the window out of full screen, in screen coordinates: what is worth remembering.

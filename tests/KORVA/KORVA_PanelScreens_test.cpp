@@ -1,8 +1,7 @@
 /** @file KORVA_PanelScreens_test.cpp Every panel of the kit drawn on a 1920×1080 and a 1024×768
  * screen: nothing on a panel reaches past its edges, and the picture is written to /tmp to look at.
  *
- * The window keeps the size of the first stage started in a process, so each case needs a process
- * of its own (ctest runs every test alone); run together with other tests, the case is skipped. */
+ * Each case gives the headless window its own size, so the cases also run together in one process. */
 #include "KORVA_Button.h"
 #include "KORVA_KidsControlPopUp.h"
 #include "KORVA_KitTestSupport.h"
@@ -22,11 +21,10 @@ struct ScreenCase {
 class PanelScreensTest : public kit_test::KitSceneTest, public testing::WithParamInterface<ScreenCase> {
 protected:
     void SetUp() override {
-        moonfable::test::TestStage::start(GetParam().width, GetParam().height);
+        setWindowSize(GetParam().width, GetParam().height);
         KitSceneTest::SetUp();
-        if (stage().width() != GetParam().width || stage().height() != GetParam().height) {
-            GTEST_SKIP() << "the window already has another size; run this case on its own";
-        }
+        ASSERT_EQ(stage().width(), GetParam().width);
+        ASSERT_EQ(stage().height(), GetParam().height);
         m_host = KORVA_Layer::create();
         scene()->addChild(m_host.get());
     }

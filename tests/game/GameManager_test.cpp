@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KORVA_Button.h"
+#include "KORVA_SettingsKeys.h"
 #include "PaintPageLayer.h"
 #include "PaperToysScene.h"
 #include "engine/platform/FileUtils.h"
@@ -23,6 +24,8 @@ using namespace moonfable::test;
 
 namespace {
 
+constexpr int32_t kNoPopupActions = 1000;
+
 class GameManagerTest : public StageTest {
 protected:
     void SetUp() override {
@@ -30,6 +33,9 @@ protected:
         m_searchPaths = engine::FileUtils::sharedInstance().getSearchPaths();
         engine::FileUtils::sharedInstance().setSearchPaths({MOONFABLE_ASSETS_DIR});
         GameManager::installPageBuilders();
+        // Every page built counts a game action; no pop-up may come over the pages these tests read.
+        settings_keys::writeSetting(settings_keys::kActionsGameLeftSession, kNoPopupActions);
+        settings_keys::writeSetting(settings_keys::kActionsGameLeftTotal, kNoPopupActions);
     }
     void TearDown() override {
         stage().reset();

@@ -2,8 +2,7 @@
  * does, drawn on a 1920×1080 and a 1024×768 screen: the column shows only inside its clip, the
  * open row stays on the screen, and the picture is written to /tmp to look at.
  *
- * The window keeps the size of the first stage started in a process, so each case needs a process
- * of its own (ctest runs every test alone); run together with other tests, the case is skipped. */
+ * Each case gives the headless window its own size, so the cases also run together in one process. */
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -29,11 +28,10 @@ constexpr int kPens = 16;
 class MenuScreensTest : public kit_test::KitSceneTest, public testing::WithParamInterface<ScreenCase> {
 protected:
     void SetUp() override {
-        moonfable::test::TestStage::start(GetParam().width, GetParam().height);
+        setWindowSize(GetParam().width, GetParam().height);
         KitSceneTest::SetUp();
-        if (stage().width() != GetParam().width || stage().height() != GetParam().height) {
-            GTEST_SKIP() << "the window already has another size; run this case on its own";
-        }
+        ASSERT_EQ(stage().width(), GetParam().width);
+        ASSERT_EQ(stage().height(), GetParam().height);
         m_w = static_cast<float>(stage().width());
         m_h = static_cast<float>(stage().height());
         engine::Sprite* background = engine::Sprite::create("bg_paint.jpg");

@@ -2,8 +2,7 @@
  * on a 1920×1080 and a 1024×768 screen in English and Japanese: nothing reaches past the screen,
  * the message stays on its picture clear of the vote button, and the pictures go to /tmp to look at.
  *
- * The window keeps the size of the first stage started in a process, so each case needs a process
- * of its own (ctest runs every test alone); run together with other tests, the case is skipped. */
+ * Each case gives the headless window its own size, so the cases also run together in one process. */
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,11 +40,10 @@ std::string caseName(const testing::TestParamInfo<ScreenCase>& info) {
 class PopupScreensTest : public GamePageTest, public testing::WithParamInterface<ScreenCase> {
 protected:
     void SetUp() override {
-        TestStage::start(GetParam().width, GetParam().height);
+        setWindowSize(GetParam().width, GetParam().height);
         GamePageTest::SetUp();
-        if (stage().width() != GetParam().width || stage().height() != GetParam().height) {
-            GTEST_SKIP() << "the window already has another size; run this case on its own";
-        }
+        ASSERT_EQ(stage().width(), GetParam().width);
+        ASSERT_EQ(stage().height(), GetParam().height);
         engine::Device::setLanguageOverride(GetParam().language);
         clearLocalizedString();
         KORVA_AdvManager::sharedInstance()->resetForTesting();

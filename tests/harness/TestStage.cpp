@@ -20,8 +20,12 @@ TestStage& TestStage::start(int width, int height) {
             std::abort();
         }
     } else if (width != stage->m_width || height != stage->m_height) {
-        ENGINE_LOG_WARN("test", "stage already runs at %dx%d; %dx%d ignored", stage->m_width, stage->m_height, width,
-                        height);
+        if (!stage->m_host->resizeHeadless(width, height)) {
+            ADD_FAILURE() << "the headless window could not change to " << width << "x" << height;
+        } else {
+            stage->m_width = width;
+            stage->m_height = height;
+        }
     }
     return *stage;
 }
@@ -101,7 +105,7 @@ engine::Color4B TestStage::pixelAt(engine::RenderTexture* texture, int x, int y)
 }
 
 void StageTest::SetUp() {
-    m_stage = &TestStage::start();
+    m_stage = &TestStage::start(m_windowWidth, m_windowHeight);
     m_stage->reset();
 }
 

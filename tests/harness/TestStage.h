@@ -15,9 +15,10 @@
  *     }
  *
  * - The window (the offscreen drawable) is created by the first TestStage::start(width, height) of
- *   the process and keeps that size (kDefaultWidth × kDefaultHeight through StageTest); the
- *   design size equals it, so one point is one pixel and pixelAt takes the same coordinates as
- *   node positions (origin bottom-left, y up).
+ *   the process; a later start with another size gives it that size (the GL context and what it
+ *   holds stay). StageTest starts it at kDefaultWidth × kDefaultHeight unless the fixture called
+ *   setWindowSize before StageTest::SetUp. The design size equals it, so one point is one pixel
+ *   and pixelAt takes the same coordinates as node positions (origin bottom-left, y up).
  * - step(n, dt) draws n frames through Stage::drawFrame with a fixed dt; the autorelease pool is
  *   drained at the end of each, so keep what you create in a scene or retained (RefPtr).
  * - touch(id, location, phase) and key(code, pressed) go straight to the stage's event
@@ -94,9 +95,16 @@ class StageTest : public ::testing::Test {
 protected:
     void SetUp() override;
     TestStage& stage() { return *m_stage; }
+    /// The window size SetUp starts the stage at; call before StageTest::SetUp.
+    void setWindowSize(int width, int height) {
+        m_windowWidth = width;
+        m_windowHeight = height;
+    }
 
 private:
     TestStage* m_stage = nullptr;
+    int m_windowWidth = TestStage::kDefaultWidth;
+    int m_windowHeight = TestStage::kDefaultHeight;
 };
 
 }  // namespace moonfable::test

@@ -202,3 +202,11 @@ TEST_F(FileUtilsTest, WritablePathOverrideEndsWithSlash) {
     ASSERT_TRUE(FileUtils::writeStringToFile("file, not folder", m_first.file("blocked")));
     EXPECT_EQ(files().getWritablePath(), "");
 }
+
+TEST(TestProcess, HasAHomeAndWritableFolderOfItsOwn) {
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(std::string(home).rfind("/tmp/moonfable-home-", 0), 0u) << home;
+    FileUtils::sharedInstance().setWritablePath("");
+    EXPECT_EQ(FileUtils::sharedInstance().getWritablePath().rfind(std::string(home) + "/", 0), 0u);
+}

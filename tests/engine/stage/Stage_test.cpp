@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "harness/TestStage.h"
 
 using engine::Color4B;
@@ -144,4 +149,35 @@ TEST_F(StageLoopTest, NarrowestAspectGivesABandAndKeepsTheRestDrawableAndTouchab
     s.setNarrowestAspect(1.0f);  // the window is wide enough: the whole of it again
     EXPECT_EQ(s.getWinSize(), engine::Size(w, h));
     EXPECT_EQ(s.getVisibleRect().origin, engine::Vec2());
+}
+
+TEST_F(StageLoopTest, TheHeadlessWindowChangesSizeAndKeepsWhatTheContextHolds) {
+    // A texture made at the first size must still draw at the next: the context is kept.
+    engine::Image* pixels = engine::Image::create();
+    pixels->initWithRawData(nullptr, 4, 4, true);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) pixels->setPixel(x, y, Color4B(0, 255, 0, 255));
+    const engine::RefPtr<engine::Texture2D> texture(engine::Texture2D::createWithImage(pixels));
+    ASSERT_TRUE(texture);
+
+    for (const auto& [w, h] :
+         {std::pair<int, int>{640, 480}, {300, 500}, {TestStage::kDefaultWidth, TestStage::kDefaultHeight}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        TestStage& resized = TestStage::start(w, h);
+        ASSERT_EQ(resized.width(), w);
+        ASSERT_EQ(Stage::instance().getWinSize(), engine::Size(static_cast<float>(w), static_cast<float>(h)));
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(engine::LayerColor::create(Color4B(255, 0, 0, 255)));
+        engine::Sprite* sprite = engine::Sprite::createWithTexture(texture.get());
+        sprite->setPosition(static_cast<float>(w) - 2.0f, static_cast<float>(h) - 2.0f);  // the far corner
+        scene->addChild(sprite);
+        resized.runScene(scene);
+        resized.step();
+        const auto shot = resized.screenshot();
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->getWidth(), w);
+        EXPECT_EQ(shot->getHeight(), h);
+        EXPECT_EQ(resized.pixelAt(1, 1), Color4B(255, 0, 0, 255));
+        EXPECT_EQ(resized.pixelAt(w - 2, h - 2), Color4B(0, 255, 0, 255));
+    }
 }
