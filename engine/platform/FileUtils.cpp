@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/base/Log.h"
 
@@ -245,7 +246,13 @@ std::string FileUtils::getWritableFilePath(const std::string& fileName) const {
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
-    m_writablePathOverride = path;
+    // A folder named relative to where the game was started stays that folder if the working
+    // folder changes later; writes take full paths only.
+    std::error_code failed;
+    const std::filesystem::path full = path.empty() || isAbsolutePath(path)
+                                           ? std::filesystem::path(path)
+                                           : std::filesystem::absolute(path, failed);
+    m_writablePathOverride = failed ? std::string() : full.string();
 }
 
 bool FileUtils::createDirectories(const std::string& path) {

@@ -49,7 +49,8 @@ public:
     /// The full path of `fileName` in the writable folder; "" when that folder is unknown or the
     /// name is not a plain file name. Every file the app keeps is reached through it.
     std::string getWritableFilePath(const std::string& fileName) const;
-    void setWritablePath(const std::string& path);  ///< tests and --data-dir; "" restores the default
+    /// Tests and --data-dir; a relative `path` is taken from the working folder now; "" restores the default.
+    void setWritablePath(const std::string& path);
 
     static bool createDirectories(const std::string& path);  ///< mkdir -p; true when it exists after
 

@@ -201,6 +201,17 @@ TEST_F(FileUtilsTest, WritablePathOverrideEndsWithSlash) {
     files().setWritablePath(m_first.file("blocked/x"));
     ASSERT_TRUE(FileUtils::writeStringToFile("file, not folder", m_first.file("blocked")));
     EXPECT_EQ(files().getWritablePath(), "");
+
+    // --data-dir data: the folder of that name where the game was started, wherever it goes later.
+    const std::filesystem::path savedCwd = std::filesystem::current_path();
+    std::filesystem::current_path(m_first.path());
+    files().setWritablePath("data");
+    std::filesystem::current_path(m_second.path());
+    const std::string settings = files().getWritableFilePath("settings.kvs");
+    const bool written = FileUtils::writeStringToFile("kept", settings);
+    std::filesystem::current_path(savedCwd);
+    EXPECT_EQ(settings, m_first.file("data/settings.kvs"));
+    EXPECT_TRUE(written);
 }
 
 TEST(TestProcess, HasAHomeAndWritableFolderOfItsOwn) {
