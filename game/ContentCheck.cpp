@@ -45,7 +45,7 @@ bool ContentCheck::reportMissing() {
 }
 
 engine::Scene* ContentCheck::createErrorScene() {
-    const engine::Size window = engine::Stage::instance().getWinSize();
+    const engine::Size window = engine::Stage::sharedInstance().getWinSize();
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(engine::LayerColor::create(kErrorBackground));
     engine::Label* text = engine::Label::createWithSystemFont(

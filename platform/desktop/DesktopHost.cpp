@@ -365,7 +365,7 @@ bool DesktopHost::resizeHeadless(int width, int height) {
     int drawableW = 0;
     int drawableH = 0;
     SDL_GL_GetDrawableSize(m_window, &drawableW, &drawableH);
-    engine::Stage::instance().setFrameSize(drawableW, drawableH);
+    engine::Stage::sharedInstance().setFrameSize(drawableW, drawableH);
     return true;
 }
 

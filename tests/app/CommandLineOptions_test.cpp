@@ -33,8 +33,9 @@ TEST(CommandLineOptions, ReadsEveryOption) {
 }
 
 TEST(CommandLineOptions, TakesLanguageCodesWithAnOptionalRegion) {
-    const std::pair<const char*, const char*> codes[] = {
-        {"de", "de"}, {"pt-BR", "pt-br"}, {"pt_BR", "pt-br"}, {"es-419", "es-419"}, {"zh-Hant", "zh-hant"}, {"fil", "fil"}};
+    const std::pair<const char*, const char*> codes[] = {{"de", "de"},           {"pt-BR", "pt-br"},
+                                                         {"pt_BR", "pt-br"},     {"es-419", "es-419"},
+                                                         {"zh-Hant", "zh-hant"}, {"fil", "fil"}};
     for (const auto& [code, language] : codes) {
         CommandLineOptions options;
         std::string error;
@@ -65,7 +66,8 @@ TEST(CommandLineOptions, RefusesBadValuesWithAReason) {
         {"--frames", "99999999999"}, {"--screenshot"}, {"--screenshot", ""}, {"--screenshot-dir"}, {"--data-dir", ""},
         {"--lang"}, {"--lang", "C"}, {"--lang", "1x"}, {"--lang", "pt_BR.UTF-8"}, {"--lang", "de:en"},
         {"--lang", "english"}, {"--lang", "de-"}, {"--lang", "de-BRAZIL"}, {"--lang", "../de"},
-        {"--lang", std::string(10240, 'a')}, {"--lang", "en-" + std::string(10240, 'b')}, {"--demo"}, {"--demo", "../x"}, {"--demo", "Puzzle!"},
+        {"--lang", std::string(10240, 'a')}, {"--lang", "en-" + std::string(10240, 'b')}, {"--demo"},
+        {"--demo", "../x"}, {"--demo", "Puzzle!"},
         {"--mute"}, {"--mute", "all"}, {"--what"}, {"--headless=yes"}, {"-x"}, {"puzzle"},
     };
     for (const auto& args : bad) {

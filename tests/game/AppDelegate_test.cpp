@@ -261,7 +261,7 @@ TEST_F(AppDelegateTest, MissingContentEndsTheLaunchWithAPageThatSaysSo) {
         EXPECT_NE(log.find(content.path()), std::string::npos) << "names the folders searched: " << log;
 
         stage().step(3);
-        engine::Scene* scene = engine::Stage::instance().getRunningScene();
+        engine::Scene* scene = engine::Stage::sharedInstance().getRunningScene();
         ASSERT_NE(scene, nullptr);
         for (engine::Node* child : scene->getChildren())
             EXPECT_EQ(dynamic_cast<KORVA_Splash*>(child), nullptr) << "no splash without content";

@@ -165,7 +165,8 @@ TEST_F(StageLoopTest, TheHeadlessWindowChangesSizeAndKeepsWhatTheContextHolds) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         TestStage& resized = TestStage::start(w, h);
         ASSERT_EQ(resized.width(), w);
-        ASSERT_EQ(Stage::instance().getWinSize(), engine::Size(static_cast<float>(w), static_cast<float>(h)));
+        ASSERT_EQ(Stage::sharedInstance().getWinSize(),
+                  engine::Size(static_cast<float>(w), static_cast<float>(h)));
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(engine::LayerColor::create(Color4B(255, 0, 0, 255)));
         engine::Sprite* sprite = engine::Sprite::createWithTexture(texture.get());
