@@ -18,11 +18,36 @@ constexpr int kChannels = 4;
 constexpr const char* kTag = "image";
 /// Beyond this a picture is surely corrupt rather than real content (and would overflow int sizes).
 constexpr int kMaxSide = 16384;
+/// A JPEG names its Huffman tables 0 to 3 in each of its two classes (DC, AC).
+constexpr size_t kHuffmanTableIds = 4;
+
+/// Whether every table a scan header names was defined before it: the DC table where the scan
+/// decodes DC coefficients (its spectral start is 0, and it is not a refinement pass) and the AC
+/// table where it decodes AC coefficients (its spectral end is above 0). `header` is the segment
+/// after its length field; a header cut short is left to the decoder, which refuses it.
+bool scanTablesAreDefined(const uint8_t* header, size_t length, const bool (&defined)[2][kHuffmanTableIds]) {
+    if (length < 1) return true;
+    const size_t components = header[0];
+    if (length < 1 + 2 * components + 3) return true;
+    const uint8_t spectralStart = header[1 + 2 * components];
+    const uint8_t spectralEnd = header[2 + 2 * components];
+    const uint8_t approximationHigh = header[3 + 2 * components] >> 4;
+    const bool usesDc = spectralStart == 0 && approximationHigh == 0;
+    const bool usesAc = spectralEnd > 0;
+    for (size_t c = 0; c < components; ++c) {
+        const size_t dc = header[2 + 2 * c] >> 4;
+        const size_t ac = header[2 + 2 * c] & 0x0F;
+        if (usesDc && (dc >= kHuffmanTableIds || !defined[0][dc])) return false;
+        if (usesAc && (ac >= kHuffmanTableIds || !defined[1][ac])) return false;
+    }
+    return true;
+}
 
 /// Walks a JPEG's segments (and the markers between entropy-coded scans, where progressive files
-/// define more tables) the way the decoder finds them, and checks every Huffman table segment. The
-/// decoder in this stb release trusts the sixteen code counts of a table and writes past its tables
-/// when they add up to more than the 256 codes the format allows.
+/// define more tables) the way the decoder finds them, and checks every Huffman table segment and
+/// every scan. The decoder in this stb release trusts the sixteen code counts of a table and writes
+/// past its tables when they add up to more than the 256 codes the format allows, and it decodes a
+/// scan with a table no segment defined, reading memory it never set.
 bool jpegTablesAreSound(const uint8_t* data, size_t size) {
     constexpr uint8_t kMarker = 0xFF;
     constexpr uint8_t kStartOfImage = 0xD8;
@@ -42,6 +67,7 @@ bool jpegTablesAreSound(const uint8_t* data, size_t size) {
         return at < size ? data[at++] : 0;
     };
     if (size < 2 || data[0] != kMarker || nextMarker() != kStartOfImage) return true;  // not a JPEG
+    bool defined[2][kHuffmanTableIds] = {};                                            // [DC, AC][table id]
     for (uint8_t marker = nextMarker(); marker != 0 && marker != kEndOfImage; marker = nextMarker()) {
         if (isRestart(marker) || marker == 0x01) continue;  // no length
         if (at + 2 > size) return true;
@@ -52,9 +78,15 @@ bool jpegTablesAreSound(const uint8_t* data, size_t size) {
                 size_t codes = 0;
                 for (size_t i = 0; i < kCountsPerTable && table + 1 + i < size; ++i) codes += data[table + 1 + i];
                 if (codes > kMaxCodes) return false;
+                const size_t tableClass = data[table] >> 4;
+                const size_t id = data[table] & 0x0F;
+                if (tableClass < 2 && id < kHuffmanTableIds) defined[tableClass][id] = true;
                 table += 1 + kCountsPerTable + codes;
             }
         }
+        if (marker == kStartOfScan &&
+            !scanTablesAreDefined(data + at + 2, end - std::min(end, at + 2), defined))
+            return false;
         at = std::max(at + 2, end);
         if (marker == kStartOfScan) {
             // Entropy-coded data: a marker byte there is followed by 0 (a stuffed 0xFF) or a restart.

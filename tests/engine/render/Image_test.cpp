@@ -111,6 +111,24 @@ TEST(Image, HuffmanTablesWithTooManyCodesAreRefusedBeforeDecoding) {
     }
 }
 
+TEST(Image, AScanNamingAHuffmanTableNoSegmentDefinedIsRefusedBeforeDecoding) {
+    const std::vector<uint8_t> good = smallJpeg();
+    ASSERT_TRUE(Image::isSafeToDecode(good.data(), good.size()));
+    const uint8_t kScan[] = {0xFF, 0xDA};
+    const auto scan = std::search(good.begin(), good.end(), std::begin(kScan), std::end(kScan));
+    ASSERT_NE(scan, good.end());
+    const size_t components = scan[4];
+    ASSERT_EQ(components, 3u);
+    // The table selectors of the third component: DC table 3 and AC table 2 are never defined.
+    for (const uint8_t selectors : {uint8_t{0x31}, uint8_t{0x12}, uint8_t{0xF1}}) {
+        std::vector<uint8_t> bad = good;
+        bad[static_cast<size_t>(scan - good.begin()) + 5 + 2 * 2 + 1] = selectors;
+        Image refused;
+        EXPECT_FALSE(Image::isSafeToDecode(bad.data(), bad.size())) << int{selectors};
+        EXPECT_FALSE(refused.initWithImageData(bad.data(), bad.size())) << int{selectors};
+    }
+}
+
 TEST(Image, AFewBytesClaimingGigabytesAreRefusedBeforeDecoding) {
     Image source;
     fillChecker(source, 8, 8);
