@@ -60,11 +60,15 @@ bool jpegTablesAreSound(const uint8_t* data, size_t size) {
 
     size_t at = 0;
     // The next marker code at or after `at`, skipping anything that is not one (the decoder
-    // resynchronises the same way); 0 at the end of the data.
+    // resynchronises the same way, and reads on past a stray 0xFF 0x00); 0 at the end of the data.
     const auto nextMarker = [&]() -> uint8_t {
-        while (at < size && data[at] != kMarker) ++at;
-        while (at < size && data[at] == kMarker) ++at;
-        return at < size ? data[at++] : 0;
+        for (;;) {
+            while (at < size && data[at] != kMarker) ++at;
+            while (at < size && data[at] == kMarker) ++at;
+            if (at >= size) return 0;
+            const uint8_t code = data[at++];
+            if (code != 0) return code;
+        }
     };
     if (size < 2 || data[0] != kMarker || nextMarker() != kStartOfImage) return true;  // not a JPEG
     bool defined[2][kHuffmanTableIds] = {};                                            // [DC, AC][table id]

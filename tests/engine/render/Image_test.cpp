@@ -102,8 +102,13 @@ TEST(Image, HuffmanTablesWithTooManyCodesAreRefusedBeforeDecoding) {
     std::copy(table.begin() + 4, table.end(), first + 4);
     std::vector<uint8_t> afterScan = good;
     afterScan.insert(afterScan.end() - 2, table.begin(), table.end());
+    // Behind fill bytes and a stray 0xFF 0x00 after the scan, where the decoder still finds it.
+    std::vector<uint8_t> afterStray = good;
+    afterStray.insert(afterStray.end() - 2, table.begin(), table.end());
+    const std::vector<uint8_t> stray = {0xFF, 0xFF, 0xFF, 0x00, 0x00};
+    afterStray.insert(afterStray.end() - 2 - static_cast<std::ptrdiff_t>(table.size()), stray.begin(), stray.end());
 
-    for (const std::vector<uint8_t>* bad : {&header, &afterScan}) {
+    for (const std::vector<uint8_t>* bad : {&header, &afterScan, &afterStray}) {
         Image refused;
         EXPECT_FALSE(Image::isSafeToDecode(bad->data(), bad->size()));
         EXPECT_FALSE(refused.initWithImageData(bad->data(), bad->size()));
