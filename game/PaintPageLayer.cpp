@@ -148,8 +148,8 @@ std::string PaintPageLayer::keptPaintingFile(int picture) {
 }
 
 bool PaintPageLayer::hasKeptPainting(int picture) {
-    const std::string folder = engine::FileUtils::sharedInstance().getWritablePath();
-    return !folder.empty() && engine::FileUtils::sharedInstance().isFileExist(folder + keptPaintingFile(picture));
+    const std::string path = engine::FileUtils::sharedInstance().getWritableFilePath(keptPaintingFile(picture));
+    return !path.empty() && engine::FileUtils::sharedInstance().isFileExist(path);
 }
 
 // ---- building
@@ -244,9 +244,8 @@ bool PaintPageLayer::buildCanvas() {
 }
 
 void PaintPageLayer::restoreKeptPainting() {
-    const std::string folder = engine::FileUtils::sharedInstance().getWritablePath();
-    const std::string path = folder + keptPaintingFile(m_picture);
-    if (folder.empty() || !engine::FileUtils::sharedInstance().isFileExist(path)) return;
+    const std::string path = engine::FileUtils::sharedInstance().getWritableFilePath(keptPaintingFile(m_picture));
+    if (path.empty() || !engine::FileUtils::sharedInstance().isFileExist(path)) return;
     const engine::RefPtr<engine::Image> kept(engine::Image::createWithImageFile(path));
     if (!kept || kept->getWidth() <= 0 || kept->getHeight() <= 0) {
         ENGINE_LOG_WARN(kTag, "kept painting %s unreadable: the page starts empty", path.c_str());
@@ -268,11 +267,11 @@ bool PaintPageLayer::keepPainting() {
     // While the painting waits in the background file the canvas is empty, and the kept file
     // already holds it.
     if (m_paintingStored) return true;
-    const std::string folder = engine::FileUtils::sharedInstance().getWritablePath();
-    if (folder.empty()) return false;
     const std::string name = keptPaintingFile(m_picture);
+    const std::string path = engine::FileUtils::sharedInstance().getWritableFilePath(name);
+    if (path.empty()) return false;
     if (canvas->isPaintingBlank()) {
-        std::remove((folder + name).c_str());
+        std::remove(path.c_str());
         return true;
     }
     if (canvas->getRenderTexture()->saveToFile(name)) return true;
@@ -629,8 +628,8 @@ void PaintPageLayer::buttonEraseCallback(engine::Ref* /*sender*/) {
 void PaintPageLayer::messageBox_Erase_result(engine::Ref* /*sender*/) {
     canvas->clearPaint();
     // A fresh page: the kept painting goes now, not only when the page is left.
-    const std::string folder = engine::FileUtils::sharedInstance().getWritablePath();
-    if (!folder.empty()) std::remove((folder + keptPaintingFile(m_picture)).c_str());
+    const std::string path = engine::FileUtils::sharedInstance().getWritableFilePath(keptPaintingFile(m_picture));
+    if (!path.empty()) std::remove(path.c_str());
 }
 
 void PaintPageLayer::buttonUndoCallback(engine::Ref* /*sender*/) {
