@@ -172,11 +172,10 @@ void collectControls(engine::Node* root, std::vector<Control>& out, const Rect* 
 class WindowShapesTest : public GamePageTest, public testing::WithParamInterface<Shape> {
 protected:
     void SetUp() override {
-        TestStage::start(GetParam().width, GetParam().height);
+        setWindowSize(GetParam().width, GetParam().height);
         GamePageTest::SetUp();
-        if (stage().width() != GetParam().width || stage().height() != GetParam().height) {
-            GTEST_SKIP() << "the window already has another size; run this case on its own";
-        }
+        ASSERT_EQ(stage().width(), GetParam().width);
+        ASSERT_EQ(stage().height(), GetParam().height);
         // As the game starts: pages are laid out for landscape and shown in a band of a narrower window.
         engine::Stage::sharedInstance().setNarrowestAspect(GameManager::kNarrowestPageAspect);
         KORVA_AdvManager::sharedInstance()->resetForTesting();
