@@ -19,11 +19,15 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_init_order=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build run test bench test-sanitize fuzz fuzz-build fuzz-smoke install screenshots clean \
+.PHONY: format deps configure build run test bench test-sanitize fuzz fuzz-build fuzz-smoke install screenshots clean \
   web web-serve test-web
 
 deps:
 	@scripts/setup-deps
+
+# Formats every tracked C/C++ file in place; .ci/run fails when one differs (scripts/check-format).
+format: deps
+	@git ls-files -z -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' '*.mm' | xargs -0 clang-format -i --style=file
 
 configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null

@@ -1,7 +1,7 @@
 /** @file KORVA_Adv.cpp A promoted app and the cache name of its picture. */
-#include "KORVA_Adv.h"
+#include "KORVA/KORVA_Adv.h"
 
-#include "KORVA_SafeFileName.h"
+#include "KORVA/KORVA_SafeFileName.h"
 
 namespace {
 std::string textOrNull(const char* text) {

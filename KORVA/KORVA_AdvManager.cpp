@@ -1,5 +1,5 @@
 /** @file KORVA_AdvManager.cpp Remote configuration, promotion lists, their cache and picture workers. */
-#include "KORVA_AdvManager.h"
+#include "KORVA/KORVA_AdvManager.h"
 
 #include <stb/stb_image.h>
 
@@ -8,15 +8,14 @@
 #include <pugixml.hpp>
 #include <sstream>
 
-#include "BuildSettings.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_LocalizedString.h"
-#include "KORVA_LocalizedStringOnline.h"
-#include "KORVA_MoreGamesList.h"
-#include "KORVA_Network.h"
-#include "KORVA_OdsReader.h"
-#include "KORVA_SafeFileName.h"
-#include "KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_LocalizedString.h"
+#include "KORVA/KORVA_LocalizedStringOnline.h"
+#include "KORVA/KORVA_MoreGamesList.h"
+#include "KORVA/KORVA_Network.h"
+#include "KORVA/KORVA_OdsReader.h"
+#include "KORVA/KORVA_SafeFileName.h"
+#include "KORVA/KORVA_SettingsKeys.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/net/Downloader.h"
@@ -25,6 +24,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
+#include "generated/BuildSettings.h"
 
 namespace keys = settings_keys;
 
@@ -140,11 +140,13 @@ void fetchPicturesInTurn(std::shared_ptr<const std::vector<PictureToFetch>> pict
     request.url = (*pictures)[next].url;
     request.timeoutSeconds = KORVA_AdvManager::kPictureTimeoutSeconds;
     engine::HttpClient::sharedInstance().send(
-        request, [pictures, next, cachePath, loadingFlag](engine::HttpClient&, const engine::HttpResponse& answer) {
+        request,
+        [pictures, next, cachePath, loadingFlag](engine::HttpClient&, const engine::HttpResponse& answer) {
             const std::string safeName = KORVA_SafeFileName((*pictures)[next].fileName);
             const std::vector<uint8_t> bytes(answer.body.begin(), answer.body.end());
             if (!answer.succeeded) {
-                ENGINE_LOG_WARN(kTag, "picture %s not downloaded: %s", safeName.c_str(), answer.errorText.c_str());
+                ENGINE_LOG_WARN(kTag, "picture %s not downloaded: %s", safeName.c_str(),
+                                answer.errorText.c_str());
             } else if (bytes.size() > KORVA_AdvManager::kMaxPictureBytes || !isDecodablePicture(bytes)) {
                 ENGINE_LOG_WARN(kTag, "picture %s is not a usable image", safeName.c_str());
             } else {

@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "KORVA_Adv.h"
-#include "KORVA_Banner.h"
+#include "KORVA/KORVA_Adv.h"
+#include "KORVA/KORVA_Banner.h"
 #include "engine/base/Ref.h"
 
 namespace engine {

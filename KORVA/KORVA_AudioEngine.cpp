@@ -1,9 +1,9 @@
 /** @file KORVA_AudioEngine.cpp Music channel, effect list and effects switch over the engine's audio. */
-#include "KORVA_AudioEngine.h"
+#include "KORVA/KORVA_AudioEngine.h"
 
 #include <algorithm>
 
-#include "KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_SettingsKeys.h"
 #include "engine/audio/AudioEngine.h"
 
 namespace {

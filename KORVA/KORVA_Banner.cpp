@@ -1,7 +1,7 @@
 /** @file KORVA_Banner.cpp A promotion banner and the cache name of its picture. */
-#include "KORVA_Banner.h"
+#include "KORVA/KORVA_Banner.h"
 
-#include "KORVA_Adv.h"
+#include "KORVA/KORVA_Adv.h"
 #include "engine/stage/Stage.h"
 
 namespace {

@@ -1,18 +1,18 @@
 /** @file KORVA_Bridge.cpp Neutral answers, the dispatch of the device's late answers, file checks and
  * the orientation swap.
  */
-#include "KORVA_Bridge.h"
+#include "KORVA/KORVA_Bridge.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
-#include "KORVA_NotificationNames.h"
-#include "KORVA_NotifyResponse.h"
-#include "KORVA_SettingsKeys.h"
-#include "KORVA_String.h"
-#include "KORVA_UserDefault.h"
+#include "KORVA/KORVA_NotificationNames.h"
+#include "KORVA/KORVA_NotifyResponse.h"
+#include "KORVA/KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_String.h"
+#include "KORVA/KORVA_UserDefault.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/RemoveSelf.h"
 #include "engine/action/Sequence.h"

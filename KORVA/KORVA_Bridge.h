@@ -5,8 +5,9 @@
  * unchanged. A platform variant overrides the requests its device serves. sharedBridge() creates the
  * platform's variant on first use: the Android build's own, or on the desktop the one the executable
  * installed before (the test binaries install none and keep this base). It lives until the process
- * ends, because requests and the native callbacks reach it from every page. Main thread only: the device calls setResponse and
- * setResponseDataOnDemand on the drawing thread, and they post and call selectors synchronously.
+ * ends, because requests and the native callbacks reach it from every page. Main thread only: the device
+ * calls setResponse and setResponseDataOnDemand on the drawing thread, and they post and call selectors
+ * synchronously.
  */
 #pragma once
 
@@ -44,8 +45,8 @@ public:
     virtual bool existCacheFile(const char* name);   ///< the same test as existFile
     virtual bool existBundleFile(const char* name);  ///< resolves through the search paths and has data
     virtual void trackScreen(const char* screen);    ///< usage tracking: nothing
-    virtual void trackEvent(const char* category, const char* action, const char* label,
-                            int value);                                              ///< nothing
+    /// nothing
+    virtual void trackEvent(const char* category, const char* action, const char* label, int value);
     virtual void setFirebaseAutoTracking(bool enabled);                              ///< nothing
     virtual void getPaperToy(int number);                                            ///< nothing
     virtual std::string getAppGroupPref(const char* key, const char* defaultValue);  ///< ""

@@ -1,7 +1,7 @@
 /** @file KORVA_BridgeANDROID.cpp Each request is one static call of the app's Java side with the
  * fallback Android answers when that side cannot be reached.
  */
-#include "KORVA_BridgeANDROID.h"
+#include "KORVA/KORVA_BridgeANDROID.h"
 
 #include "platform/android/JavaStaticCall.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_Bridge.h"
+#include "KORVA/KORVA_Bridge.h"
 #include "platform/android/JavaMethod.h"
 
 // The Android-side classes the bridge calls, as package paths with slashes.

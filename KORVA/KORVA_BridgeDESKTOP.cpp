@@ -1,5 +1,5 @@
 /** @file KORVA_BridgeDESKTOP.cpp The opener, the pictures folder and the reachability worker. */
-#include "KORVA_BridgeDESKTOP.h"
+#include "KORVA/KORVA_BridgeDESKTOP.h"
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -18,12 +18,12 @@
 #include <ctime>
 #include <thread>
 
-#include "BuildSettings.h"
 #include "KORVA/KORVA_PageLayer.h"
 #include "KORVA/KORVA_PdfPage.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "generated/BuildSettings.h"
 
 extern char** environ;
 
@@ -58,8 +58,8 @@ size_t authorityStart(const std::string& url) {
 }
 
 bool isHostCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-           c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-' || c == '_';
 }
 
 struct Endpoint {
@@ -187,7 +187,8 @@ bool canConnect(const Endpoint& endpoint, int timeoutSeconds) {
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    if (getaddrinfo(endpoint.host.c_str(), std::to_string(endpoint.port).c_str(), &hints, &found) != 0) return false;
+    if (getaddrinfo(endpoint.host.c_str(), std::to_string(endpoint.port).c_str(), &hints, &found) != 0)
+        return false;
     bool reached = false;
     for (addrinfo* a = found; a != nullptr && !reached; a = a->ai_next) {
         const int fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
@@ -209,7 +210,8 @@ bool canConnect(const Endpoint& endpoint, int timeoutSeconds) {
 }
 
 int64_t steadySeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 }  // namespace
@@ -308,7 +310,8 @@ std::string KORVA_BridgeDESKTOP::picturesFolder() {
     return home + "/Pictures";
 }
 
-std::string KORVA_BridgeDESKTOP::writeNewPicture(const std::string& folder, const std::vector<unsigned char>& png) {
+std::string KORVA_BridgeDESKTOP::writeNewPicture(const std::string& folder,
+                                                 const std::vector<unsigned char>& png) {
     if (folder.empty() || png.empty()) return "";
     if (!engine::FileUtils::createDirectories(folder)) {
         ENGINE_LOG_WARN(kTag, "pictures folder %s could not be made", folder.c_str());
@@ -336,7 +339,8 @@ std::string KORVA_BridgeDESKTOP::writeNewPicture(const std::string& folder, cons
 
 void KORVA_BridgeDESKTOP::takeScreenshot(unsigned char* rgba, long byteLength, int width, int height) {
     if (rgba == nullptr || width <= 0 || height <= 0 || byteLength < static_cast<long>(width) * height * 4) {
-        ENGINE_LOG_WARN(kTag, "takeScreenshot: %ld bytes do not hold %dx%d pixels", byteLength, width, height);
+        ENGINE_LOG_WARN(kTag, "takeScreenshot: %ld bytes do not hold %dx%d pixels", byteLength, width,
+                        height);
         return;
     }
     engine::RefPtr<engine::Image> image(new engine::Image());
@@ -368,7 +372,8 @@ bool KORVA_BridgeDESKTOP::canPrintPicture() {
     return KORVA_PdfPage::isAvailable();
 }
 
-bool KORVA_BridgeDESKTOP::printPicture(const unsigned char* rgba, int width, int height, const std::string& title) {
+bool KORVA_BridgeDESKTOP::printPicture(const unsigned char* rgba, int width, int height,
+                                       const std::string& title) {
     const std::string folder = printsFolder();
     if (folder.empty() || !engine::FileUtils::createDirectories(folder)) {
         ENGINE_LOG_WARN(kTag, "no folder for the printed page");

@@ -5,8 +5,9 @@
  * argument vector and never through a shell; only http and https addresses with a host are opened.
  * Saved pictures become new PNG files in the user's pictures folder and never replace a file. The
  * gallery needs no permission here. Printing writes an A4 PDF of the picture (KORVA_PdfPage) into
- * the writable folder's "prints" folder and hands it to the desktop's opener, whose viewer prints. The connection status is a cached answer that a background
- * check refreshes, so asking never holds up a frame. Usage tracking stays silent.
+ * the writable folder's "prints" folder and hands it to the desktop's opener, whose viewer prints. The
+ * connection status is a cached answer that a background check refreshes, so asking never holds up a frame.
+ * Usage tracking stays silent.
  *
  * The desktop executable installs one as the shared bridge before anything asks for it; the test
  * binaries keep the neutral base there so no test can open a browser or write into a real pictures
@@ -18,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_Bridge.h"
+#include "KORVA/KORVA_Bridge.h"
 
 class KORVA_BridgeDESKTOP : public KORVA_Bridge {
 public:
@@ -45,7 +46,7 @@ public:
     bool printPicture(const unsigned char* rgba, int width, int height, const std::string& title) override;
     static std::string printsFolder();  ///< the writable folder's "prints/"; "" without one
     const std::string& getLastPrint() const { return m_lastPrint; }  ///< path of the last PDF made
-    int getConnectionStatus() override;  ///< 0 once the server was found unreachable; 1 otherwise
+    int getConnectionStatus() override;    ///< 0 once the server was found unreachable; 1 otherwise
     bool isConnectionStatusKnown() const;  ///< whether a check has answered yet
     const char* getAppVersion() override;
     bool isPhotoLibraryPermissionStatusDetermined(bool askUser) override;  ///< true: nothing to ask

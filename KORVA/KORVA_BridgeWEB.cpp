@@ -1,14 +1,14 @@
 /** @file KORVA_BridgeWEB.cpp */
-#include "KORVA_BridgeWEB.h"
+#include "KORVA/KORVA_BridgeWEB.h"
 
 #include <cctype>
 #include <ctime>
 
-#include "BuildSettings.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "generated/BuildSettings.h"
 #include "platform/web/BrowserServices.h"
 
 namespace {
@@ -35,7 +35,9 @@ std::string timeStamp() {
 }
 }  // namespace
 
-bool KORVA_BridgeWEB::installAsSharedBridge() { return installSharedBridge(new KORVA_BridgeWEB()); }
+bool KORVA_BridgeWEB::installAsSharedBridge() {
+    return installSharedBridge(new KORVA_BridgeWEB());
+}
 
 bool KORVA_BridgeWEB::isOpenableAddress(const std::string& url) {
     for (const char c : url) {
@@ -44,12 +46,15 @@ bool KORVA_BridgeWEB::isOpenableAddress(const std::string& url) {
     }
     const std::string lowered = lowerScheme(url);
     size_t hostStart = 0;
-    if (lowered.rfind("https://", 0) == 0) hostStart = 8;
-    else if (lowered.rfind("http://", 0) == 0) hostStart = 7;
-    else return false;
+    if (lowered.rfind("https://", 0) == 0)
+        hostStart = 8;
+    else if (lowered.rfind("http://", 0) == 0)
+        hostStart = 7;
+    else
+        return false;
     const size_t hostEnd = url.find_first_of("/?#", hostStart);
-    const std::string authority = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos
-                                                                                      : hostEnd - hostStart);
+    const std::string authority =
+        url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
     const size_t at = authority.rfind('@');
     const std::string host = authority.substr(at == std::string::npos ? 0 : at + 1);
     return !host.empty() && host.front() != ':';
@@ -65,22 +70,32 @@ void KORVA_BridgeWEB::openURL(const char* url) {
 
 void KORVA_BridgeWEB::takeScreenshot(unsigned char* rgba, long byteLength, int width, int height) {
     if (rgba == nullptr || width <= 0 || height <= 0 || byteLength < static_cast<long>(width) * height * 4) {
-        ENGINE_LOG_WARN(kTag, "takeScreenshot: %ld bytes do not hold %dx%d pixels", byteLength, width, height);
+        ENGINE_LOG_WARN(kTag, "takeScreenshot: %ld bytes do not hold %dx%d pixels", byteLength, width,
+                        height);
         return;
     }
     engine::RefPtr<engine::Image> image(new engine::Image());
     image->release();  // the RefPtr holds the only reference
     if (!image->initWithRawData(rgba, width, height)) return;
-    platform::BrowserServices::offerFile(kPictureStem + timeStamp() + ".png", "image/png", image->encodePng());
+    platform::BrowserServices::offerFile(kPictureStem + timeStamp() + ".png", "image/png",
+                                         image->encodePng());
 }
 
-int KORVA_BridgeWEB::getConnectionStatus() { return platform::BrowserServices::isOnline() ? 1 : 0; }
+int KORVA_BridgeWEB::getConnectionStatus() {
+    return platform::BrowserServices::isOnline() ? 1 : 0;
+}
 
-const char* KORVA_BridgeWEB::getAppVersion() { return build_settings::kAppVersion; }
+const char* KORVA_BridgeWEB::getAppVersion() {
+    return build_settings::kAppVersion;
+}
 
-bool KORVA_BridgeWEB::isPhotoLibraryPermissionStatusDetermined(bool /*askUser*/) { return true; }
+bool KORVA_BridgeWEB::isPhotoLibraryPermissionStatusDetermined(bool /*askUser*/) {
+    return true;
+}
 
-bool KORVA_BridgeWEB::hasPhotoLibraryPermission() { return true; }
+bool KORVA_BridgeWEB::hasPhotoLibraryPermission() {
+    return true;
+}
 
 void KORVA_BridgeWEB::getPaperToy(int number) {
     const std::string name = "PaperToys_" + std::to_string(number) + ".pdf";

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "KORVA_Bridge.h"
+#include "KORVA/KORVA_Bridge.h"
 
 class KORVA_BridgeWEB : public KORVA_Bridge {
 public:

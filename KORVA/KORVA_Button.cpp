@@ -1,9 +1,9 @@
 /** @file KORVA_Button.cpp Sounds, press feedback, switch and radio logic, and the label. */
-#include "KORVA_Button.h"
+#include "KORVA/KORVA_Button.h"
 
 #include <algorithm>
 
-#include "KORVA_AudioEngine.h"
+#include "KORVA/KORVA_AudioEngine.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/action/TintBy.h"

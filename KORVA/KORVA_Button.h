@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_LabelTTF.h"
-#include "KORVA_TouchObject.h"
+#include "KORVA/KORVA_LabelTTF.h"
+#include "KORVA/KORVA_TouchObject.h"
 
 enum enumPressEffect { effectTint = 0, effectScale = 1, effectElastic = 2 };
 

@@ -1,7 +1,7 @@
 /** @file KORVA_CheckBox.cpp */
-#include "KORVA_CheckBox.h"
+#include "KORVA/KORVA_CheckBox.h"
 
-#include "KORVA_AudioEngine.h"
+#include "KORVA/KORVA_AudioEngine.h"
 
 KORVA_CheckBox* KORVA_CheckBox::create(const std::string& image, const std::string& checkImage, bool state) {
     auto* box = new KORVA_CheckBox();

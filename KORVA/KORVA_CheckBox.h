@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "KORVA_TouchObject.h"
+#include "KORVA/KORVA_TouchObject.h"
 
 class KORVA_CheckBox : public KORVA_TouchObject {
 public:

@@ -1,5 +1,5 @@
 /** @file KORVA_Crypto.cpp XOR scrambling. */
-#include "KORVA_Crypto.h"
+#include "KORVA/KORVA_Crypto.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 /** @file KORVA_FactoryAnimation.cpp */
-#include "KORVA_FactoryAnimation.h"
+#include "KORVA/KORVA_FactoryAnimation.h"
 
-#include "KORVA_AudioEngine.h"
+#include "KORVA/KORVA_AudioEngine.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/EaseActions.h"

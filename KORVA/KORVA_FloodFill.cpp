@@ -1,5 +1,5 @@
 /** @file KORVA_FloodFill.cpp Finds the outlined region under a point and builds its mask. */
-#include "KORVA_FloodFill.h"
+#include "KORVA/KORVA_FloodFill.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,28 +1,27 @@
 /** @file KORVA_InfoLayer.cpp The sections of the info panel, the sound switches, the reset, the
  * maker's links and the e-mail field of the newsletter sign-up. */
-#include "KORVA_InfoLayer.h"
+#include "KORVA/KORVA_InfoLayer.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
-#include "BuildSettings.h"
+#include "KORVA/KORVA_AudioEngine.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_CheckBox.h"
+#include "KORVA/KORVA_KidsControlButton2.h"
+#include "KORVA/KORVA_LabelTTF.h"
+#include "KORVA/KORVA_LocalizedString.h"
+#include "KORVA/KORVA_MessageBox.h"
+#include "KORVA/KORVA_Network.h"
+#include "KORVA/KORVA_NewsletterProvider.h"
+#include "KORVA/KORVA_NotificationNames.h"
+#include "KORVA/KORVA_NotifyResponse.h"
 #include "KORVA/KORVA_PanelStyle.h"
+#include "KORVA/KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_UserDefault.h"
 #include "KORVA/KORVA_VotePopup.h"
-#include "KORVA_AudioEngine.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_Button.h"
-#include "KORVA_CheckBox.h"
-#include "KORVA_KidsControlButton2.h"
-#include "KORVA_LabelTTF.h"
-#include "KORVA_LocalizedString.h"
-#include "KORVA_MessageBox.h"
-#include "KORVA_Network.h"
-#include "KORVA_NewsletterProvider.h"
-#include "KORVA_NotificationNames.h"
-#include "KORVA_NotifyResponse.h"
-#include "KORVA_SettingsKeys.h"
-#include "KORVA_UserDefault.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/Sequence.h"
@@ -34,6 +33,7 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "generated/BuildSettings.h"
 
 namespace {
 constexpr const char* kTag = "info";
@@ -216,7 +216,7 @@ KORVA_InfoLayer::~KORVA_InfoLayer() {
 bool KORVA_InfoLayer::init() {
     if (!KORVA_PanelLayer::init()) return false;
     engine::NotificationCenter::sharedInstance().addObserver(this, &KORVA_InfoLayer::onResponseNotified,
-                                                       notification_names::kResponseMessage);
+                                                             notification_names::kResponseMessage);
     if (!buildBackground()) return false;
     buildScrollView();
     buildSections();
@@ -318,7 +318,8 @@ void KORVA_InfoLayer::buildMailField() {
     const engine::Size mailImage = m_mailBackground->getContentSize();
     // In the sign-up button's place: no taller than the button, so it stays inside its section.
     const float buttonHeight = m_subscribeButton ? scaledHeight(m_subscribeButton) : mailImage.height;
-    m_mailBackground->setScale(std::min(kMailOfWidth * width / mailImage.width, buttonHeight / mailImage.height));
+    m_mailBackground->setScale(
+        std::min(kMailOfWidth * width / mailImage.width, buttonHeight / mailImage.height));
     m_mailBackground->setVisible(false);
     m_mailBackground->setPosition(hidden);
     panel->addChild(m_mailBackground, kMailZOrder);
@@ -654,7 +655,8 @@ void KORVA_InfoLayer::showSignUpRow() {
         m_subscribeButton->convertToWorldSpace(engine::Vec2(button.width * 0.5f, button.height * 0.5f)));
     engine::Vec2 offset = m_scrollView->getContentOffset();
     offset.y += 0.5f * m_scrollView->getViewSize().height - centre.y;
-    offset.y = std::clamp(offset.y, m_scrollView->minContainerOffset().y, m_scrollView->maxContainerOffset().y);
+    offset.y =
+        std::clamp(offset.y, m_scrollView->minContainerOffset().y, m_scrollView->maxContainerOffset().y);
     m_scrollView->setContentOffset(offset);
 }
 
@@ -663,7 +665,8 @@ void KORVA_InfoLayer::buttonMailClick(engine::Ref* /*sender*/) {
         showNotice("noconnessione", kNoticeSeconds);
         return;
     }
-    if (editingMail || m_subscribeButton == nullptr || m_mailBackground == nullptr || m_mailField == nullptr) return;
+    if (editingMail || m_subscribeButton == nullptr || m_mailBackground == nullptr || m_mailField == nullptr)
+        return;
     editingMail = true;
     showSignUpRow();
     freezeForMail(true);

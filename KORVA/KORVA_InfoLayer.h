@@ -5,11 +5,11 @@
  * The panel itself opens only through the parental gate; inside it, the links that leave the app
  * (the review page, the maker's pages) ask the gate again, the newsletter sign-up does not: an
  * address typed here is already a parent's. The sign-up is offered only when the build has a
- * newsletter account, and offline its section says so at once. The switches read the settings store every time the panel is built and
- * write it at once; the panel keeps no state across openings. A sign-up hands the address to the
- * newsletter provider only once the shared address rule accepts it; the outcome comes back through
- * "NOTIFY_ResponseMessage". Main thread only; `create` returns an autoreleased panel, or nullptr
- * when its background cannot be loaded.
+ * newsletter account, and offline its section says so at once. The switches read the settings store every
+ * time the panel is built and write it at once; the panel keeps no state across openings. A sign-up hands the
+ * address to the newsletter provider only once the shared address rule accepts it; the outcome comes back
+ * through "NOTIFY_ResponseMessage". Main thread only; `create` returns an autoreleased panel, or nullptr when
+ * its background cannot be loaded.
  */
 #pragma once
 
@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_PanelLayer.h"
-#include "KORVA_ScrollTouchGuard.h"
+#include "KORVA/KORVA_PanelLayer.h"
+#include "KORVA/KORVA_ScrollTouchGuard.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/EditBoxDelegate.h"
 
@@ -113,7 +113,7 @@ public:
     engine::EditBox* getMailField() const { return m_mailField; }
     engine::Sprite* getSuccessMark() const { return m_successMark; }
     engine::Sprite* getErrorMark() const { return m_errorMark; }
-    KORVA_Button* getSendButton() const { return m_sendButton; }  ///< a child of the mail background
+    KORVA_Button* getSendButton() const { return m_sendButton; }        ///< a child of the mail background
     KORVA_LabelTTF* getOfflineLabel() const { return m_offlineLabel; }  ///< in the newsletter section
     /// The section frames, top first (rating, newsletter when offered, sound, links).
     const std::vector<engine::Node*>& getSections() const { return m_sections; }

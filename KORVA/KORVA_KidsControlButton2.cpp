@@ -1,9 +1,9 @@
 /** @file KORVA_KidsControlButton2.cpp */
-#include "KORVA_KidsControlButton2.h"
+#include "KORVA/KORVA_KidsControlButton2.h"
 
-#include "KORVA_Bridge.h"
-#include "KORVA_KidsControlPopUp.h"
-#include "KORVA_Layer.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_KidsControlPopUp.h"
+#include "KORVA/KORVA_Layer.h"
 #include "engine/base/Log.h"
 #include "engine/event/Touch.h"
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "KORVA_Button.h"
+#include "KORVA/KORVA_Button.h"
 
 class KORVA_KidsControlButton2 : public KORVA_Button {
 public:

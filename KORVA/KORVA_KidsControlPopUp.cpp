@@ -1,6 +1,6 @@
 /** @file KORVA_KidsControlPopUp.cpp Keypad, question, the red row and shake of a wrong answer, and
  * the lock once the attempts are spent. */
-#include "KORVA_KidsControlPopUp.h"
+#include "KORVA/KORVA_KidsControlPopUp.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,11 +10,11 @@
 #include <random>
 #include <string>
 
+#include "KORVA/KORVA_AdvManager.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_LabelTTF.h"
+#include "KORVA/KORVA_LocalizedString.h"
 #include "KORVA/KORVA_SettingsKeys.h"
-#include "KORVA_AdvManager.h"
-#include "KORVA_Button.h"
-#include "KORVA_LabelTTF.h"
-#include "KORVA_LocalizedString.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/Repeat.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "KORVA/KORVA_KidsControlQuestion.h"
-#include "KORVA_PanelLayer.h"
+#include "KORVA/KORVA_PanelLayer.h"
 
 class KORVA_Button;
 class KORVA_LabelTTF;

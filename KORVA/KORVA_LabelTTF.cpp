@@ -1,10 +1,10 @@
 /** @file KORVA_LabelTTF.cpp Font presets and the choice between the preset's file and the system font. */
-#include "KORVA_LabelTTF.h"
+#include "KORVA/KORVA_LabelTTF.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "KORVA_LocalizedString.h"
+#include "KORVA/KORVA_LocalizedString.h"
 #include "engine/platform/Device.h"
 
 using engine::TextHAlignment;
@@ -24,17 +24,23 @@ constexpr float kNexaLineSpacing = -0.15f;
 const engine::Color4B kShadowColor(0, 0, 0, 100);
 const engine::Size kShadowOffset(-2.0f, -2.0f);
 
-bool systemScriptDevice() { return KORVA_LabelTTF::isOriental(currentLanguage()); }
+bool systemScriptDevice() {
+    return KORVA_LabelTTF::isOriental(currentLanguage());
+}
 
 /// The game's language codes fold Arabic into English, so Arabic is read from the device itself.
-bool arabicDevice() { return KORVA_LabelTTF::isArabic(engine::Device::getLanguageCode()); }
+bool arabicDevice() {
+    return KORVA_LabelTTF::isArabic(engine::Device::getLanguageCode());
+}
 }  // namespace
 
 KORVA_LabelTTF::KORVA_LabelTTF(TextHAlignment hAlignment, TextVAlignment vAlignment)
     : engine::Label(hAlignment, vAlignment) {}
 
-KORVA_LabelTTF* KORVA_LabelTTF::create(const std::string& text, const _csFont& font, float size, bool shadow) {
-    return create(text, font, size, shadow, engine::Size::zero(), TextHAlignment::Center, TextVAlignment::Top, false);
+KORVA_LabelTTF* KORVA_LabelTTF::create(const std::string& text, const _csFont& font, float size,
+                                       bool shadow) {
+    return create(text, font, size, shadow, engine::Size::zero(), TextHAlignment::Center, TextVAlignment::Top,
+                  false);
 }
 
 KORVA_LabelTTF* KORVA_LabelTTF::create(const std::string& text, const _csFont& font, float size, bool shadow,
@@ -101,7 +107,9 @@ bool KORVA_LabelTTF::isOriental(const std::string& language) {
     return language == "zh" || language == "ru" || language == "ko" || language == "ja";
 }
 
-bool KORVA_LabelTTF::isArabic(const std::string& language) { return language == "ar"; }
+bool KORVA_LabelTTF::isArabic(const std::string& language) {
+    return language == "ar";
+}
 
 void KORVA_LabelTTF::shrinkToFit(engine::Node* label, float width, float height) {
     const engine::Size size = label->getContentSize();

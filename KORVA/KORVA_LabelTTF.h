@@ -47,8 +47,8 @@ public:
     void toUpper();
     void toLower();
 
-    static std::string customFont(const _csFont& font);  ///< the file the device language draws with
-    static float customVOffset(const _csFont& font);     ///< the offset factor that goes with it
+    static std::string customFont(const _csFont& font);   ///< the file the device language draws with
+    static float customVOffset(const _csFont& font);      ///< the offset factor that goes with it
     static bool isOriental(const std::string& language);  ///< "zh", "ru", "ko", "ja"
     static bool isArabic(const std::string& language);    ///< "ar"
     /// Scales `label` down (never up) so that it fits `width` x `height` points, for a text that

@@ -1,8 +1,8 @@
 /** @file KORVA_Layer.cpp Listeners, the back key and message-box hosting. */
-#include "KORVA_Layer.h"
+#include "KORVA/KORVA_Layer.h"
 
-#include "KORVA_MessageBox.h"
-#include "KORVA_PauseBox.h"
+#include "KORVA/KORVA_MessageBox.h"
+#include "KORVA/KORVA_PauseBox.h"
 #include "engine/base/Log.h"
 #include "engine/event/AllAtOnceTouchListener.h"
 #include "engine/event/KeyboardListener.h"

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "SceneTypes.h"
+#include "KORVA/SceneTypes.h"
 #include "engine/base/Geometry.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"

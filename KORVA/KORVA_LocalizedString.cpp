@@ -1,5 +1,5 @@
 /** @file KORVA_LocalizedString.cpp Parsing of the language files and lookups in their table. */
-#include "KORVA_LocalizedString.h"
+#include "KORVA/KORVA_LocalizedString.h"
 
 #include <cstring>
 #include <map>

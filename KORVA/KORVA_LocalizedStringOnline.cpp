@@ -1,10 +1,10 @@
 /** @file KORVA_LocalizedStringOnline.cpp The online text table and its lookups. */
-#include "KORVA_LocalizedStringOnline.h"
+#include "KORVA/KORVA_LocalizedStringOnline.h"
 
 #include <map>
 
-#include "KORVA_LocalizedString.h"
-#include "KORVA_OdsReader.h"
+#include "KORVA/KORVA_LocalizedString.h"
+#include "KORVA/KORVA_OdsReader.h"
 
 namespace {
 constexpr int32_t kHeaderRow = 1;

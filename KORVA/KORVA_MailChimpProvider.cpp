@@ -1,5 +1,5 @@
 /** @file KORVA_MailChimpProvider.cpp Member status query, add, re-activation and tag update. */
-#include "KORVA_MailChimpProvider.h"
+#include "KORVA/KORVA_MailChimpProvider.h"
 
 #include <json/json.h>
 
@@ -8,15 +8,15 @@
 #include <memory>
 #include <sstream>
 
-#include "BuildSettings.h"
 #include "KORVA/KORVA_Crypto.h"
-#include "KORVA_LocalizedString.h"
-#include "KORVA_NotificationNames.h"
+#include "KORVA/KORVA_LocalizedString.h"
+#include "KORVA/KORVA_NotificationNames.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/event/NotificationCenter.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
+#include "generated/BuildSettings.h"
 
 namespace {
 
@@ -312,6 +312,6 @@ void KORVA_MailChimpProvider::copyMemberTags(const Json::Value& answer) {
 }
 
 void KORVA_MailChimpProvider::post(enNotifyResponse code) {
-    engine::NotificationCenter::sharedInstance().postNotification(notification_names::kResponseMessage,
-                                                            KORVA_NotifyResponse::create(code, nullptr));
+    engine::NotificationCenter::sharedInstance().postNotification(
+        notification_names::kResponseMessage, KORVA_NotifyResponse::create(code, nullptr));
 }

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_NewsletterProvider.h"
-#include "KORVA_NotifyResponse.h"
+#include "KORVA/KORVA_NewsletterProvider.h"
+#include "KORVA/KORVA_NotifyResponse.h"
 #include "engine/net/HttpRequest.h"
 
 namespace engine {

@@ -1,5 +1,5 @@
 /** @file KORVA_MaskedPaintNode.cpp The colouring surface: painting, outline, magic-mode stencil. */
-#include "KORVA_MaskedPaintNode.h"
+#include "KORVA/KORVA_MaskedPaintNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -304,7 +304,8 @@ void KORVA_MaskedPaintNode::commitStroke() {
     const int bottom = static_cast<int>(std::floor(m_strokeBounds.getMinY()));
     const int right = static_cast<int>(std::ceil(m_strokeBounds.getMaxX()));
     const int top = static_cast<int>(std::ceil(m_strokeBounds.getMaxY()));
-    const KORVA_PaintHistory::Region region = m_history->tileAligned({left, bottom, right - left, top - bottom});
+    const KORVA_PaintHistory::Region region =
+        m_history->tileAligned({left, bottom, right - left, top - bottom});
     if (region.isEmpty()) return;
     std::vector<uint8_t> pixels(static_cast<size_t>(region.width) * region.height * kBytesPerPixel);
     if (!canvasTexture->readRawRegion(region.x, region.y, region.width, region.height, pixels.data())) {
@@ -352,7 +353,8 @@ bool KORVA_MaskedPaintNode::redoPaint() {
 
 void KORVA_MaskedPaintNode::resyncHistory(bool dropSteps) {
     renderer().render();
-    std::vector<uint8_t> pixels(static_cast<size_t>(m_history->getWidth()) * m_history->getHeight() * kBytesPerPixel);
+    std::vector<uint8_t> pixels(static_cast<size_t>(m_history->getWidth()) * m_history->getHeight() *
+                                kBytesPerPixel);
     if (!canvasTexture->readRawRegion(0, 0, m_history->getWidth(), m_history->getHeight(), pixels.data())) {
         // Without the canvas's pixels the old steps would paint stale tiles back: start afresh.
         ENGINE_LOG_WARN(kLogTag, "canvas not read back: its history starts again");
@@ -504,7 +506,8 @@ void KORVA_MaskedPaintNode::draw(engine::Renderer& target, const engine::AffineT
         // Read back once the stroke's last stamps have run, still inside this frame's queue.
         m_stepEnding = false;
         engine::RefPtr<KORVA_MaskedPaintNode> self(this);
-        target.addCustom(transform, [self](const engine::Mat4&, const engine::Mat4&) { self->commitStroke(); });
+        target.addCustom(transform,
+                         [self](const engine::Mat4&, const engine::Mat4&) { self->commitStroke(); });
     }
     canvasTexture->end();
 }

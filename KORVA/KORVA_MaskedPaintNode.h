@@ -28,10 +28,10 @@
 #include <memory>
 #include <string>
 
-#include "KORVA_FloodFill.h"
-#include "KORVA_PaintNode.h"
-#include "engine/base/BackgroundWorker.h"
+#include "KORVA/KORVA_FloodFill.h"
 #include "KORVA/KORVA_PaintHistory.h"
+#include "KORVA/KORVA_PaintNode.h"
+#include "engine/base/BackgroundWorker.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
@@ -93,7 +93,8 @@ public:
     void clearPaint();  ///< erases all painting, as one step that can be undone
 
     // History: a step is one stroke (first finger down to last finger up) or one erase-all
-    bool undoPaint();  ///< the painting as before the newest step; false when there is none or a finger is down
+    /// the painting as before the newest step; false when there is none or a finger is down
+    bool undoPaint();
     bool redoPaint();  ///< the step undone last, again; false when there is none or a finger is down
     bool canUndoPaint() const { return m_history && m_history->canUndo(); }
     bool canRedoPaint() const { return m_history && m_history->canRedo(); }

@@ -1,13 +1,13 @@
 /** @file KORVA_MessageBox.cpp Layout of text and buttons, the entrance and exit, and the automatic close. */
-#include "KORVA_MessageBox.h"
+#include "KORVA/KORVA_MessageBox.h"
 
 #include <algorithm>
 
+#include "KORVA/KORVA_AudioEngine.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_LabelTTF.h"
+#include "KORVA/KORVA_NotificationNames.h"
 #include "KORVA/KORVA_SceneryExtension.h"
-#include "KORVA_AudioEngine.h"
-#include "KORVA_Button.h"
-#include "KORVA_LabelTTF.h"
-#include "KORVA_NotificationNames.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/EaseActions.h"

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "KORVA_Layer.h"
-#include "KORVA_Selector.h"
+#include "KORVA/KORVA_Layer.h"
+#include "KORVA/KORVA_Selector.h"
 
 namespace engine {
 class Sprite;

@@ -1,9 +1,9 @@
 /** @file KORVA_MoreGamesList.cpp Reading the cached more-games document. */
-#include "KORVA_MoreGamesList.h"
+#include "KORVA/KORVA_MoreGamesList.h"
 
 #include <pugixml.hpp>
 
-#include "KORVA_SafeFileName.h"
+#include "KORVA/KORVA_SafeFileName.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {

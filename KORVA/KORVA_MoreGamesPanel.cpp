@@ -1,22 +1,22 @@
 /** @file KORVA_MoreGamesPanel.cpp The grid of the maker's apps, its category headers, the empty
  * state and the gated way to an app's store page. */
-#include "KORVA_MoreGamesPanel.h"
+#include "KORVA/KORVA_MoreGamesPanel.h"
 
 #include <algorithm>
 
-#include "BuildSettings.h"
+#include "KORVA/KORVA_AdvManager.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_KidsControlButton2.h"
+#include "KORVA/KORVA_LabelTTF.h"
+#include "KORVA/KORVA_LocalizedString.h"
 #include "KORVA/KORVA_PanelStyle.h"
-#include "KORVA_AdvManager.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_Button.h"
-#include "KORVA_KidsControlButton2.h"
-#include "KORVA_LabelTTF.h"
-#include "KORVA_LocalizedString.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "generated/BuildSettings.h"
 
 namespace {
 constexpr const char* kLogTag = "moregames";

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_MoreGamesList.h"
-#include "KORVA_PanelLayer.h"
-#include "KORVA_ScrollTouchGuard.h"
+#include "KORVA/KORVA_MoreGamesList.h"
+#include "KORVA/KORVA_PanelLayer.h"
+#include "KORVA/KORVA_ScrollTouchGuard.h"
 
 namespace engine {
 class ScrollView;

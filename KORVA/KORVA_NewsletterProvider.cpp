@@ -3,7 +3,7 @@
  * instance() is defined beside the provider it makes (KORVA_MailChimpProvider.cpp), so the base
  * names no service of its own.
  */
-#include "KORVA_NewsletterProvider.h"
+#include "KORVA/KORVA_NewsletterProvider.h"
 
 namespace {
 constexpr size_t kMaxAddressBytes = 150;

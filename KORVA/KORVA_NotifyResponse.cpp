@@ -1,5 +1,5 @@
 /** @file KORVA_NotifyResponse.cpp */
-#include "KORVA_NotifyResponse.h"
+#include "KORVA/KORVA_NotifyResponse.h"
 
 KORVA_NotifyResponse* KORVA_NotifyResponse::create() {
     return create(enNotifyResponseNone, nullptr);

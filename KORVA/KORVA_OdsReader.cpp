@@ -1,5 +1,5 @@
 /** @file KORVA_OdsReader.cpp Unzips content.xml and walks its sheets with pugixml. */
-#include "KORVA_OdsReader.h"
+#include "KORVA/KORVA_OdsReader.h"
 
 #include <exception>
 #include <pugixml.hpp>

@@ -1,24 +1,23 @@
 /** @file KORVA_PageLayer.cpp Arriving, leaving, the curtain geometry and the back key. */
-#include "KORVA_PageLayer.h"
+#include "KORVA/KORVA_PageLayer.h"
 
 #include <cstdio>
 #include <random>
 #include <utility>
 
-#include "BuildSettings.h"
+#include "KORVA/KORVA_AdvManager.h"
+#include "KORVA/KORVA_AudioEngine.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_InfoLayer.h"
+#include "KORVA/KORVA_LocalizedString.h"
+#include "KORVA/KORVA_Network.h"
+#include "KORVA/KORVA_NotificationNames.h"
+#include "KORVA/KORVA_PopupManager.h"
+#include "KORVA/KORVA_PromoBox.h"
 #include "KORVA/KORVA_SceneryExtension.h"
-#include "KORVA_AdvManager.h"
-#include "KORVA_AudioEngine.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_InfoLayer.h"
-#include "KORVA_LocalizedString.h"
-#include "KORVA_Network.h"
-#include "KORVA_NotificationNames.h"
-#include "KORVA_PopupManager.h"
-#include "KORVA_PromoBox.h"
-#include "KORVA_SettingsKeys.h"
-#include "KORVA_UserDefault.h"
-#include "KORVA_VotePopup.h"
+#include "KORVA/KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_UserDefault.h"
+#include "KORVA/KORVA_VotePopup.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/MoveTo.h"
@@ -33,6 +32,7 @@
 #include "engine/scene/TransitionRotateZoom.h"
 #include "engine/scene/TransitionSlideIn.h"
 #include "engine/stage/Stage.h"
+#include "generated/BuildSettings.h"
 
 namespace {
 constexpr const char* kTag = "page";

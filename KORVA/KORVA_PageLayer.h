@@ -15,8 +15,8 @@
 #include <functional>
 #include <string>
 
+#include "KORVA/KORVA_Layer.h"
 #include "KORVA/KORVA_PopupHost.h"
-#include "KORVA_Layer.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
 

@@ -35,7 +35,8 @@ bool isUniform(const std::vector<uint8_t>& pixels) {
 }
 
 /// The union of two row ranges given as full-width regions.
-KORVA_PaintHistory::Region unionOfRows(const KORVA_PaintHistory::Region& a, const KORVA_PaintHistory::Region& b) {
+KORVA_PaintHistory::Region unionOfRows(const KORVA_PaintHistory::Region& a,
+                                       const KORVA_PaintHistory::Region& b) {
     if (a.isEmpty()) return b;
     if (b.isEmpty()) return a;
     const int bottom = std::min(a.y, b.y);
@@ -46,7 +47,9 @@ KORVA_PaintHistory::Region unionOfRows(const KORVA_PaintHistory::Region& a, cons
 }  // namespace
 
 KORVA_PaintHistory::KORVA_PaintHistory(int width, int height, size_t budgetBytes)
-    : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_budget(budgetBytes),
+    : m_width(std::max(width, 0)),
+      m_height(std::max(height, 0)),
+      m_budget(budgetBytes),
       m_mirror(rowBytes(m_width) * static_cast<size_t>(m_height), 0) {}
 
 bool KORVA_PaintHistory::isBlank() const {
@@ -113,8 +116,8 @@ KORVA_PaintHistory::Tile KORVA_PaintHistory::encode(int x, int y, int width, int
     }
     uLongf packed = compressBound(static_cast<uLong>(pixels.size()));
     tile.bytes.resize(packed);
-    if (compress2(tile.bytes.data(), &packed, pixels.data(), static_cast<uLong>(pixels.size()), kDeflateLevel) ==
-            Z_OK &&
+    if (compress2(tile.bytes.data(), &packed, pixels.data(), static_cast<uLong>(pixels.size()),
+                  kDeflateLevel) == Z_OK &&
         packed < pixels.size()) {
         tile.form = Tile::Form::Deflated;
         tile.bytes.resize(packed);
@@ -143,18 +146,22 @@ std::vector<uint8_t> KORVA_PaintHistory::decode(const Tile& tile) {
     std::vector<uint8_t> pixels(size);
     switch (tile.form) {
         case Tile::Form::Uniform:
-            for (size_t i = 0; i < size; i += kBytesPerPixel) std::memcpy(&pixels[i], tile.bytes.data(), kBytesPerPixel);
+            for (size_t i = 0; i < size; i += kBytesPerPixel)
+                std::memcpy(&pixels[i], tile.bytes.data(), kBytesPerPixel);
             break;
         case Tile::Form::Deflated: {
             uLongf length = static_cast<uLongf>(size);
             // Our own data: a failure here means memory was overwritten, and transparency is the
             // least harmful picture to put back.
-            if (uncompress(pixels.data(), &length, tile.bytes.data(), static_cast<uLong>(tile.bytes.size())) != Z_OK)
+            if (uncompress(pixels.data(), &length, tile.bytes.data(),
+                           static_cast<uLong>(tile.bytes.size())) != Z_OK)
                 std::fill(pixels.begin(), pixels.end(), 0);
             break;
         }
         case Tile::Form::Raw:
-        case Tile::Form::Unpacked: pixels = tile.bytes; break;
+        case Tile::Form::Unpacked:
+            pixels = tile.bytes;
+            break;
     }
     return pixels;
 }

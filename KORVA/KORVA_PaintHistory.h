@@ -44,7 +44,7 @@ public:
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }
     const uint8_t* getPixels() const { return m_mirror.data(); }  ///< the mirror, bottom row first
-    bool isBlank() const;  ///< every pixel fully transparent
+    bool isBlank() const;                                         ///< every pixel fully transparent
 
     /// The painting becomes `pixels` (width × height × 4 bytes; nullptr: transparent); steps go.
     void reset(const uint8_t* pixels);

@@ -1,5 +1,5 @@
 /** @file KORVA_PaintNode.cpp Brush strokes as batched point sprites. */
-#include "KORVA_PaintNode.h"
+#include "KORVA/KORVA_PaintNode.h"
 
 #include <GLES2/gl2.h>
 

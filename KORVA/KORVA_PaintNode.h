@@ -78,7 +78,8 @@ public:
     void setBrushDimension(float dimension);  ///< stamp size: brushScale × dimension percent of the image
     void setBrushColor(const engine::Color4B& color);
     engine::Color4B getBrushColor() const { return m_brushColorBytes; }
-    /// Eraser on: each stamp removes the colour under it, all of it but at its soft rim. Off: normal painting.
+    /// Eraser on: each stamp removes the colour under it, all of it but at its soft rim. Off: normal
+    /// painting.
     void setBrushRubber(bool on);
 
     /// Queues the stamps of one stroke segment, replacing any not yet drawn; `to` is not stamped.

@@ -1,10 +1,10 @@
 /** @file KORVA_PanelLayer.cpp Entrance, exit, ducking and the back-key hand-over of modal panels. */
-#include "KORVA_PanelLayer.h"
+#include "KORVA/KORVA_PanelLayer.h"
 
+#include "KORVA/KORVA_AudioEngine.h"
+#include "KORVA/KORVA_NotificationNames.h"
 #include "KORVA/KORVA_SceneryExtension.h"
-#include "KORVA_AudioEngine.h"
-#include "KORVA_NotificationNames.h"
-#include "KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_SettingsKeys.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/FadeTo.h"

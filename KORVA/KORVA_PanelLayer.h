@@ -7,8 +7,8 @@
  */
 #pragma once
 
-#include "KORVA_Layer.h"
-#include "KORVA_Selector.h"
+#include "KORVA/KORVA_Layer.h"
+#include "KORVA/KORVA_Selector.h"
 
 namespace engine {
 class Sprite;

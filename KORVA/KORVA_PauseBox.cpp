@@ -1,7 +1,7 @@
 /** @file KORVA_PauseBox.cpp */
-#include "KORVA_PauseBox.h"
+#include "KORVA/KORVA_PauseBox.h"
 
-#include "KORVA_Button.h"
+#include "KORVA/KORVA_Button.h"
 #include "engine/scene/Sprite.h"
 
 namespace {

@@ -5,7 +5,7 @@
  */
 #pragma once
 
-#include "KORVA_PanelLayer.h"
+#include "KORVA/KORVA_PanelLayer.h"
 
 class KORVA_Button;
 

@@ -1,7 +1,7 @@
 /** @file KORVA_PopButtons.cpp Laying the row out, opening and folding it, and the cross-fade of faces. */
-#include "KORVA_PopButtons.h"
+#include "KORVA/KORVA_PopButtons.h"
 
-#include "KORVA_AudioEngine.h"
+#include "KORVA/KORVA_AudioEngine.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/EaseActions.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_Button.h"
-#include "KORVA_Selector.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_Selector.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 

@@ -1,14 +1,14 @@
 /** @file KORVA_PopupManager.cpp Counting game actions and choosing the pop-up that is due. */
-#include "KORVA_PopupManager.h"
+#include "KORVA/KORVA_PopupManager.h"
 
 #include <algorithm>
 #include <limits>
 
+#include "KORVA/KORVA_AdvManager.h"
+#include "KORVA/KORVA_Bridge.h"
 #include "KORVA/KORVA_PopupHost.h"
-#include "KORVA_AdvManager.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_SettingsKeys.h"
-#include "KORVA_UserDefault.h"
+#include "KORVA/KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_UserDefault.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"

@@ -1,5 +1,5 @@
 /** @file KORVA_PositionsObj.cpp Reads a picture's layout file with XPath queries. */
-#include "KORVA_PositionsObj.h"
+#include "KORVA/KORVA_PositionsObj.h"
 
 #include <algorithm>
 #include <cmath>

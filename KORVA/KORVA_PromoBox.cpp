@@ -1,13 +1,13 @@
 /** @file KORVA_PromoBox.cpp Fitting the banner to the window, the close button, and the tap. */
-#include "KORVA_PromoBox.h"
+#include "KORVA/KORVA_PromoBox.h"
 
-#include "KORVA_AdvManager.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_Button.h"
-#include "KORVA_KidsControlButton2.h"
-#include "KORVA_Network.h"
-#include "KORVA_SettingsKeys.h"
-#include "KORVA_UserDefault.h"
+#include "KORVA/KORVA_AdvManager.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_KidsControlButton2.h"
+#include "KORVA/KORVA_Network.h"
+#include "KORVA/KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_UserDefault.h"
 #include "engine/render/TextureCache.h"
 #include "engine/stage/Stage.h"
 

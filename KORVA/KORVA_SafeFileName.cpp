@@ -1,5 +1,5 @@
 /** @file KORVA_SafeFileName.cpp Reduction of outside file names to safe base names. */
-#include "KORVA_SafeFileName.h"
+#include "KORVA/KORVA_SafeFileName.h"
 
 namespace {
 /// The longest name common file systems accept for one path component.

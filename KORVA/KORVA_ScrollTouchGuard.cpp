@@ -1,9 +1,9 @@
 /** @file KORVA_ScrollTouchGuard.cpp Which scrolled items may be tapped, and dropping a press that became a
  * drag. */
-#include "KORVA_ScrollTouchGuard.h"
+#include "KORVA/KORVA_ScrollTouchGuard.h"
 
-#include "KORVA_Button.h"
-#include "KORVA_TouchObject.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_TouchObject.h"
 #include "engine/scene/ScrollView.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "KORVA_UserDefault.h"
+#include "KORVA/KORVA_UserDefault.h"
 #include "engine/base/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 
@@ -135,8 +135,7 @@ inline int32_t readSetting(const ScrambledIntKey& key) {
 }
 
 inline int32_t readPuzzleStars(int picture) {
-    return plainStore().getIntegerForKey(kPuzzleStarsPrefix + std::to_string(picture),
-                                         kPuzzleStarsDefault);
+    return plainStore().getIntegerForKey(kPuzzleStarsPrefix + std::to_string(picture), kPuzzleStarsDefault);
 }
 inline void writePuzzleStars(int picture, int32_t stars) {
     plainStore().setIntegerForKey(kPuzzleStarsPrefix + std::to_string(picture), stars);

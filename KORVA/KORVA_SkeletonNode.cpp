@@ -1,5 +1,5 @@
 /** @file KORVA_SkeletonNode.cpp Touch handling, hit tests and delayed removal of a skeleton node. */
-#include "KORVA_SkeletonNode.h"
+#include "KORVA/KORVA_SkeletonNode.h"
 
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -82,8 +82,8 @@ bool KORVA_SkeletonNode::initWithSkeleton(engine::SkeletonAnimationNode* skeleto
 void KORVA_SkeletonNode::onEnter() {
     if (!m_dispatcherDisabled && !m_touchListener->isRegistered()) {
         m_touchListener->setSwallowTouches(m_notPassThrough);
-        engine::Stage::sharedInstance().getEventDispatcher().addListenerWithSceneGraphPriority(m_touchListener,
-                                                                                         this);
+        engine::Stage::sharedInstance().getEventDispatcher().addListenerWithSceneGraphPriority(
+            m_touchListener, this);
     }
     engine::Node::onEnter();
 }

@@ -1,16 +1,16 @@
 /** @file KORVA_Splash.cpp */
-#include "KORVA_Splash.h"
+#include "KORVA/KORVA_Splash.h"
 
 #include <algorithm>
 #include <string>
 
+#include "KORVA/KORVA_AudioEngine.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_NotificationNames.h"
+#include "KORVA/KORVA_PageLayer.h"
 #include "KORVA/KORVA_SceneryExtension.h"
-#include "KORVA_AudioEngine.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_NotificationNames.h"
-#include "KORVA_PageLayer.h"
-#include "KORVA_SettingsKeys.h"
-#include "KORVA_SkeletonNode.h"
+#include "KORVA/KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_SkeletonNode.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/FadeTo.h"
@@ -103,7 +103,7 @@ KORVA_Splash::~KORVA_Splash() {
 bool KORVA_Splash::init() {
     if (!engine::Layer::init()) return false;
     engine::NotificationCenter::sharedInstance().addObserver(this, &KORVA_Splash::onEnterForeground,
-                                                       notification_names::kEnterForeground);
+                                                             notification_names::kEnterForeground);
     m_windowSize = engine::Stage::sharedInstance().getWinSize();
     buildBackground();
     buildTitle();

@@ -1,7 +1,7 @@
 /** @file KORVA_TouchObject.cpp Hit testing and the one-finger touch cycle of a touchable sprite. */
-#include "KORVA_TouchObject.h"
+#include "KORVA/KORVA_TouchObject.h"
 
-#include "KORVA_NotificationNames.h"
+#include "KORVA/KORVA_NotificationNames.h"
 #include "engine/action/Action.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -77,7 +77,8 @@ KORVA_TouchObject::KORVA_TouchObject() {
 }
 
 KORVA_TouchObject::~KORVA_TouchObject() {
-    engine::NotificationCenter::sharedInstance().removeObserver(this, notification_names::kDisablePropagateEvent);
+    engine::NotificationCenter::sharedInstance().removeObserver(this,
+                                                                notification_names::kDisablePropagateEvent);
     if (touchObjAction) touchObjAction->release();
     engine::Stage::sharedInstance().getEventDispatcher().removeListener(m_touchListener);
     m_touchListener->release();
@@ -100,14 +101,15 @@ bool KORVA_TouchObject::initWithTextureObject(engine::Texture2D* texture) {
 void KORVA_TouchObject::onEnter() {
     if (!disableDispatcher) registerListener(priorityTouch == 0);
     engine::NotificationCenter::sharedInstance().addObserver(this, &KORVA_TouchObject::disablePropagateEvent,
-                                                       notification_names::kDisablePropagateEvent);
+                                                             notification_names::kDisablePropagateEvent);
     engine::Sprite::onEnter();
 }
 
 void KORVA_TouchObject::onExit() {
     engine::Sprite::onExit();
     // A drawing-order listener pauses with its node; a fixed one would keep hearing touches.
-    if (priorityTouch != 0) engine::Stage::sharedInstance().getEventDispatcher().removeListener(m_touchListener);
+    if (priorityTouch != 0)
+        engine::Stage::sharedInstance().getEventDispatcher().removeListener(m_touchListener);
 }
 
 void KORVA_TouchObject::registerListener(bool drawingOrder) {

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "KORVA_Selector.h"
+#include "KORVA/KORVA_Selector.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Sprite.h"
 

@@ -1,5 +1,5 @@
 /** @file KORVA_TouchObjectShadow.cpp */
-#include "KORVA_TouchObjectShadow.h"
+#include "KORVA/KORVA_TouchObjectShadow.h"
 
 #include "engine/action/EaseActions.h"
 #include "engine/action/FadeTo.h"

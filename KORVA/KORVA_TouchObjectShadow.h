@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "KORVA_TouchObject.h"
+#include "KORVA/KORVA_TouchObject.h"
 
 class KORVA_TouchObjectShadow : public KORVA_TouchObject {
 public:

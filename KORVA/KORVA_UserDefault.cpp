@@ -1,5 +1,5 @@
 /** @file KORVA_UserDefault.cpp The desktop variant: scrambled values live in the plain store. */
-#include "KORVA_UserDefault.h"
+#include "KORVA/KORVA_UserDefault.h"
 
 #include "engine/platform/KeyValueStore.h"
 

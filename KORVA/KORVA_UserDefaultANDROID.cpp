@@ -1,9 +1,9 @@
 /** @file KORVA_UserDefaultANDROID.cpp Scrambled values through the Java side, app-group strings
  * through the bridge.
  */
-#include "KORVA_UserDefaultANDROID.h"
+#include "KORVA/KORVA_UserDefaultANDROID.h"
 
-#include "KORVA_Bridge.h"
+#include "KORVA/KORVA_Bridge.h"
 #include "engine/platform/KeyValueStore.h"
 #include "platform/android/JavaStaticCall.h"
 

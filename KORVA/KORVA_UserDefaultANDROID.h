@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_UserDefault.h"
+#include "KORVA/KORVA_UserDefault.h"
 #include "platform/android/JavaMethod.h"
 
 class KORVA_UserDefaultANDROID final : public KORVA_UserDefault {

@@ -1,11 +1,11 @@
 /** @file KORVA_VotePopup.cpp Building the rating pop-up and its two ways out. */
-#include "KORVA_VotePopup.h"
+#include "KORVA/KORVA_VotePopup.h"
 
-#include "KORVA_Bridge.h"
-#include "KORVA_Button.h"
-#include "KORVA_KidsControlButton2.h"
-#include "KORVA_LabelTTF.h"
-#include "KORVA_LocalizedString.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_KidsControlButton2.h"
+#include "KORVA/KORVA_LabelTTF.h"
+#include "KORVA/KORVA_LocalizedString.h"
 #include "engine/scene/Sprite.h"
 
 namespace {

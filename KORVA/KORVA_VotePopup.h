@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "KORVA_PanelLayer.h"
+#include "KORVA/KORVA_PanelLayer.h"
 
 class KORVA_Button;
 class KORVA_KidsControlButton2;

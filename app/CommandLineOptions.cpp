@@ -126,7 +126,8 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, std::string
         } else if (arg == "--size") {
             if (!takeValue("WxH")) return false;
             if (!parseSize(value, width, height)) {
-                error = "--size needs WxH with each side from 240 to 16384, for example 1920x1080 (got '" + value + "')";
+                error = "--size needs WxH with each side from 240 to 16384, for example 1920x1080 (got '" +
+                        value + "')";
                 return false;
             }
             sizeGiven = true;
@@ -162,7 +163,9 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, std::string
                 error = arg + (arg == "--screenshot" ? " needs a file name" : " needs a folder");
                 return false;
             }
-            (arg == "--screenshot" ? screenshotPath : arg == "--screenshot-dir" ? screenshotDir : dataDir) = value;
+            (arg == "--screenshot"       ? screenshotPath
+             : arg == "--screenshot-dir" ? screenshotDir
+                                         : dataDir) = value;
         } else if (arg == "--demo") {
             if (!takeValue("a demo name")) return false;
             if (!isDemoName(value)) {

@@ -30,13 +30,13 @@ public:
     bool sizeGiven = false;  ///< --size was given: it wins over the remembered window size
     int width = 1280;
     int height = 720;
-    int frames = 0;  ///< 0: until the window closes (or the demo ends)
-    std::string language;       ///< --lang, normalised ("pt-br"); "" follows the environment
+    int frames = 0;        ///< 0: until the window closes (or the demo ends)
+    std::string language;  ///< --lang, normalised ("pt-br"); "" follows the environment
     std::string screenshotPath;
     std::string screenshotDir;
     std::string demo;
     std::string dataDir;
-    int recordEvery = 0;  ///< a demo also saves every N-th frame (for animations); 0: none
+    int recordEvery = 0;       ///< a demo also saves every N-th frame (for animations); 0: none
     bool muteMusic = false;    ///< --mute music: this run plays no music (settings untouched)
     bool muteEffects = false;  ///< --mute effects
     bool realTime = false;     ///< --real-time: headless demo frames keep to the clock

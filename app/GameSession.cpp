@@ -1,7 +1,7 @@
 /** @file GameSession.cpp */
 #include "app/GameSession.h"
 
-#include "KORVA_UserDefault.h"
+#include "KORVA/KORVA_UserDefault.h"
 #include "app/CommandLineOptions.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -24,8 +24,10 @@ bool GameSession::start(const LaunchStep& launch) {
 }
 
 void GameSession::resized(int pixelWidth, int pixelHeight, bool settled) {
-    if (settled) m_relayout.apply(pixelWidth, pixelHeight);
-    else PageRelayout::follow(pixelWidth, pixelHeight);
+    if (settled)
+        m_relayout.apply(pixelWidth, pixelHeight);
+    else
+        PageRelayout::follow(pixelWidth, pixelHeight);
 }
 
 void GameSession::suspend() {

@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "AppDelegate.h"
 #include "app/PageRelayout.h"
+#include "game/AppDelegate.h"
 
 namespace app {
 

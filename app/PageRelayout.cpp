@@ -1,17 +1,17 @@
 /** @file PageRelayout.cpp */
 #include "app/PageRelayout.h"
 
-#include "GameManager.h"
-#include "KORVA_PageLayer.h"
-#include "KORVA_Splash.h"
-#include "PaperToysScene.h"
+#include "KORVA/KORVA_PageLayer.h"
+#include "KORVA/KORVA_Splash.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/RemoveSelf.h"
 #include "engine/action/Sequence.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
-#include "mainPageLayer.h"
+#include "game/GameManager.h"
+#include "game/PaperToysScene.h"
+#include "game/mainPageLayer.h"
 
 namespace app {
 namespace {

@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "BuildSettings.h"
 #include "KORVA/KORVA_MaskedPaintNode.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -29,6 +28,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
+#include "generated/BuildSettings.h"
 #include "platform/desktop/DesktopHost.h"
 
 namespace {

@@ -68,8 +68,8 @@ struct Bounds {
 };
 
 /// Premultiplied "over", as the brush's blend draws it.
-void stampAt(std::vector<uint8_t>& canvas, const std::vector<float>& stamp, int cx, int cy, const uint8_t colour[3],
-             Bounds& bounds) {
+void stampAt(std::vector<uint8_t>& canvas, const std::vector<float>& stamp, int cx, int cy,
+             const uint8_t colour[3], Bounds& bounds) {
     const int x0 = cx - kStampSide / 2, y0 = cy - kStampSide / 2;
     for (int y = std::max(0, y0); y < std::min(kHeight, y0 + kStampSide); ++y) {
         for (int x = std::max(0, x0); x < std::min(kWidth, x0 + kStampSide); ++x) {
@@ -87,7 +87,8 @@ void stampAt(std::vector<uint8_t>& canvas, const std::vector<float>& stamp, int 
 }
 
 /// One stroke: a wave sweeping across the canvas from one side to the other.
-Bounds paintStroke(std::vector<uint8_t>& canvas, const std::vector<float>& stamp, int index, std::mt19937& random) {
+Bounds paintStroke(std::vector<uint8_t>& canvas, const std::vector<float>& stamp, int index,
+                   std::mt19937& random) {
     std::uniform_int_distribution<int> byte(0, 255);
     const uint8_t colour[3] = {static_cast<uint8_t>(byte(random)), static_cast<uint8_t>(byte(random)),
                                static_cast<uint8_t>(byte(random))};
@@ -108,7 +109,8 @@ Bounds paintStroke(std::vector<uint8_t>& canvas, const std::vector<float>& stamp
 std::vector<uint8_t> regionOf(const std::vector<uint8_t>& canvas, const KORVA_PaintHistory::Region& region) {
     std::vector<uint8_t> pixels(static_cast<size_t>(region.width) * region.height * kBytesPerPixel);
     for (int row = 0; row < region.height; ++row) {
-        const uint8_t* from = &canvas[(static_cast<size_t>(region.y + row) * kWidth + region.x) * kBytesPerPixel];
+        const uint8_t* from =
+            &canvas[(static_cast<size_t>(region.y + row) * kWidth + region.x) * kBytesPerPixel];
         std::copy(from, from + static_cast<size_t>(region.width) * kBytesPerPixel,
                   &pixels[static_cast<size_t>(row) * region.width * kBytesPerPixel]);
     }
@@ -189,17 +191,20 @@ int main() {
 
     std::printf("painting history, %d large strokes on %dx%d (largest step %.0f%% of the canvas)\n", kSteps,
                 kWidth, kHeight, largestStepShare * 100.0);
-    std::printf("  memory: history %.1f MB (steps %.1f MB, mirror %.1f MB), 30 full copies %.1f MB: %.1fx less; "
-                "goal < 64 MB: %s\n",
-                historyMb, static_cast<double>(history.getStepBytes()) / kMegabyte,
-                static_cast<double>(kWidth) * kHeight * kBytesPerPixel / kMegabyte, copiesMb, copiesMb / historyMb,
-                historyMb < 64.0 ? "met" : "MISSED");
+    std::printf(
+        "  memory: history %.1f MB (steps %.1f MB, mirror %.1f MB), 30 full copies %.1f MB: %.1fx less; "
+        "goal < 64 MB: %s\n",
+        historyMb, static_cast<double>(history.getStepBytes()) / kMegabyte,
+        static_cast<double>(kWidth) * kHeight * kBytesPerPixel / kMegabyte, copiesMb, copiesMb / historyMb,
+        historyMb < 64.0 ? "met" : "MISSED");
     std::printf("  steps kept: %zu of %d\n", history.getUndoCount(), kSteps);
-    std::printf("  one undo (median of 15, upload included): %.2f ms = %.2f of a 60 Hz frame; full copy back %.2f ms "
-                "(%.2fx); goal < 1 frame: %s\n",
-                undo, undo / kFrameMs, copy, copy / undo, undo < kFrameMs ? "met" : "MISSED");
-    std::printf("  recording a step as the finger lifts: median %.2f ms; packing it afterwards: %.2f ms a frame "
-                "over %.1f frames a step\n",
-                median(recordMs), packMs / std::max(packFrames, 1), static_cast<double>(packFrames) / kSteps);
+    std::printf(
+        "  one undo (median of 15, upload included): %.2f ms = %.2f of a 60 Hz frame; full copy back %.2f ms "
+        "(%.2fx); goal < 1 frame: %s\n",
+        undo, undo / kFrameMs, copy, copy / undo, undo < kFrameMs ? "met" : "MISSED");
+    std::printf(
+        "  recording a step as the finger lifts: median %.2f ms; packing it afterwards: %.2f ms a frame "
+        "over %.1f frames a step\n",
+        median(recordMs), packMs / std::max(packFrames, 1), static_cast<double>(packFrames) / kSteps);
     return 0;
 }

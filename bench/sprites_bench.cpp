@@ -51,7 +51,8 @@ std::vector<engine::Texture2D*> makeTextures() {
     for (int t = 0; t < kTextures; ++t) {
         auto* image = engine::Image::create();
         image->initWithRawData(nullptr, kSpriteSide, kSpriteSide, true);
-        const engine::Color4B color(static_cast<uint8_t>(60 * t), 200, static_cast<uint8_t>(255 - 60 * t), 255);
+        const engine::Color4B color(static_cast<uint8_t>(60 * t), 200, static_cast<uint8_t>(255 - 60 * t),
+                                    255);
         for (int y = 0; y < kSpriteSide; ++y) {
             for (int x = 0; x < kSpriteSide; ++x) image->setPixel(x, y, color);
         }
@@ -62,7 +63,9 @@ std::vector<engine::Texture2D*> makeTextures() {
     return textures;
 }
 
-int textureFor(int index, bool batched) { return batched ? (index / kRunLength) % kTextures : index % kTextures; }
+int textureFor(int index, bool batched) {
+    return batched ? (index / kRunLength) % kTextures : index % kTextures;
+}
 
 int textureChanges(bool batched) {
     int changes = 0;
@@ -95,7 +98,8 @@ struct RawSubmission {
     std::vector<std::pair<uint32_t, int>> runs;  ///< (texture, quad count) in drawing order
 };
 
-RawSubmission prepareRaw(const std::vector<engine::Texture2D*>& textures, engine::Scene* scene, bool batched) {
+RawSubmission prepareRaw(const std::vector<engine::Texture2D*>& textures, engine::Scene* scene,
+                         bool batched) {
     RawSubmission raw;
     const auto& children = scene->getChildren();
     for (int i = 0; i < kSprites; ++i) {
@@ -107,7 +111,8 @@ RawSubmission prepareRaw(const std::vector<engine::Texture2D*>& textures, engine
         const float us[4] = {0, 1, 0, 1};
         const float vs[4] = {1, 1, 0, 0};
         for (int k = 0; k < 4; ++k) {
-            raw.vertices.push_back({corners[k].x, corners[k].y, engine::Color4B(255, 255, 255, 255), us[k], vs[k]});
+            raw.vertices.push_back(
+                {corners[k].x, corners[k].y, engine::Color4B(255, 255, 255, 255), us[k], vs[k]});
         }
         const uint32_t texture = textures[textureFor(i, batched)]->getName();
         if (raw.runs.empty() || raw.runs.back().first != texture) raw.runs.push_back({texture, 0});
@@ -120,7 +125,8 @@ RawSubmission prepareRaw(const std::vector<engine::Texture2D*>& textures, engine
     return raw;
 }
 
-void submitRaw(const RawSubmission& raw, GLuint vbo, GLuint ibo, GLuint program, GLint mvp, const engine::Mat4& proj) {
+void submitRaw(const RawSubmission& raw, GLuint vbo, GLuint ibo, GLuint program, GLint mvp,
+               const engine::Mat4& proj) {
     glUseProgram(program);
     glUniformMatrix4fv(mvp, 1, GL_FALSE, proj.m);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -182,11 +188,11 @@ void measure(const char* name, const std::vector<engine::Texture2D*>& textures, 
 
     const double frameMs = median(frame) * 1e3;
     const double rawMs = median(rawTimes) * 1e3;
-    std::printf("%-22s sprites %d  textures %d  texture changes %4d  draw calls %4u  (goal <= changes: %s)\n", name,
-                kSprites, kTextures, textureChanges(batched), drawCalls,
+    std::printf("%-22s sprites %d  textures %d  texture changes %4d  draw calls %4u  (goal <= changes: %s)\n",
+                name, kSprites, kTextures, textureChanges(batched), drawCalls,
                 drawCalls <= static_cast<unsigned>(textureChanges(batched)) ? "met" : "MISSED");
-    std::printf("%-22s frame CPU %.3f ms  raw buffer CPU %.3f ms  ratio %.2f  (goal <= 2.0: %s)\n", name, frameMs,
-                rawMs, frameMs / rawMs, frameMs / rawMs <= 2.0 ? "met" : "MISSED");
+    std::printf("%-22s frame CPU %.3f ms  raw buffer CPU %.3f ms  ratio %.2f  (goal <= 2.0: %s)\n", name,
+                frameMs, rawMs, frameMs / rawMs, frameMs / rawMs <= 2.0 ? "met" : "MISSED");
 }
 }  // namespace
 

@@ -1,15 +1,14 @@
 /** @file AppDelegate.cpp The launch, background and foreground steps, in their order. */
-#include "AppDelegate.h"
+#include "game/AppDelegate.h"
 
 #include <string>
 
-#include "GameManager.h"
-#include "KORVA_AdvManager.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_NotificationNames.h"
-#include "KORVA_SettingsKeys.h"
-#include "KORVA_Splash.h"
-#include "KORVA_UserDefault.h"
+#include "KORVA/KORVA_AdvManager.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_NotificationNames.h"
+#include "KORVA/KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_Splash.h"
+#include "KORVA/KORVA_UserDefault.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
 #include "game/ContentCheck.h"
+#include "game/GameManager.h"
 
 namespace keys = settings_keys;
 

@@ -1,14 +1,14 @@
 /** @file GameManager.cpp */
-#include "GameManager.h"
+#include "game/GameManager.h"
 
-#include "KORVA_PageLayer.h"
-#include "KORVA_Splash.h"
-#include "PaintPageLayer.h"
-#include "PaperToysScene.h"
+#include "KORVA/KORVA_PageLayer.h"
+#include "KORVA/KORVA_Splash.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
-#include "mainPageLayer.h"
-#include "puzzlePageLayer.h"
+#include "game/PaintPageLayer.h"
+#include "game/PaperToysScene.h"
+#include "game/mainPageLayer.h"
+#include "game/puzzlePageLayer.h"
 
 GameManager* GameManager::sharedInstance() {
     static GameManager* const instance = new GameManager();

@@ -7,7 +7,7 @@
  */
 #pragma once
 
-#include "SceneTypes.h"
+#include "KORVA/SceneTypes.h"
 
 namespace engine {
 class Scene;

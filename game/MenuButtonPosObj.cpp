@@ -1,5 +1,5 @@
 /** @file MenuButtonPosObj.cpp */
-#include "MenuButtonPosObj.h"
+#include "game/MenuButtonPosObj.h"
 
 #include <pugixml.hpp>
 

@@ -1,37 +1,37 @@
 /** @file PaintPageLayer.cpp Building the colouring page, the pens, the tool bar, saving and lifecycle. */
-#include "PaintPageLayer.h"
+#include "game/PaintPageLayer.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "GameManager.h"
-#include "KORVA/KORVA_PictureFiles.h"
-#include "KORVA_AudioEngine.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_Button.h"
-#include "KORVA_KidsControlButton2.h"
-#include "KORVA_LocalizedString.h"
-#include "KORVA_MaskedPaintNode.h"
-#include "KORVA_MessageBox.h"
-#include "KORVA_NotificationNames.h"
-#include "KORVA_NotifyResponse.h"
-#include "KORVA_PopButtons.h"
-#include "KORVA_SettingsKeys.h"
-#include "ScrollableMenu.h"
+#include "KORVA/KORVA_AudioEngine.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_KidsControlButton2.h"
 #include "KORVA/KORVA_LabelTTF.h"
+#include "KORVA/KORVA_LocalizedString.h"
+#include "KORVA/KORVA_MaskedPaintNode.h"
+#include "KORVA/KORVA_MessageBox.h"
+#include "KORVA/KORVA_NotificationNames.h"
+#include "KORVA/KORVA_NotifyResponse.h"
+#include "KORVA/KORVA_PictureFiles.h"
+#include "KORVA/KORVA_PopButtons.h"
+#include "KORVA/KORVA_SettingsKeys.h"
 #include "engine/action/Actions.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/render/Texture2D.h"
 #include "engine/base/Log.h"
 #include "engine/event/NotificationCenter.h"
 #include "engine/event/OneByOneTouchListener.h"
 #include "engine/event/Touch.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
+#include "game/GameManager.h"
+#include "game/ScrollableMenu.h"
 
 namespace keys = settings_keys;
 
@@ -60,7 +60,7 @@ constexpr float kFallbackPaintScale = 1.0f;  ///< for a picture whose layout fil
 constexpr float kBackButtonHeight = 0.166f;  ///< of the screen height
 constexpr float kBackButtonMargin = 0.55f;   ///< of its own size, from the corner
 constexpr float kToolBarHeight = 0.1f;       ///< of the screen height
-constexpr int kSlotsWithMagic = 6;  ///< brushes, magic, erase all, undo, redo, save
+constexpr int kSlotsWithMagic = 6;           ///< brushes, magic, erase all, undo, redo, save
 constexpr int kSlotsWithoutMagic = 5;
 constexpr float kBarMargin = 0.1f;        ///< of the bar's height, under the buttons
 constexpr float kBarButtonHeight = 1.2f;  ///< of the bar's height: the buttons stand out of it
@@ -82,12 +82,13 @@ constexpr float kBoxTextPercent = 50.0f;
 constexpr float kSavingBoxSeconds = 3.0f;
 constexpr int kSavingBoxTag = 0;
 constexpr int kPendingSaveTag = 5501;  ///< the save waiting for its box
-constexpr float kResultPictureHeight = 0.3f;  ///< of the result box's height: the picture saved, above the text
-constexpr float kResultPictureRise = 0.27f;   ///< its centre above the box's middle, of the box's height
-constexpr float kResultTextDrop = 0.12f;      ///< the text below the middle, of the box's height
-constexpr float kPrintButtonGap = 0.3f;       ///< beside the back button, of the back button's width
-constexpr float kPensHintHeight = 0.035f;     ///< of the screen height
-constexpr float kPensHintBob = 0.008f;        ///< of the screen height, up and down
+/// of the result box's height: the picture saved, above the text
+constexpr float kResultPictureHeight = 0.3f;
+constexpr float kResultPictureRise = 0.27f;  ///< its centre above the box's middle, of the box's height
+constexpr float kResultTextDrop = 0.12f;     ///< the text below the middle, of the box's height
+constexpr float kPrintButtonGap = 0.3f;      ///< beside the back button, of the back button's width
+constexpr float kPensHintHeight = 0.035f;    ///< of the screen height
+constexpr float kPensHintBob = 0.008f;       ///< of the screen height, up and down
 constexpr float kPensHintBobSeconds = 0.6f;
 constexpr float kPensHintOpacity = 230.0f;
 
@@ -148,7 +149,8 @@ std::string PaintPageLayer::keptPaintingFile(int picture) {
 }
 
 bool PaintPageLayer::hasKeptPainting(int picture) {
-    const std::string path = engine::FileUtils::sharedInstance().getWritableFilePath(keptPaintingFile(picture));
+    const std::string path =
+        engine::FileUtils::sharedInstance().getWritableFilePath(keptPaintingFile(picture));
     return !path.empty() && engine::FileUtils::sharedInstance().isFileExist(path);
 }
 
@@ -214,7 +216,8 @@ void PaintPageLayer::pictureFrame(const engine::Size& screen, float& scale, engi
     const float oh = m_outlineSize.height;
     scale = ow / oh > screen.width / screen.height ? screen.width / ow * m_paintScaleOfLayout
                                                    : screen.height / oh * m_paintScaleOfLayout;
-    position = engine::Vec2(screen.width / 2.0f - ow * scale / 2.0f, screen.height / 2.0f - oh * scale / 2.0f);
+    position =
+        engine::Vec2(screen.width / 2.0f - ow * scale / 2.0f, screen.height / 2.0f - oh * scale / 2.0f);
     if (layout->getPaintOffsetY() != 0)
         position.y += screen.height * static_cast<float>(layout->getPaintOffsetY()) / 100.0f;
 }
@@ -244,7 +247,8 @@ bool PaintPageLayer::buildCanvas() {
 }
 
 void PaintPageLayer::restoreKeptPainting() {
-    const std::string path = engine::FileUtils::sharedInstance().getWritableFilePath(keptPaintingFile(m_picture));
+    const std::string path =
+        engine::FileUtils::sharedInstance().getWritableFilePath(keptPaintingFile(m_picture));
     if (path.empty() || !engine::FileUtils::sharedInstance().isFileExist(path)) return;
     const engine::RefPtr<engine::Image> kept(engine::Image::createWithImageFile(path));
     if (!kept || kept->getWidth() <= 0 || kept->getHeight() <= 0) {
@@ -474,8 +478,9 @@ void PaintPageLayer::buildPenHints() {
         hint->setFlippedY(!above);
         const float height = scaledSize(hint).height;
         // The upper one just above the window, the lower one just inside it (the eraser waits below).
-        const float y = above ? std::min(clip.getMaxY() + height * 0.5f, screenSize.height - height * 0.5f - bob)
-                              : clip.getMinY() + height * 0.5f + bob;
+        const float y =
+            above ? std::min(clip.getMaxY() + height * 0.5f, screenSize.height - height * 0.5f - bob)
+                  : clip.getMinY() + height * 0.5f + bob;
         hint->setPosition(visibleMiddle, y);
         hint->setOpacity(static_cast<uint8_t>(kPensHintOpacity));
         hint->setVisible(false);
@@ -628,7 +633,8 @@ void PaintPageLayer::buttonEraseCallback(engine::Ref* /*sender*/) {
 void PaintPageLayer::messageBox_Erase_result(engine::Ref* /*sender*/) {
     canvas->clearPaint();
     // A fresh page: the kept painting goes now, not only when the page is left.
-    const std::string path = engine::FileUtils::sharedInstance().getWritableFilePath(keptPaintingFile(m_picture));
+    const std::string path =
+        engine::FileUtils::sharedInstance().getWritableFilePath(keptPaintingFile(m_picture));
     if (!path.empty()) std::remove(path.c_str());
 }
 
@@ -646,7 +652,8 @@ void PaintPageLayer::buttonPrintCallback(engine::Ref* /*sender*/) {
     const engine::RefPtr<engine::Image> page(getPicturePage());
     if (!page) return;
     const std::string title = KORVA_LocalizedString("printTitle", "");
-    if (!KORVA_Bridge::sharedBridge()->printPicture(page->getData(), page->getWidth(), page->getHeight(), title))
+    if (!KORVA_Bridge::sharedBridge()->printPicture(page->getData(), page->getWidth(), page->getHeight(),
+                                                    title))
         showMessageBox(KORVA_LocalizedString("errorPrint", ""), 0.0f, "", false, false, kSavingBoxTag);
 }
 
@@ -698,11 +705,13 @@ engine::Image* PaintPageLayer::getPicturePage() {
     if (!screen) return nullptr;
     // The outline's rectangle on screen, rows from the top as the image has them.
     const int left = std::max(0, static_cast<int>(std::floor(picturePosition.x)));
-    const int right = std::min(screen->getWidth(),
-                               static_cast<int>(std::ceil(picturePosition.x + m_outlineSize.width * pictureScale)));
+    const int right =
+        std::min(screen->getWidth(),
+                 static_cast<int>(std::ceil(picturePosition.x + m_outlineSize.width * pictureScale)));
     const int bottom = std::max(0, static_cast<int>(std::floor(picturePosition.y)));
-    const int top = std::min(screen->getHeight(),
-                             static_cast<int>(std::ceil(picturePosition.y + m_outlineSize.height * pictureScale)));
+    const int top =
+        std::min(screen->getHeight(),
+                 static_cast<int>(std::ceil(picturePosition.y + m_outlineSize.height * pictureScale)));
     if (right <= left || top <= bottom) return nullptr;
     const int width = right - left;
     const int height = top - bottom;
@@ -712,7 +721,8 @@ engine::Image* PaintPageLayer::getPicturePage() {
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     for (int row = 0; row < height; ++row) {
         const int from = screen->getHeight() - top + row;
-        const unsigned char* src = screen->getData() + (static_cast<size_t>(from) * screen->getWidth() + left) * 4;
+        const unsigned char* src =
+            screen->getData() + (static_cast<size_t>(from) * screen->getWidth() + left) * 4;
         std::copy(src, src + rowBytes, page->getMutableData() + rowBytes * row);
     }
     return page;
@@ -745,7 +755,8 @@ void PaintPageLayer::showSaveResult(bool saved, engine::Image* picture) {
     // The picture just saved, small, above the words: the child sees what went where.
     const engine::Size panel = box->getBoxSize();
     engine::Node* face = box->getBoxPanel();
-    thumbnail->setScale(kResultPictureHeight * face->getContentSize().height / thumbnail->getContentSize().height);
+    thumbnail->setScale(kResultPictureHeight * face->getContentSize().height /
+                        thumbnail->getContentSize().height);
     thumbnail->setPosition(face->getContentSize().width / 2.0f,
                            face->getContentSize().height * (0.5f + kResultPictureRise));
     face->addChild(thumbnail);

@@ -21,8 +21,8 @@
 #include <memory>
 #include <string>
 
-#include "KORVA_PageLayer.h"
-#include "KORVA_PositionsObj.h"
+#include "KORVA/KORVA_PageLayer.h"
+#include "KORVA/KORVA_PositionsObj.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -54,7 +54,7 @@ public:
     static constexpr float kPenEntranceSeconds = 3.0f;
     static constexpr float kSaveDelaySeconds = 1.0f;  ///< the box is on screen before the picture is taken
 
-    static constexpr float kResultBoxSeconds = 3.0f;  ///< the "saved" box stays this long, twice
+    static constexpr float kResultBoxSeconds = 3.0f;         ///< the "saved" box stays this long, twice
     static constexpr float kDisabledButtonOpacity = 110.0f;  ///< undo or redo with nothing to do
 
     static PaintPageLayer* create();  ///< nullptr when the background or the outline is missing; autoreleased
@@ -115,7 +115,7 @@ public:
     KORVA_Button* getUndoButton() const { return m_undoButton; }
     KORVA_Button* getRedoButton() const { return m_redoButton; }
     KORVA_KidsControlButton2* getPrintButton() const { return m_printButton; }  ///< nullptr where none prints
-    engine::Sprite* getPensMoreAbove() const { return m_pensMoreAbove; }  ///< the column's scroll hints
+    engine::Sprite* getPensMoreAbove() const { return m_pensMoreAbove; }        ///< the column's scroll hints
     engine::Sprite* getPensMoreBelow() const { return m_pensMoreBelow; }
     KORVA_PopButtons* getBrushMenu() const { return m_brushMenu; }
     ScrollableMenu* getPensMenu() const { return pensMenu; }

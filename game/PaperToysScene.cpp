@@ -1,11 +1,11 @@
 /** @file PaperToysScene.cpp */
-#include "PaperToysScene.h"
+#include "game/PaperToysScene.h"
 
 #include <algorithm>
 #include <string>
 
-#include "KORVA_Bridge.h"
-#include "KORVA_Button.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_Button.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 

@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "KORVA_PageLayer.h"
-#include "MenuButtonPosObj.h"
+#include "KORVA/KORVA_PageLayer.h"
+#include "game/MenuButtonPosObj.h"
 
 class KORVA_Button;
 

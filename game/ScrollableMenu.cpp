@@ -1,5 +1,5 @@
 /** @file ScrollableMenu.cpp Alignment, the drag along one axis, the spring-back and the clipping. */
-#include "ScrollableMenu.h"
+#include "game/ScrollableMenu.h"
 
 #include <cmath>
 #include <cstdarg>

@@ -1,27 +1,27 @@
 /** @file mainPageLayer.cpp */
-#include "mainPageLayer.h"
+#include "game/mainPageLayer.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
-#include "GameManager.h"
+#include "KORVA/KORVA_AdvManager.h"
+#include "KORVA/KORVA_AudioEngine.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_InfoLayer.h"
+#include "KORVA/KORVA_LocalizedString.h"
+#include "KORVA/KORVA_MessageBox.h"
+#include "KORVA/KORVA_MoreGamesPanel.h"
 #include "KORVA/KORVA_PictureFiles.h"
-#include "KORVA_AdvManager.h"
-#include "KORVA_AudioEngine.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_Button.h"
-#include "KORVA_InfoLayer.h"
-#include "KORVA_LocalizedString.h"
-#include "KORVA_MessageBox.h"
-#include "KORVA_MoreGamesPanel.h"
-#include "KORVA_PopupManager.h"
-#include "KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_PopupManager.h"
+#include "KORVA/KORVA_SettingsKeys.h"
 #include "engine/action/Actions.h"
-#include "game/PaintPageLayer.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
+#include "game/GameManager.h"
+#include "game/PaintPageLayer.h"
 #include "game/PuzzleProgress.h"
 #include "game/PuzzleSizeChooser.h"
 
@@ -327,17 +327,17 @@ void mainPageLayer::onProgressReset(engine::Ref* /*sender*/) {
     std::vector<int> pictures;
     for (const auto& entry : positionList) pictures.push_back(entry->getKey());
     PuzzleProgress::clear(pictures);
-    for (KORVA_Button* button : pictureButtons) PuzzleProgress::decoratePictureButton(button, button->getTag());
+    for (KORVA_Button* button : pictureButtons)
+        PuzzleProgress::decoratePictureButton(button, button->getTag());
 }
 
 void mainPageLayer::onKeyReleased(engine::KeyCode code) {
     if (code != engine::KeyCode::Back) return;
     if (exitBox && exitBox->getParent() == this) return;
     const bool landscape = screenSize.width > screenSize.height;
-    KORVA_MessageBox* box =
-        KORVA_MessageBox::create(KORVA_LocalizedString("exit", "Really sure to quit?"), kExitBoxImage,
-                                 landscape ? kExitBoxWidthLandscape : kExitBoxWidthPortrait, kExitYesImage,
-                                 kExitNoImage);
+    KORVA_MessageBox* box = KORVA_MessageBox::create(
+        KORVA_LocalizedString("exit", "Really sure to quit?"), kExitBoxImage,
+        landscape ? kExitBoxWidthLandscape : kExitBoxWidthPortrait, kExitYesImage, kExitNoImage);
     if (box == nullptr) {
         ENGINE_LOG_WARN(kTag, "quit confirmation could not be built: the back key is ignored");
         return;

@@ -10,11 +10,11 @@
 
 #include <vector>
 
-#include "KORVA_KidsControlButton2.h"
-#include "KORVA_MessageBox.h"
-#include "KORVA_PageLayer.h"
-#include "MenuButtonPosObj.h"
+#include "KORVA/KORVA_KidsControlButton2.h"
+#include "KORVA/KORVA_MessageBox.h"
+#include "KORVA/KORVA_PageLayer.h"
 #include "engine/base/Ref.h"
+#include "game/MenuButtonPosObj.h"
 
 class KORVA_Button;
 class PuzzleSizeChooser;

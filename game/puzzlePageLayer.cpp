@@ -1,6 +1,6 @@
 /** @file puzzlePageLayer.cpp Building, the pieces and their drag, completion and navigation. The
  * scenery and the celebration are in puzzlePageLayerScenery.cpp. */
-#include "puzzlePageLayer.h"
+#include "game/puzzlePageLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,13 +9,12 @@
 #include <limits>
 #include <string>
 
-#include "GameManager.h"
+#include "KORVA/KORVA_AudioEngine.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_FactoryAnimation.h"
 #include "KORVA/KORVA_PictureFiles.h"
-#include "KORVA_AudioEngine.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_Button.h"
-#include "KORVA_FactoryAnimation.h"
-#include "KORVA_TouchObjectShadow.h"
+#include "KORVA/KORVA_TouchObjectShadow.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -25,6 +24,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
+#include "game/GameManager.h"
 #include "game/PuzzleProgress.h"
 
 namespace {
@@ -78,7 +78,8 @@ engine::Vec2 toScreen(const engine::Node* piece, const engine::Vec2& local) {
 engine::Vec2 toLocal(const engine::Node* piece, const engine::Vec2& screen) {
     const engine::Size size = piece->getContentSize();
     const engine::Vec2 d = screen - piece->getPosition();
-    return engine::Vec2(d.x / piece->getScaleX() + size.width * 0.5f, d.y / piece->getScaleY() + size.height * 0.5f);
+    return engine::Vec2(d.x / piece->getScaleX() + size.width * 0.5f,
+                        d.y / piece->getScaleY() + size.height * 0.5f);
 }
 
 engine::Rect boxOf(const engine::Vec2& centre, const engine::Size& size) {
@@ -223,7 +224,8 @@ KORVA_TouchObjectShadow* puzzlePageLayer::makePiece(const std::string& image) {
     // Decoded here once for both the texture and the piece's shape.
     const std::string path = engine::FileUtils::sharedInstance().fullPathForFilename(image);
     engine::Image* pixels = path.empty() ? nullptr : engine::Image::createWithImageFile(path);
-    if (pixels == nullptr || engine::Stage::sharedInstance().getTextureCache().addImage(pixels, path) == nullptr) {
+    if (pixels == nullptr ||
+        engine::Stage::sharedInstance().getTextureCache().addImage(pixels, path) == nullptr) {
         ENGINE_LOG_WARN(kTag, "no piece \"%s\": left out", image.c_str());
         return nullptr;
     }
@@ -313,7 +315,8 @@ float puzzlePageLayer::scatterCost(const KORVA_TouchObjectShadow* piece, const P
     for (const engine::Rect& button : buttons) {
         if (!button.intersectsRect(box)) continue;
         cost += kOverButtonWeight;
-        for (const engine::Vec2& local : samples) underButtons += button.containsPoint(toScreen(piece, local)) ? 1 : 0;
+        for (const engine::Vec2& local : samples)
+            underButtons += button.containsPoint(toScreen(piece, local)) ? 1 : 0;
     }
     if (static_cast<float>(underButtons) > limit) fits = false;
 
@@ -329,7 +332,8 @@ float puzzlePageLayer::scatterCost(const KORVA_TouchObjectShadow* piece, const P
         }
         const float share = other.samples.empty() ? 0.0f : static_cast<float>(hidden) / other.samples.size();
         if (share > kMostCoveredShare) fits = false;
-        worst = std::max(worst, share - static_cast<float>(other.hiddenCount) / std::max<size_t>(1, other.samples.size()));
+        worst = std::max(
+            worst, share - static_cast<float>(other.hiddenCount) / std::max<size_t>(1, other.samples.size()));
     }
     if (!IsValidPosition(box)) cost += kOverlapWeight;
     cost += kCoveredWeight * worst;

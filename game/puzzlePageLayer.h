@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_PageLayer.h"
-#include "KORVA_PositionsObj.h"
+#include "KORVA/KORVA_PageLayer.h"
+#include "KORVA/KORVA_PositionsObj.h"
 #include "KORVA/KORVA_PuzzleSizes.h"
 #include "game/PieceShape.h"
 

@@ -3,16 +3,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "KORVA_AudioEngine.h"
-#include "KORVA_Button.h"
-#include "KORVA_FactoryAnimation.h"
-#include "KORVA_SkeletonNode.h"
-#include "KORVA_TouchObject.h"
+#include "KORVA/KORVA_AudioEngine.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_FactoryAnimation.h"
+#include "KORVA/KORVA_SkeletonNode.h"
+#include "KORVA/KORVA_TouchObject.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/spine/SkeletonAnimationNode.h"
-#include "puzzlePageLayer.h"
+#include "game/puzzlePageLayer.h"
 
 namespace {
 constexpr const char* kTag = "puzzle";

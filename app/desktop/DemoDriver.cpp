@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "KORVA_Button.h"
-#include "KORVA_KidsControlPopUp.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_KidsControlPopUp.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -29,7 +29,8 @@ DemoDriver::DemoDriver(platform::DesktopHost& host, std::string screenshotDir, i
         if (engine::FileUtils::createDirectories(m_screenshotDir + "/" + kFramesFolder)) {
             m_recordEvery = recordEvery;
         } else {
-            ENGINE_LOG_ERROR(kTag, "the frames folder in %s could not be made; recording nothing", m_screenshotDir.c_str());
+            ENGINE_LOG_ERROR(kTag, "the frames folder in %s could not be made; recording nothing",
+                             m_screenshotDir.c_str());
         }
     }
 }
@@ -41,7 +42,8 @@ bool DemoDriver::step(int frames) {
         if (m_recordEvery > 0 && m_frames % m_recordEvery == 0) {
             char name[32];
             std::snprintf(name, sizeof name, "%s/frame-%05d", kFramesFolder, ++m_recorded);
-            if (!writeScreen(screenshotPath(name))) m_recordEvery = 0;  // logged; a full disk will not get better
+            if (!writeScreen(screenshotPath(name)))
+                m_recordEvery = 0;  // logged; a full disk will not get better
         }
     }
     return true;
@@ -103,7 +105,8 @@ bool DemoDriver::drag(const engine::Vec2& from, const engine::Vec2& to, float se
     const int moves = std::max(1, static_cast<int>(std::lround(seconds * kDragMovesPerSecond)));
     for (int i = 1; i <= moves; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(moves);
-        touch(id, engine::Vec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t), engine::TouchPhase::Moved);
+        touch(id, engine::Vec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t),
+              engine::TouchPhase::Moved);
         if (!step()) return false;
     }
     touch(id, to, engine::TouchPhase::Ended);

@@ -18,7 +18,7 @@
 namespace engine {
 class Node;
 class Scene;
-}
+}  // namespace engine
 
 namespace platform {
 class DesktopHost;
@@ -37,8 +37,8 @@ public:
     /// `recordEvery` positive, every recordEvery-th frame is also saved as frames/frame-NNNNN.png there.
     DemoDriver(platform::DesktopHost& host, std::string screenshotDir, int recordEvery = 0);
 
-    bool step(int frames = 1);          ///< draws `frames` frames
-    bool waitSeconds(float seconds);    ///< draws frames for `seconds` of game time
+    bool step(int frames = 1);        ///< draws `frames` frames
+    bool waitSeconds(float seconds);  ///< draws frames for `seconds` of game time
     /// Draws frames until `done` answers true; false when `timeoutSeconds` pass first (logged).
     bool waitUntil(const std::function<bool()>& done, float timeoutSeconds);
 
@@ -83,9 +83,9 @@ public:
     }
     /// Where the centre of `node`'s content is on the stage, in points: the place to tap it.
     static engine::Vec2 centreOf(const engine::Node* node);
-    engine::Size winSize() const;   ///< the design size in points
+    engine::Size winSize() const;  ///< the design size in points
     int framesDrawn() const { return m_frames; }
-    float elapsedSeconds() const;   ///< game time the demo has let pass
+    float elapsedSeconds() const;  ///< game time the demo has let pass
 
 private:
     /// Calls `visit` on every node of the running scene until it answers false.

@@ -4,14 +4,14 @@
  *
  * Screenshots: "info", "info-links", "info-gate" and "moregames".
  */
-#include "KORVA_Button.h"
-#include "KORVA_InfoLayer.h"
-#include "KORVA_KidsControlButton2.h"
-#include "KORVA_MoreGamesPanel.h"
-#include "engine/scene/ScrollView.h"
-#include "mainPageLayer.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_InfoLayer.h"
+#include "KORVA/KORVA_KidsControlButton2.h"
+#include "KORVA/KORVA_MoreGamesPanel.h"
 #include "app/desktop/DemoDriver.h"
 #include "app/desktop/DemoRegistry.h"
+#include "engine/scene/ScrollView.h"
+#include "game/mainPageLayer.h"
 
 namespace {
 /// The splash, its jingle and the curtains take about eight seconds; far more means it is stuck.
@@ -22,8 +22,8 @@ constexpr float kDragSeconds = 0.4f;
 constexpr int kDragsToTheLinks = 4;
 
 KORVA_InfoLayer* openInfo(app::DemoDriver& demo, mainPageLayer* menu) {
-    if (menu->getInfoButton() == nullptr ||
-        !demo.tap(app::DemoDriver::centreOf(menu->getInfoButton())) || !demo.answerParentalGate()) {
+    if (menu->getInfoButton() == nullptr || !demo.tap(app::DemoDriver::centreOf(menu->getInfoButton())) ||
+        !demo.answerParentalGate()) {
         return nullptr;
     }
     if (!demo.waitSeconds(kSettleSeconds)) return nullptr;
@@ -65,6 +65,6 @@ bool playInfo(app::DemoDriver& demo) {
 }
 
 const app::DemoRegistration kInfoDemo("info",
-                                           "opens the info panel, its links' gate and the more-games panel",
-                                           playInfo);
+                                      "opens the info panel, its links' gate and the more-games panel",
+                                      playInfo);
 }  // namespace

@@ -2,11 +2,11 @@
  *
  * Screenshots: "menu" (the main menu with every button in place) and "papertoys".
  */
-#include "KORVA_Button.h"
-#include "PaperToysScene.h"
-#include "mainPageLayer.h"
+#include "KORVA/KORVA_Button.h"
 #include "app/desktop/DemoDriver.h"
 #include "app/desktop/DemoRegistry.h"
+#include "game/PaperToysScene.h"
+#include "game/mainPageLayer.h"
 
 namespace {
 /// The splash, its jingle and the curtains take about eight seconds; far more means it is stuck.
@@ -17,8 +17,9 @@ constexpr float kSettleSeconds = 1.5f;
 bool playMenu(app::DemoDriver& demo) {
     mainPageLayer* menu = demo.waitFor<mainPageLayer>(kPageTimeoutSeconds);
     if (menu == nullptr) return false;
-    const float popSeconds = mainPageLayer::kButtonPopSeconds +
-                             mainPageLayer::kButtonPopInterval * static_cast<float>(menu->getPictureButtons().size());
+    const float popSeconds =
+        mainPageLayer::kButtonPopSeconds +
+        mainPageLayer::kButtonPopInterval * static_cast<float>(menu->getPictureButtons().size());
     if (!demo.waitSeconds(popSeconds + kSettleSeconds) || !demo.screenshot("menu")) return false;
 
     KORVA_Button* toys = menu->getPaperToysButton();
@@ -29,5 +30,5 @@ bool playMenu(app::DemoDriver& demo) {
 }
 
 const app::DemoRegistration kMenuDemo("menu", "waits out the splash, shows the menu, opens the paper toys",
-                                           playMenu);
+                                      playMenu);
 }  // namespace

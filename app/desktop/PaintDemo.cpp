@@ -9,20 +9,20 @@
  */
 #include <vector>
 
-#include "KORVA_Button.h"
-#include "KORVA_MaskedPaintNode.h"
-#include "KORVA_MessageBox.h"
-#include "KORVA_PopButtons.h"
-#include "PaintPageLayer.h"
-#include "ScrollableMenu.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_MaskedPaintNode.h"
+#include "KORVA/KORVA_MessageBox.h"
+#include "KORVA/KORVA_PopButtons.h"
+#include "app/desktop/DemoDriver.h"
+#include "app/desktop/DemoRegistry.h"
 #include "engine/base/Ref.h"
 #include "engine/event/Touch.h"
 #include "engine/render/Image.h"
 #include "engine/scene/MenuItemImage.h"
-#include "mainPageLayer.h"
-#include "app/desktop/DemoDriver.h"
-#include "app/desktop/DemoRegistry.h"
-#include "puzzlePageLayer.h"
+#include "game/PaintPageLayer.h"
+#include "game/ScrollableMenu.h"
+#include "game/mainPageLayer.h"
+#include "game/puzzlePageLayer.h"
 
 namespace {
 /// The splash, its jingle and the curtains take about eight seconds; far more means it is stuck.

@@ -8,17 +8,17 @@
  */
 #include <string>
 
-#include "KORVA_Button.h"
-#include "KORVA_Splash.h"
-#include "KORVA_TouchObjectShadow.h"
-#include "PaintPageLayer.h"
-#include "engine/base/Log.h"
-#include "engine/scene/Sprite.h"
-#include "mainPageLayer.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_Splash.h"
+#include "KORVA/KORVA_TouchObjectShadow.h"
 #include "app/desktop/DemoDriver.h"
 #include "app/desktop/DemoRegistry.h"
-#include "puzzlePageLayer.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+#include "game/PaintPageLayer.h"
 #include "game/PuzzleSizeChooser.h"
+#include "game/mainPageLayer.h"
+#include "game/puzzlePageLayer.h"
 
 namespace {
 constexpr const char* kTag = "demo";
@@ -106,8 +106,9 @@ bool chooseSize(app::DemoDriver& demo, const mainPageLayer& menu, const KORVA_Pu
 puzzlePageLayer* playMenu(app::DemoDriver& demo, const KORVA_PuzzleSize* size) {
     mainPageLayer* menu = demo.waitFor<mainPageLayer>(kPageTimeoutSeconds);
     if (menu == nullptr) return nullptr;
-    const float popSeconds = mainPageLayer::kButtonPopSeconds +
-                             mainPageLayer::kButtonPopInterval * static_cast<float>(menu->getPositionList().size());
+    const float popSeconds =
+        mainPageLayer::kButtonPopSeconds +
+        mainPageLayer::kButtonPopInterval * static_cast<float>(menu->getPositionList().size());
     if (!demo.waitSeconds(popSeconds + kSettleSeconds) || !chooseSize(demo, *menu, size) ||
         !demo.screenshot("03-menu"))
         return nullptr;
@@ -133,7 +134,8 @@ bool playPuzzleOfSize(app::DemoDriver& demo, const KORVA_PuzzleSize* size) {
     if (!placeUntil(demo, *page, pieces / 2) || !demo.waitSeconds(0.3f) || !demo.screenshot("05-half-done"))
         return false;
     if (!placeUntil(demo, *page, pieces) || !page->isCompleted()) {
-        ENGINE_LOG_ERROR(kTag, "the puzzle did not complete (%zu of %zu pieces placed)", placedCount(*page), pieces);
+        ENGINE_LOG_ERROR(kTag, "the puzzle did not complete (%zu of %zu pieces placed)", placedCount(*page),
+                         pieces);
         return false;
     }
     ENGINE_LOG_INFO(kTag, "picture %d solved: %zu pieces", page->getPictureNumber(), pieces);
@@ -162,9 +164,10 @@ bool playHardPuzzle(app::DemoDriver& demo) {
 }
 
 const app::DemoRegistration kPuzzleDemo(
-    "puzzle", "splash, menu, a whole puzzle solved by dragging, the celebration, the colouring page", playPuzzle);
+    "puzzle", "splash, menu, a whole puzzle solved by dragging, the celebration, the colouring page",
+    playPuzzle);
 const app::DemoRegistration kEasyPuzzleDemo("puzzle-easy", "the puzzle demo with the one-star size chosen",
-                                                 playEasyPuzzle);
+                                            playEasyPuzzle);
 const app::DemoRegistration kHardPuzzleDemo("puzzle-hard", "the puzzle demo with the three-star size chosen",
-                                                 playHardPuzzle);
+                                            playHardPuzzle);
 }  // namespace

@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "BuildSettings.h"
 #include "KORVA/KORVA_AudioEngine.h"
-#include "KORVA_BridgeDESKTOP.h"
+#include "KORVA/KORVA_BridgeDESKTOP.h"
 #include "app/CommandLineOptions.h"
 #include "app/GameSession.h"
 #include "app/desktop/DemoDriver.h"
@@ -13,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
+#include "generated/BuildSettings.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/WindowPlacement.h"
 

@@ -3,11 +3,11 @@
  * Fields: "page" (menu, puzzle, paint, toys, splash or other), "changing" (a scene change plays),
  * "input" (the pages take touches: false while curtains move),
  * "panels" (tags of the open pause panel 3221, info panel 8314 and parental gate 8238), "musicOn",
- * "pictures" (the menu's picture buttons, with "tag" and their width "w"), "info" (the menu's info button), "gateAnswer" (the gate's
- * right keys, in the order they are tapped), "musicSwitch" (the info panel's, with "checked"), "pieces" (each with "at", its
- * "place" and "locked"), "dragged" (index of the piece under a finger, or -1), "paintButton", "paint"
- * (picture pixels 0,0 and 1000,1000 as "pixel0" and "pixel1000", the magic button and "magic").
- * Points are {"x", "y"} in CSS pixels from the canvas's top-left.
+ * "pictures" (the menu's picture buttons, with "tag" and their width "w"), "info" (the menu's info button),
+ * "gateAnswer" (the gate's right keys, in the order they are tapped), "musicSwitch" (the info panel's, with
+ * "checked"), "pieces" (each with "at", its "place" and "locked"), "dragged" (index of the piece under a
+ * finger, or -1), "paintButton", "paint" (picture pixels 0,0 and 1000,1000 as "pixel0" and "pixel1000", the
+ * magic button and "magic"). Points are {"x", "y"} in CSS pixels from the canvas's top-left.
  */
 #include "app/web/WebProbe.h"
 
@@ -19,26 +19,26 @@
 #include <functional>
 #include <vector>
 
-#include "KORVA_Bridge.h"
-#include "KORVA_Button.h"
-#include "KORVA_CheckBox.h"
-#include "KORVA_InfoLayer.h"
-#include "KORVA_KidsControlPopUp.h"
-#include "KORVA_Layer.h"
-#include "KORVA_MaskedPaintNode.h"
-#include "KORVA_PageLayer.h"
-#include "KORVA_SettingsKeys.h"
-#include "KORVA_Splash.h"
-#include "KORVA_TouchObjectShadow.h"
-#include "PaintPageLayer.h"
-#include "PaperToysScene.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_CheckBox.h"
+#include "KORVA/KORVA_InfoLayer.h"
+#include "KORVA/KORVA_KidsControlPopUp.h"
+#include "KORVA/KORVA_Layer.h"
+#include "KORVA/KORVA_MaskedPaintNode.h"
+#include "KORVA/KORVA_PageLayer.h"
+#include "KORVA/KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_Splash.h"
+#include "KORVA/KORVA_TouchObjectShadow.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/stage/Stage.h"
-#include "mainPageLayer.h"
+#include "game/PaintPageLayer.h"
+#include "game/PaperToysScene.h"
+#include "game/mainPageLayer.h"
+#include "game/puzzlePageLayer.h"
 #include "platform/web/WebHost.h"
-#include "puzzlePageLayer.h"
 
 namespace app {
 namespace {
@@ -141,7 +141,9 @@ std::string pageName(engine::Node* page) {
 }
 }  // namespace
 
-void WebProbe::install(const platform::WebHost& host) { g_host = &host; }
+void WebProbe::install(const platform::WebHost& host) {
+    g_host = &host;
+}
 
 std::string WebProbe::describe() {
     Json::Value out;
@@ -149,14 +151,16 @@ std::string WebProbe::describe() {
     out["changing"] = dynamic_cast<engine::TransitionScene*>(scene) != nullptr;
     out["input"] = engine::Stage::sharedInstance().getEventDispatcher().isEnabled();
     out["musicOn"] = !settings_keys::readSetting(settings_keys::kMusicDisabled);
-    engine::Node* page = (scene != nullptr && !scene->getChildren().empty()) ? scene->getChildren().front() : nullptr;
+    engine::Node* page =
+        (scene != nullptr && !scene->getChildren().empty()) ? scene->getChildren().front() : nullptr;
     out["page"] = (g_host == nullptr || out["changing"].asBool()) ? "other" : pageName(page);
     if (g_host == nullptr || out["changing"].asBool()) return Json::FastWriter().write(out);
 
     out["panels"] = Json::Value(Json::arrayValue);
     visitScene([&out](engine::Node* node) {
         const int tag = node->getTag();
-        if (tag == KORVA_Layer::kPausePanelTag || tag == KORVA_PageLayer::kInfoLayerTag || tag == kParentalGateTag)
+        if (tag == KORVA_Layer::kPausePanelTag || tag == KORVA_PageLayer::kInfoLayerTag ||
+            tag == kParentalGateTag)
             out["panels"].append(tag);
     });
     if (const auto* menu = dynamic_cast<mainPageLayer*>(page)) describeMenu(*menu, out);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_BridgeWEB.h"
+#include "KORVA/KORVA_BridgeWEB.h"
 #include "app/CommandLineOptions.h"
 #include "app/GameSession.h"
 #include "app/web/WebProbe.h"
@@ -37,8 +37,10 @@ int main(int argc, char** argv) {
     static app::GameSession session;
     host.setResizeHandler([](int w, int h, bool settled) { session.resized(w, h, settled); });
     host.setVisibilityHandler([](bool visible) {
-        if (visible) session.resume();
-        else session.suspend();
+        if (visible)
+            session.resume();
+        else
+            session.suspend();
     });
     if (!session.start([](engine::Application& game) { return host.launch(game); })) return 1;
     app::WebProbe::install(host);

@@ -19,8 +19,8 @@ class CallFunc final : public InstantAction {
 public:
     using Function = std::function<void(Node* sender)>;
 
-    static CallFunc* create(
-        std::function<void()> function);                   ///< autoreleased; an empty function does nothing
+    /// autoreleased; an empty function does nothing
+    static CallFunc* create(std::function<void()> function);
     static CallFunc* createWithSender(Function function);  ///< the function receives the running node
 
     /// (target, member taking the sender): the member is called with the node that runs the action.

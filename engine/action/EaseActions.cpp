@@ -9,9 +9,9 @@ namespace {
 
 struct EaseRow {
     EaseCurve curve;
-    const char* name;                          ///< for the log
-    float (*at)(float t, float parameter);     ///< the eased progress
-    EaseCurve reverse;                         ///< the curve reverse() runs the reversed action on
+    const char* name;                       ///< for the log
+    float (*at)(float t, float parameter);  ///< the eased progress
+    EaseCurve reverse;                      ///< the curve reverse() runs the reversed action on
 };
 
 // clang-format off

@@ -87,7 +87,8 @@ public:
 
     float ease(float t) const override;
     Ease* clone() const override;
-    IntervalAction* reverse() const override;  ///< the partner easing of the reversed action; nullptr if it has none
+    /// the partner easing of the reversed action; nullptr if it has none
+    IntervalAction* reverse() const override;
     float getParameter() const { return m_parameter; }  ///< the rate or the period
 
 private:

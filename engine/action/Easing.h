@@ -9,8 +9,8 @@ namespace easing {
 
 float powerIn(float t, float rate);   ///< t^rate
 float powerOut(float t, float rate);  ///< the mirror of powerIn: 1 - (1 - t)^rate
-float powerInOut(float t,
-                 float rate);  ///< powerIn for the first half, powerOut for the second; rate 1 is linear
+/// powerIn for the first half, powerOut for the second; rate 1 is linear
+float powerInOut(float t, float rate);
 float sineIn(float t);
 float sineOut(float t);
 float sineInOut(float t);

@@ -19,7 +19,9 @@ Clock& Clock::sharedInstance() {
     return g_override ? *g_override : *real;
 }
 
-void Clock::setSharedInstance(Clock* clock) { g_override = clock; }
+void Clock::setSharedInstance(Clock* clock) {
+    g_override = clock;
+}
 
 int32_t Clock::minuteClock() {
     return static_cast<int32_t>(std::floor(sharedInstance().secondsSinceEpoch() / 60.0));

@@ -17,8 +17,9 @@ public:
     virtual ~Clock() = default;
     virtual double secondsSinceEpoch() const = 0;  ///< UTC wall time
 
-    static Clock& sharedInstance();               ///< the real clock unless a test installed another
-    static void setSharedInstance(Clock* clock);  ///< nullptr restores the real clock; the caller owns `clock`
+    static Clock& sharedInstance();  ///< the real clock unless a test installed another
+    /// nullptr restores the real clock; the caller owns `clock`
+    static void setSharedInstance(Clock* clock);
     static int32_t minuteClock();  ///< sharedInstance().secondsSinceEpoch() / 60, truncated
 };
 

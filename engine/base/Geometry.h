@@ -22,9 +22,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -33,7 +45,10 @@ struct Vec2 {
     float distance(const Vec2& o) const { return (*this - o).length(); }
     constexpr float dot(const Vec2& o) const { return x * o.x + y * o.y; }
     constexpr float cross(const Vec2& o) const { return x * o.y - y * o.x; }
-    Vec2 normalized() const { const float l = length(); return l > 0.0f ? *this / l : Vec2(); }
+    Vec2 normalized() const {
+        const float l = length();
+        return l > 0.0f ? *this / l : Vec2();
+    }
     static constexpr Vec2 zero() { return {0.0f, 0.0f}; }
 };
 
@@ -84,12 +99,17 @@ struct AffineTransform {
     float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f, tx = 0.0f, ty = 0.0f;
 
     static constexpr AffineTransform identity() { return {}; }
-    static AffineTransform translation(float x, float y) { AffineTransform t; t.tx = x; t.ty = y; return t; }
+    static AffineTransform translation(float x, float y) {
+        AffineTransform t;
+        t.tx = x;
+        t.ty = y;
+        return t;
+    }
 
     constexpr Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     /// this applied after `first`: (this ∘ first)(p) = this(first(p)).
     AffineTransform concat(const AffineTransform& first) const;
-    AffineTransform inverted() const;  ///< identity when the transform is singular
+    AffineTransform inverted() const;       ///< identity when the transform is singular
     Rect applyToRect(const Rect& r) const;  ///< axis-aligned bounds of the transformed rectangle
 };
 
@@ -126,12 +146,17 @@ struct Color4F {
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
     constexpr Color4F() = default;
     constexpr Color4F(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
-    constexpr explicit Color4F(const Color4B& c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
+    constexpr explicit Color4F(const Color4B& c)
+        : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
     constexpr bool operator==(const Color4F& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
 };
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr float degreesToRadians(float degrees) { return degrees * kPi / 180.0f; }
-constexpr float radiansToDegrees(float radians) { return radians * 180.0f / kPi; }
+constexpr float degreesToRadians(float degrees) {
+    return degrees * kPi / 180.0f;
+}
+constexpr float radiansToDegrees(float radians) {
+    return radians * 180.0f / kPi;
+}
 
 }  // namespace engine

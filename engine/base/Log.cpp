@@ -13,17 +13,25 @@ std::mutex g_mutex;  // keeps lines of the HTTP worker and the main thread whole
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warn";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warn";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 }  // namespace
 
-void setLogLevel(LogLevel level) { g_level = level; }
-LogLevel logLevel() { return g_level; }
+void setLogLevel(LogLevel level) {
+    g_level = level;
+}
+LogLevel logLevel() {
+    return g_level;
+}
 
 void logMessage(LogLevel level, const char* tag, const char* format, ...) {
     if (level < g_level.load()) return;

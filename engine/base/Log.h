@@ -6,7 +6,8 @@ namespace engine {
 enum class LogLevel { Debug, Info, Warning, Error };
 
 /// Writes one tagged line to stderr ("[warn] gl: ..."). Lines below the current level are dropped.
-void logMessage(LogLevel level, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void logMessage(LogLevel level, const char* tag, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 void setLogLevel(LogLevel level);  ///< Debug shows everything; tests raise it to keep output short
 LogLevel logLevel();
 

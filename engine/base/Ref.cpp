@@ -9,10 +9,16 @@ namespace {
 int64_t g_liveObjects = 0;
 }
 
-Ref::Ref() { ++g_liveObjects; }
-Ref::~Ref() { --g_liveObjects; }
+Ref::Ref() {
+    ++g_liveObjects;
+}
+Ref::~Ref() {
+    --g_liveObjects;
+}
 
-int64_t Ref::liveObjectCount() { return g_liveObjects; }
+int64_t Ref::liveObjectCount() {
+    return g_liveObjects;
+}
 
 void Ref::retain() {
     assert(m_referenceCount > 0 && "retain of a deleted object");
@@ -36,7 +42,9 @@ AutoreleasePool& AutoreleasePool::sharedInstance() {
     return *pool;
 }
 
-void AutoreleasePool::addObject(Ref* object) { m_objects.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    m_objects.push_back(object);
+}
 
 bool AutoreleasePool::contains(const Ref* object) const {
     return std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end();

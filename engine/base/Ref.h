@@ -22,9 +22,9 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();                ///< one more owner
-    void release();               ///< one owner fewer; deletes the object at zero
-    Ref* autorelease();           ///< hands one reference to the pool; returns this
+    void retain();       ///< one more owner
+    void release();      ///< one owner fewer; deletes the object at zero
+    Ref* autorelease();  ///< hands one reference to the pool; returns this
     int getReferenceCount() const { return m_referenceCount; }
 
     static int64_t liveObjectCount();  ///< objects constructed and not yet deleted (leak checks)
@@ -41,7 +41,7 @@ class AutoreleasePool final {
 public:
     static AutoreleasePool& sharedInstance();  ///< process-wide: the one frame loop drains it
     void addObject(Ref* object);
-    void drain();                      ///< releases every object added since the last drain
+    void drain();  ///< releases every object added since the last drain
     bool contains(const Ref* object) const;
     size_t size() const { return m_objects.size(); }
 
@@ -54,11 +54,18 @@ template <typename T>
 class RefPtr final {
 public:
     RefPtr() = default;
-    RefPtr(T* object) : m_object(object) { if (m_object) m_object->retain(); }  // NOLINT: implicit by design
+    RefPtr(T* object) : m_object(object) {
+        if (m_object) m_object->retain();
+    }  // NOLINT: implicit by design
     RefPtr(const RefPtr& other) : RefPtr(other.m_object) {}
     RefPtr(RefPtr&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
-    ~RefPtr() { if (m_object) m_object->release(); }
-    RefPtr& operator=(RefPtr other) noexcept { std::swap(m_object, other.m_object); return *this; }
+    ~RefPtr() {
+        if (m_object) m_object->release();
+    }
+    RefPtr& operator=(RefPtr other) noexcept {
+        std::swap(m_object, other.m_object);
+        return *this;
+    }
     T* get() const { return m_object; }
     T* operator->() const { return m_object; }
     T& operator*() const { return *m_object; }

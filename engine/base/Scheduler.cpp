@@ -22,8 +22,9 @@ void Scheduler::unschedule(const void* target, const std::string& key) {
         if (t.target == target && t.key == key) t.removed = true;
     }
     if (!m_updating) {
-        m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(), [](const Timer& t) { return t.removed; }),
-                       m_timers.end());
+        m_timers.erase(
+            std::remove_if(m_timers.begin(), m_timers.end(), [](const Timer& t) { return t.removed; }),
+            m_timers.end());
     }
 }
 
@@ -32,8 +33,9 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
         if (t.target == target) t.removed = true;
     }
     if (!m_updating) {
-        m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(), [](const Timer& t) { return t.removed; }),
-                       m_timers.end());
+        m_timers.erase(
+            std::remove_if(m_timers.begin(), m_timers.end(), [](const Timer& t) { return t.removed; }),
+            m_timers.end());
     }
     resumeTarget(target);
 }

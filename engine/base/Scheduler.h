@@ -26,7 +26,7 @@ public:
     void unschedule(const void* target, const std::string& key);
     void unscheduleAllForTarget(const void* target);
     bool isScheduled(const void* target, const std::string& key) const;
-    void pauseTarget(const void* target);   ///< its timers keep their progress but do not advance
+    void pauseTarget(const void* target);  ///< its timers keep their progress but do not advance
     void resumeTarget(const void* target);
     bool isTargetPaused(const void* target) const;
 

@@ -33,7 +33,8 @@ std::unique_ptr<FrameBuffer> FrameBuffer::create(Texture2D* color, bool withDept
         constexpr GLenum kWebGLDepthStencil = 0x84F9;
         constexpr GLenum kWebGLDepthStencilAttachment = 0x821A;
         glRenderbufferStorage(GL_RENDERBUFFER, kWebGLDepthStencil, fb->m_width, fb->m_height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, kWebGLDepthStencilAttachment, GL_RENDERBUFFER, fb->m_depthStencil);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, kWebGLDepthStencilAttachment, GL_RENDERBUFFER,
+                                  fb->m_depthStencil);
 #else
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, fb->m_width, fb->m_height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fb->m_depthStencil);

@@ -1,4 +1,5 @@
-/** @file FrameBuffer.h An offscreen GL render target: a colour texture and an optional depth24+stencil8 buffer.
+/** @file FrameBuffer.h An offscreen GL render target: a colour texture and an optional depth24+stencil8
+ * buffer.
  *
  * Owned (move-only, through unique_ptr) by whatever draws into it, usually a RenderTexture.
  * Main thread with a current GL context.
@@ -14,7 +15,8 @@ class Texture2D;
 
 class FrameBuffer final {
 public:
-    /// Attaches `color` (retained) and, when asked, a packed depth/stencil buffer. nullptr when incomplete (logged).
+    /// Attaches `color` (retained) and, when asked, a packed depth/stencil buffer. nullptr when incomplete
+    /// (logged).
     static std::unique_ptr<FrameBuffer> create(Texture2D* color, bool withDepthStencil);
     FrameBuffer(const FrameBuffer&) = delete;
     FrameBuffer& operator=(const FrameBuffer&) = delete;

@@ -37,8 +37,8 @@ GLuint compile(GLenum type, const std::string& source) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        ENGINE_LOG_ERROR(kTag, "%s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                         infoLog(shader, false).c_str());
+        ENGINE_LOG_ERROR(kTag, "%s shader does not compile: %s",
+                         type == GL_VERTEX_SHADER ? "vertex" : "fragment", infoLog(shader, false).c_str());
         glDeleteShader(shader);
         return 0;
     }
@@ -88,7 +88,9 @@ bool GLProgram::link(const std::string& vertexSource, const std::string& fragmen
     return true;
 }
 
-void GLProgram::use() const { glUseProgram(m_program); }
+void GLProgram::use() const {
+    glUseProgram(m_program);
+}
 
 int GLProgram::getUniformLocation(const std::string& name) const {
     const auto it = m_uniforms.find(name);

@@ -26,7 +26,7 @@ public:
     /// Compiles and links; autoreleased; nullptr when either stage fails (the GL info log is logged).
     static GLProgram* createWithSources(const std::string& vertexSource, const std::string& fragmentSource);
 
-    void use() const;                      ///< glUseProgram
+    void use() const;  ///< glUseProgram
     uint32_t getProgram() const { return m_program; }
     int getUniformLocation(const std::string& name) const;  ///< -1 when the program has no such uniform
     /// Sets u_MVPMatrix = projection × modelView, and u_texture to unit 0. Call after use().

@@ -62,7 +62,9 @@ void main() {
 )";
 }  // namespace
 
-GLProgramCache::~GLProgramCache() { removeAllPrograms(); }
+GLProgramCache::~GLProgramCache() {
+    removeAllPrograms();
+}
 
 bool GLProgramCache::loadDefaultPrograms() {
     return getProgram(kPositionTextureColor) != nullptr;

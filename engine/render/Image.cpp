@@ -80,7 +80,8 @@ bool jpegTablesAreSound(const uint8_t* data, size_t size) {
         if (marker == kHuffmanTables) {
             for (size_t table = at + 2; table < end;) {
                 size_t codes = 0;
-                for (size_t i = 0; i < kCountsPerTable && table + 1 + i < size; ++i) codes += data[table + 1 + i];
+                for (size_t i = 0; i < kCountsPerTable && table + 1 + i < size; ++i)
+                    codes += data[table + 1 + i];
                 if (codes > kMaxCodes) return false;
                 const size_t tableClass = data[table] >> 4;
                 const size_t id = data[table] & 0x0F;
@@ -94,7 +95,8 @@ bool jpegTablesAreSound(const uint8_t* data, size_t size) {
         at = std::max(at + 2, end);
         if (marker == kStartOfScan) {
             // Entropy-coded data: a marker byte there is followed by 0 (a stuffed 0xFF) or a restart.
-            while (at + 1 < size && !(data[at] == kMarker && data[at + 1] != 0 && !isRestart(data[at + 1]))) ++at;
+            while (at + 1 < size && !(data[at] == kMarker && data[at + 1] != 0 && !isRestart(data[at + 1])))
+                ++at;
         }
     }
     return true;
@@ -111,7 +113,8 @@ bool pngChunksAreWhole(const uint8_t* data, size_t size) {
     if (size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0) return true;
     bool dataSeen = false;
     for (size_t at = sizeof kSignature; at + 8 <= size;) {
-        const size_t length = (static_cast<size_t>(data[at]) << 24) | (static_cast<size_t>(data[at + 1]) << 16) |
+        const size_t length = (static_cast<size_t>(data[at]) << 24) |
+                              (static_cast<size_t>(data[at + 1]) << 16) |
                               (static_cast<size_t>(data[at + 2]) << 8) | data[at + 3];
         if (length > size - at - 8) return false;
         if (std::memcmp(data + at + 4, "IEND", 4) == 0) break;
@@ -167,8 +170,8 @@ bool Image::isSafeToDecode(const uint8_t* data, size_t size) {
     int height = 0;
     int channels = 0;
     // Read the size first: a few bytes can claim a picture that takes gigabytes to decode.
-    return stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) != 0 && width > 0 &&
-           height > 0 && width <= kMaxSide && height <= kMaxSide;
+    return stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) != 0 &&
+           width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
 }
 
 bool Image::initWithImageData(const uint8_t* data, size_t size) {
@@ -180,7 +183,8 @@ bool Image::initWithImageData(const uint8_t* data, size_t size) {
     int width = 0;
     int height = 0;
     int channels = 0;
-    uint8_t* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, kChannels);
+    uint8_t* pixels =
+        stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, kChannels);
     if (!pixels) {
         ENGINE_LOG_DEBUG(kTag, "decode failed: %s", stbi_failure_reason());
         return false;

@@ -22,7 +22,7 @@ public:
     static Image* create();                                      ///< empty; autoreleased
     static Image* createWithImageFile(const std::string& path);  ///< autoreleased; nullptr when unreadable
 
-    bool initWithImageFile(const std::string& path);         ///< false when unreadable (logged)
+    bool initWithImageFile(const std::string& path);           ///< false when unreadable (logged)
     bool initWithImageData(const uint8_t* data, size_t size);  ///< PNG or JPEG bytes; false when undecodable
     /// Whether `data` may be handed to the decoder (initWithImageData checks it first): a PNG or
     /// JPEG header of at most 16384 pixels a side, no JPEG Huffman table with more codes than the
@@ -43,8 +43,8 @@ public:
     Color4B getPixel(int x, int y) const;
     void setPixel(int x, int y, const Color4B& color);  ///< ignored outside the image
 
-    std::vector<uint8_t> encodePng() const;           ///< empty on failure
-    bool saveToFile(const std::string& path) const;   ///< writes PNG with alpha; false on failure (logged)
+    std::vector<uint8_t> encodePng() const;          ///< empty on failure
+    bool saveToFile(const std::string& path) const;  ///< writes PNG with alpha; false on failure (logged)
 
 private:
     bool adoptDecoded(uint8_t* pixels, int width, int height, int channels);

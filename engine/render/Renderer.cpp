@@ -31,7 +31,9 @@ static_assert(BlendFunc::kSrcAlpha == GL_SRC_ALPHA && BlendFunc::kOneMinusSrcAlp
 static_assert(BlendFunc::kDstColor == GL_DST_COLOR && BlendFunc::kOneMinusDstColor == GL_ONE_MINUS_DST_COLOR,
               "blend factors are GL enums");
 
-Vec2 applyTransform(const AffineTransform& t, float x, float y) { return t.apply(Vec2(x, y)); }
+Vec2 applyTransform(const AffineTransform& t, float x, float y) {
+    return t.apply(Vec2(x, y));
+}
 }  // namespace
 
 Renderer::Renderer() : m_queues(1), m_queueStack{0} {}
@@ -81,9 +83,12 @@ void Renderer::setScreenViewport(int x, int y, int width, int height, const Size
 
 // ---- submission
 
-void Renderer::pushCommand(Command command) { currentQueue().commands.push_back(command); }
+void Renderer::pushCommand(Command command) {
+    currentQueue().commands.push_back(command);
+}
 
-void Renderer::addQuad(const Texture2D* texture, const BlendFunc& blend, const Vertex quad[4], GLProgram* program) {
+void Renderer::addQuad(const Texture2D* texture, const BlendFunc& blend, const Vertex quad[4],
+                       GLProgram* program) {
     Queue& queue = currentQueue();
     Command command{Kind::Triangles, blend};
     command.texture = texture ? texture->getName() : 0;
@@ -179,7 +184,9 @@ void Renderer::discardTarget(const FrameBuffer* target) {
     }
 }
 
-void Renderer::popRenderTarget() { pushCommand(Command{Kind::PopTarget, {}}); }
+void Renderer::popRenderTarget() {
+    pushCommand(Command{Kind::PopTarget, {}});
+}
 
 void Renderer::pushScissor(const Rect& worldRect) {
     Command command{Kind::PushScissor, {}};
@@ -188,7 +195,9 @@ void Renderer::pushScissor(const Rect& worldRect) {
     pushCommand(command);
 }
 
-void Renderer::popScissor() { pushCommand(Command{Kind::PopScissor, {}}); }
+void Renderer::popScissor() {
+    pushCommand(Command{Kind::PopScissor, {}});
+}
 
 void Renderer::beginStencilClip(float alphaThreshold, bool inverted) {
     Command command{Kind::StencilBegin, {}};
@@ -197,8 +206,12 @@ void Renderer::beginStencilClip(float alphaThreshold, bool inverted) {
     pushCommand(command);
 }
 
-void Renderer::beginStencilContent() { pushCommand(Command{Kind::StencilContent, {}}); }
-void Renderer::endStencilClip() { pushCommand(Command{Kind::StencilEnd, {}}); }
+void Renderer::beginStencilContent() {
+    pushCommand(Command{Kind::StencilContent, {}});
+}
+void Renderer::endStencilClip() {
+    pushCommand(Command{Kind::StencilEnd, {}});
+}
 
 size_t Renderer::getQueuedCommandCount() const {
     size_t count = 0;
@@ -282,14 +295,15 @@ void Renderer::executeQueue(size_t queueIndex) {
 }
 
 bool Renderer::sameBatch(const Command& a, const Command& b) const {
-    return b.kind == Kind::Triangles && a.texture == b.texture && a.program == b.program && a.blend == b.blend;
+    return b.kind == Kind::Triangles && a.texture == b.texture && a.program == b.program &&
+           a.blend == b.blend;
 }
 
 GLProgram* Renderer::programFor(const Command& command) {
     if (command.program) return command.program;
     const TargetState& target = m_targetStack.back();
-    const bool alphaTest = target.drawingStencil && !target.stencil.empty() &&
-                           target.stencil.back().alphaThreshold < 1.0f;
+    const bool alphaTest =
+        target.drawingStencil && !target.stencil.empty() && target.stencil.back().alphaThreshold < 1.0f;
     // The others are compiled when first drawn with: most screens never need all of them.
     auto cached = [this](GLProgram*& slot, const char* name) {
         if (slot == nullptr) slot = m_programs.getProgram(name);
@@ -316,11 +330,13 @@ void Renderer::drawBatch(const Queue& queue, size_t first, size_t last) {
         const auto base = static_cast<uint16_t>(command.firstVertex - firstVertex);
         if (command.indexCount == 0) {
             for (uint32_t q = 0; q < command.vertexCount; q += 4) {
-                for (const uint16_t index : kQuadIndices) m_batchIndices.push_back(static_cast<uint16_t>(base + q + index));
+                for (const uint16_t index : kQuadIndices)
+                    m_batchIndices.push_back(static_cast<uint16_t>(base + q + index));
             }
         } else {
             const uint16_t* indices = &queue.indices[command.firstIndex];
-            for (uint32_t k = 0; k < command.indexCount; ++k) m_batchIndices.push_back(static_cast<uint16_t>(base + indices[k]));
+            for (uint32_t k = 0; k < command.indexCount; ++k)
+                m_batchIndices.push_back(static_cast<uint16_t>(base + indices[k]));
         }
     }
 
@@ -395,7 +411,8 @@ void Renderer::executeCommand(const Queue& queue, const Command& command) {
             glClearColor(color.r, color.g, color.b, color.a);
             glClearStencil(0);
             glClearDepthf(1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | (command.texture ? (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT) : 0));
+            glClear(GL_COLOR_BUFFER_BIT |
+                    (command.texture ? (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT) : 0));
             applyStencil(target);
             break;
         }
@@ -466,7 +483,8 @@ void Renderer::restoreState() {
     glDepthMask(GL_FALSE);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
-    for (GLint i = kVertexAttribsKept; i < m_maxVertexAttribs; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
+    for (GLint i = kVertexAttribsKept; i < m_maxVertexAttribs; ++i)
+        glDisableVertexAttribArray(static_cast<GLuint>(i));
     applyTarget(m_targetStack.back());
 }
 
@@ -499,7 +517,8 @@ void Renderer::applyStencil(const TargetState& target) {
     }
     if (!target.hasStencil || levels > kMaxStencilLayers) {
         if (!m_warnedNoStencil) {
-            ENGINE_LOG_WARN(kTag, "clipping needs a stencil buffer (or fewer than %zu levels); drawing unclipped",
+            ENGINE_LOG_WARN(kTag,
+                            "clipping needs a stencil buffer (or fewer than %zu levels); drawing unclipped",
                             kMaxStencilLayers + 1);
             m_warnedNoStencil = true;
         }
@@ -575,7 +594,8 @@ bool Renderer::readRawPixels(uint32_t framebuffer, int x, int y, int width, int 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_targetStack.empty() ? m_screen.framebuffer : m_targetStack.back().framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER,
+                      m_targetStack.empty() ? m_screen.framebuffer : m_targetStack.back().framebuffer);
     if (glGetError() != GL_NO_ERROR) {
         ENGINE_LOG_WARN(kTag, "reading %dx%d pixels failed", width, height);
         return false;
@@ -600,7 +620,8 @@ bool Renderer::readPixels(uint32_t framebuffer, int x, int y, int width, int hei
         for (size_t i = 0; i + 3 < out.getDataLen(); i += 4) {
             const unsigned a = dst[i + 3];
             for (int c = 0; c < 3; ++c) {
-                dst[i + c] = a == 0 ? 0 : static_cast<uint8_t>(std::min(255u, (dst[i + c] * 255u + a / 2) / a));
+                dst[i + c] =
+                    a == 0 ? 0 : static_cast<uint8_t>(std::min(255u, (dst[i + c] * 255u + a / 2) / a));
             }
         }
     }

@@ -60,12 +60,15 @@ public:
     const Mat4& getScreenProjection() const { return m_screen.projection; }
 
     // Drawing submissions (queued)
-    /// Four corners in world points: bottom-left, bottom-right, top-left, top-right. nullptr texture: untextured.
-    void addQuad(const Texture2D* texture, const BlendFunc& blend, const Vertex quad[4], GLProgram* program = nullptr);
+    /// Four corners in world points: bottom-left, bottom-right, top-left, top-right. nullptr texture:
+    /// untextured.
+    void addQuad(const Texture2D* texture, const BlendFunc& blend, const Vertex quad[4],
+                 GLProgram* program = nullptr);
     /// Indexed triangles (indices into `vertices`), positions mapped through `transform` to world points.
-    void addTriangles(const Texture2D* texture, const BlendFunc& blend, const Vertex* vertices, size_t vertexCount,
-                      const uint16_t* indices, size_t indexCount,
-                      const AffineTransform& transform = AffineTransform::identity(), GLProgram* program = nullptr);
+    void addTriangles(const Texture2D* texture, const BlendFunc& blend, const Vertex* vertices,
+                      size_t vertexCount, const uint16_t* indices, size_t indexCount,
+                      const AffineTransform& transform = AffineTransform::identity(),
+                      GLProgram* program = nullptr);
     void addCustom(const AffineTransform& modelView, CustomCallback callback);
     void clear(const Color4F& color, bool depthAndStencil = true);  ///< clears the current target
     void clearStencil(int value);
@@ -73,7 +76,8 @@ public:
     // Structure (queued)
     void pushGroup();  ///< later submissions go into a sub-queue that runs at this place
     void popGroup();
-    void pushRenderTarget(FrameBuffer* target);  ///< draws into `target` (in its pixels) until popRenderTarget
+    /// draws into `target` (in its pixels) until popRenderTarget
+    void pushRenderTarget(FrameBuffer* target);
     void popRenderTarget();
     /// `target` is going away: queued drawing into it is dropped instead of reaching a dead framebuffer.
     void discardTarget(const FrameBuffer* target);
@@ -88,7 +92,8 @@ public:
     // Execution
     void render();  ///< executes and empties the queue ("render now"); no-op before initGL
     /// Reads `width`×`height` pixels at (x, y) of a framebuffer (0: the screen) into `out`, top row first.
-    bool readPixels(uint32_t framebuffer, int x, int y, int width, int height, bool unpremultiply, Image& out);
+    bool readPixels(uint32_t framebuffer, int x, int y, int width, int height, bool unpremultiply,
+                    Image& out);
     /// The same pixels as stored: bottom row first, alpha as drawn, into `out` (width × height × 4
     /// bytes). Reads what has run so far, so it may be called from a custom command. False on failure.
     bool readRawPixels(uint32_t framebuffer, int x, int y, int width, int height, uint8_t* out);
@@ -104,8 +109,18 @@ public:
 
 private:
     enum class Kind : uint8_t {
-        Triangles, Custom, Group, PushTarget, PopTarget, Clear, ClearStencil,
-        PushScissor, PopScissor, StencilBegin, StencilContent, StencilEnd,
+        Triangles,
+        Custom,
+        Group,
+        PushTarget,
+        PopTarget,
+        Clear,
+        ClearStencil,
+        PushScissor,
+        PopScissor,
+        StencilBegin,
+        StencilContent,
+        StencilEnd,
     };
     struct Command {
         Kind kind;
@@ -138,7 +153,7 @@ private:
     struct TargetState {
         uint32_t framebuffer = 0;
         IntRect viewport;
-        Size pointSize;  ///< the extent of the projection, in points
+        Size pointSize;    ///< the extent of the projection, in points
         Vec2 pointOrigin;  ///< the point at the viewport's lower-left corner
         Mat4 projection;
         bool hasStencil = true;

@@ -145,7 +145,11 @@ void Texture2D::setFilter(int filter) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 }
 
-void Texture2D::setAntiAliasTexParameters() { setFilter(GL_LINEAR); }
-void Texture2D::setAliasTexParameters() { setFilter(GL_NEAREST); }
+void Texture2D::setAntiAliasTexParameters() {
+    setFilter(GL_LINEAR);
+}
+void Texture2D::setAliasTexParameters() {
+    setFilter(GL_NEAREST);
+}
 
 }  // namespace engine

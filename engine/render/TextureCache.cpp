@@ -11,7 +11,9 @@ namespace {
 constexpr const char* kTag = "assets";
 }  // namespace
 
-TextureCache::~TextureCache() { removeAllTextures(); }
+TextureCache::~TextureCache() {
+    removeAllTextures();
+}
 
 std::string TextureCache::resolveKey(const std::string& path) const {
     // Keyed by full path, so two names of one file share a texture; a missing file keeps its name.

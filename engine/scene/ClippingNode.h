@@ -1,4 +1,5 @@
-/** @file ClippingNode.h Draws its children only where its stencil node has drawn (or, inverted, only where not).
+/** @file ClippingNode.h Draws its children only where its stencil node has drawn (or, inverted, only where
+ * not).
  *
  * Main thread. The stencil node is drawn in this node's space into the stencil buffer only; it is
  * never seen. With an alpha threshold below 1, stencil fragments whose alpha is not above it
@@ -15,8 +16,8 @@ namespace engine {
 
 class ClippingNode : public Node {
 public:
-    static ClippingNode* create();                 ///< no stencil yet: children draw unclipped
-    static ClippingNode* create(Node* stencil);    ///< autoreleased
+    static ClippingNode* create();               ///< no stencil yet: children draw unclipped
+    static ClippingNode* create(Node* stencil);  ///< autoreleased
 
     void setStencil(Node* stencil);
     Node* getStencil() const { return m_stencil.get(); }

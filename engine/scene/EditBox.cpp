@@ -29,7 +29,9 @@ constexpr float kBlinkHalfPeriod = 0.5f;
 const char* const kPasswordDot = "\xe2\x97\x8f";  // ●
 const std::string kBlinkKey = "editbox.blink";
 
-size_t characterCount(const std::string& text) { return utf8Boundaries(text).size() - 1; }
+size_t characterCount(const std::string& text) {
+    return utf8Boundaries(text).size() - 1;
+}
 
 /// The first `count` characters of `text`.
 std::string firstCharacters(const std::string& text, size_t count) {
@@ -81,12 +83,14 @@ bool EditBox::init(const Size& size, Scale9Sprite* background) {
     m_touchListener = OneByOneTouchListener::create();
     m_touchListener->setSwallowTouches(true);
     m_touchListener->onTouchBegan = [this](Touch* touch) {
-        const bool inside = Rect(Vec2::zero(), m_contentSize).containsPoint(convertToNodeSpace(touch->getLocation()));
+        const bool inside =
+            Rect(Vec2::zero(), m_contentSize).containsPoint(convertToNodeSpace(touch->getLocation()));
         if (!inside && m_editing) endEditing(EditBoxEndAction::Unknown);
         return inside && m_enabled && isVisibleInHierarchy();
     };
     m_touchListener->onTouchEnded = [this](Touch* touch) {
-        if (Rect(Vec2::zero(), m_contentSize).containsPoint(convertToNodeSpace(touch->getLocation()))) openKeyboard();
+        if (Rect(Vec2::zero(), m_contentSize).containsPoint(convertToNodeSpace(touch->getLocation())))
+            openKeyboard();
     };
     m_keyListener = KeyboardListener::create();
     m_keyListener->setEnabled(false);
@@ -196,7 +200,9 @@ void EditBox::endEditing(EditBoxEndAction action) {
     if (m_delegate) m_delegate->editBoxEditingDidEndWithAction(this, action);
 }
 
-bool EditBox::isCaretVisible() const { return m_editing && m_caret->isVisible(); }
+bool EditBox::isCaretVisible() const {
+    return m_editing && m_caret->isVisible();
+}
 
 void EditBox::insertText(const std::string& utf8) {
     if (!m_editing) return;

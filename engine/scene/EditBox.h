@@ -28,7 +28,12 @@ enum class KeyCode;
 
 enum class EditBoxInputMode { Any, EmailAddress, Numeric, PhoneNumber, Url, Decimal, SingleLine };
 enum class EditBoxInputFlag {
-    Password, Sensitive, InitialCapsWord, InitialCapsSentence, InitialCapsAllCharacters, LowercaseAllCharacters
+    Password,
+    Sensitive,
+    InitialCapsWord,
+    InitialCapsSentence,
+    InitialCapsAllCharacters,
+    LowercaseAllCharacters
 };
 enum class EditBoxReturnType { Default, Done, Send, Search, Go, Next };
 

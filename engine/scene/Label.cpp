@@ -54,7 +54,8 @@ TTF_Font* openFont(const std::string& path, int index, int pixelSize) {
     if (found != fonts.end()) return found->second.get();
     TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, index);
     if (!font) {
-        if (failed.insert(path).second) ENGINE_LOG_WARN(kTag, "cannot open font %s: %s", path.c_str(), TTF_GetError());
+        if (failed.insert(path).second)
+            ENGINE_LOG_WARN(kTag, "cannot open font %s: %s", path.c_str(), TTF_GetError());
         return nullptr;
     }
     fonts.emplace(key, std::unique_ptr<TTF_Font, FontDeleter>(font));
@@ -95,7 +96,8 @@ void breakWord(TTF_Font* font, const std::string& word, int maxWidth, std::vecto
 }
 
 /// Greedy word wrapping of one paragraph to `maxWidth` pixels.
-void wrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, std::vector<std::string>& lines) {
+void wrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth,
+                   std::vector<std::string>& lines) {
     std::string current;
     for (const std::string& word : splitOn(paragraph, ' ')) {
         if (word.empty()) continue;
@@ -115,16 +117,20 @@ void wrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, s
     lines.push_back(current);
 }
 
-int toPixels(float points, float scale) { return static_cast<int>(std::lround(points * scale)); }
+int toPixels(float points, float scale) {
+    return static_cast<int>(std::lround(points * scale));
+}
 
 /// Copies the coverage of a blended line into the label's RGBA buffer (white, premultiplied),
 /// keeping the stronger coverage where lines overlap and cutting whatever falls outside.
-void composeLine(const SDL_Surface* line, int left, int top, std::vector<uint8_t>& rgba, int width, int height) {
+void composeLine(const SDL_Surface* line, int left, int top, std::vector<uint8_t>& rgba, int width,
+                 int height) {
     const SDL_PixelFormat* format = line->format;
     for (int y = 0; y < line->h; ++y) {
         const int ty = top + y;
         if (ty < 0 || ty >= height) continue;
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(line->pixels) + y * line->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(line->pixels) + y * line->pitch);
         for (int x = 0; x < line->w; ++x) {
             const int tx = left + x;
             if (tx < 0 || tx >= width) continue;
@@ -136,7 +142,9 @@ void composeLine(const SDL_Surface* line, int left, int top, std::vector<uint8_t
     }
 }
 
-uint8_t scaleByte(int value, int factor) { return static_cast<uint8_t>(value * factor / 255); }
+uint8_t scaleByte(int value, int factor) {
+    return static_cast<uint8_t>(value * factor / 255);
+}
 }  // namespace
 
 Label::Label(TextHAlignment hAlignment, TextVAlignment vAlignment)
@@ -159,7 +167,8 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& family, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment) {
     auto* label = new Label(hAlignment, vAlignment);
     label->m_text = text;
     label->m_fontSize = fontSize;
@@ -173,7 +182,8 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
     static std::set<std::string> reported;
     const std::string path = FileUtils::sharedInstance().fullPathForFilename(fontFile);
     if (path.empty()) {
-        if (reported.insert(fontFile).second) ENGINE_LOG_WARN(kTag, "font file %s not found", fontFile.c_str());
+        if (reported.insert(fontFile).second)
+            ENGINE_LOG_WARN(kTag, "font file %s not found", fontFile.c_str());
         return false;
     }
     if (!openFont(path, 0, std::max(kMinPixelSize, toPixels(fontSize, 1.0f)))) return false;
@@ -247,7 +257,8 @@ void Label::relayout() {
         m_facePath = m_fontPath;
         m_faceIndex = 0;
     }
-    TTF_Font* font = openFont(m_facePath, m_faceIndex, std::max(kMinPixelSize, toPixels(m_fontSize, m_renderScale)));
+    TTF_Font* font =
+        openFont(m_facePath, m_faceIndex, std::max(kMinPixelSize, toPixels(m_fontSize, m_renderScale)));
     if (!font || m_text.empty()) {
         setContentSize(m_dimensions);
         return;
@@ -262,7 +273,8 @@ void Label::relayout() {
     }
     int widest = 0;
     for (const std::string& line : m_lines) {
-        m_lineWidths.push_back(std::min(measure(font, line), maxWidth > 0 ? maxWidth : std::numeric_limits<int>::max()));
+        m_lineWidths.push_back(
+            std::min(measure(font, line), maxWidth > 0 ? maxWidth : std::numeric_limits<int>::max()));
         widest = std::max(widest, m_lineWidths.back());
     }
     m_lineSkip = TTF_FontLineSkip(font);
@@ -278,7 +290,8 @@ void Label::renderTexture() {
     m_texture.reset();
     const int width = static_cast<int>(std::ceil(m_contentSize.width * m_renderScale));
     const int height = static_cast<int>(std::ceil(m_contentSize.height * m_renderScale));
-    TTF_Font* font = openFont(m_facePath, m_faceIndex, std::max(kMinPixelSize, toPixels(m_fontSize, m_renderScale)));
+    TTF_Font* font =
+        openFont(m_facePath, m_faceIndex, std::max(kMinPixelSize, toPixels(m_fontSize, m_renderScale)));
     if (!font || width <= 0 || height <= 0 || m_lines.empty()) return;
 
     const int step = m_lineSkip + toPixels(m_lineSpacing, m_renderScale);
@@ -290,7 +303,8 @@ void Label::renderTexture() {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 0);
     for (size_t i = 0; i < m_lines.size(); ++i) {
         if (m_lines[i].empty()) continue;
-        const SurfacePtr line(TTF_RenderUTF8_Blended(font, m_lines[i].c_str(), SDL_Color{255, 255, 255, 255}));
+        const SurfacePtr line(
+            TTF_RenderUTF8_Blended(font, m_lines[i].c_str(), SDL_Color{255, 255, 255, 255}));
         if (!line) continue;
         int left = 0;
         if (m_hAlignment == TextHAlignment::Center) left = (width - m_lineWidths[i]) / 2;
@@ -307,8 +321,8 @@ void Label::addTextQuad(Renderer& renderer, const AffineTransform& transform, co
     const Vec2 corners[4] = {transform.apply(offset), transform.apply(offset + Vec2(w, 0.0f)),
                              transform.apply(offset + Vec2(0.0f, h)), transform.apply(offset + Vec2(w, h))};
     // Premultiplied coverage: the vertex colour carries the alpha into the colour channels too.
-    const Color4B premultiplied(scaleByte(color.r, color.a), scaleByte(color.g, color.a), scaleByte(color.b, color.a),
-                                color.a);
+    const Color4B premultiplied(scaleByte(color.r, color.a), scaleByte(color.g, color.a),
+                                scaleByte(color.b, color.a), color.a);
     const float us[4] = {0.0f, 1.0f, 0.0f, 1.0f};
     const float vs[4] = {1.0f, 1.0f, 0.0f, 0.0f};
     Vertex quad[4];
@@ -321,10 +335,12 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!m_texture) return;
     const int opacity = m_displayedOpacity;
     if (m_shadowEnabled) {
-        const Color4B shadow(m_shadowColor.r, m_shadowColor.g, m_shadowColor.b, scaleByte(m_shadowColor.a, opacity));
+        const Color4B shadow(m_shadowColor.r, m_shadowColor.g, m_shadowColor.b,
+                             scaleByte(m_shadowColor.a, opacity));
         addTextQuad(renderer, transform, Vec2(m_shadowOffset.width, m_shadowOffset.height), shadow);
     }
-    const Color4B text(scaleByte(m_textColor.r, m_displayedColor.r), scaleByte(m_textColor.g, m_displayedColor.g),
+    const Color4B text(scaleByte(m_textColor.r, m_displayedColor.r),
+                       scaleByte(m_textColor.g, m_displayedColor.g),
                        scaleByte(m_textColor.b, m_displayedColor.b), scaleByte(m_textColor.a, opacity));
     addTextQuad(renderer, transform, Vec2::zero(), text);
 }

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-LayerColor* LayerColor::create() { return create(Color4B(0, 0, 0, 0)); }
+LayerColor* LayerColor::create() {
+    return create(Color4B(0, 0, 0, 0));
+}
 
 LayerColor* LayerColor::create(const Color4B& color) {
     const Size size = Stage::sharedInstance().getWinSize();
@@ -38,8 +40,8 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& transform) {
     }
     const float w = m_contentSize.width;
     const float h = m_contentSize.height;
-    const Vec2 corners[4] = {transform.apply({0.0f, 0.0f}), transform.apply({w, 0.0f}), transform.apply({0.0f, h}),
-                             transform.apply({w, h})};
+    const Vec2 corners[4] = {transform.apply({0.0f, 0.0f}), transform.apply({w, 0.0f}),
+                             transform.apply({0.0f, h}), transform.apply({w, h})};
     Vertex quad[4];
     for (int i = 0; i < 4; ++i) quad[i] = Vertex{corners[i].x, corners[i].y, color, 0.0f, 0.0f};
     renderer.addQuad(nullptr, m_blend, quad);

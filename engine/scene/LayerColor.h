@@ -8,8 +8,8 @@ namespace engine {
 
 class LayerColor : public Layer {
 public:
-    static LayerColor* create();                                           ///< transparent, window-sized
-    static LayerColor* create(const Color4B& color);                       ///< window-sized; autoreleased
+    static LayerColor* create();                      ///< transparent, window-sized
+    static LayerColor* create(const Color4B& color);  ///< window-sized; autoreleased
     static LayerColor* create(const Color4B& color, float width, float height);
 
     void setBlendFunc(const BlendFunc& blend) { m_blend = blend; }

@@ -58,7 +58,8 @@ MenuItemImage* Menu::itemForTouch(const Touch* touch) const {
     const std::vector<MenuItemImage*> all = items();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         MenuItemImage* item = *it;
-        if (item->isVisible() && item->isEnabled() && item->containsWorldPoint(touch->getLocation())) return item;
+        if (item->isVisible() && item->isEnabled() && item->containsWorldPoint(touch->getLocation()))
+            return item;
     }
     return nullptr;
 }
@@ -101,7 +102,8 @@ void Menu::onTouchCancelled(Touch* touch) {
 void Menu::alignItemsVertically(float padding) {
     const std::vector<MenuItemImage*> all = items();
     float height = -padding;
-    for (const MenuItemImage* item : all) height += item->getContentSize().height * item->getScaleY() + padding;
+    for (const MenuItemImage* item : all)
+        height += item->getContentSize().height * item->getScaleY() + padding;
     float y = height / 2.0f;
     for (MenuItemImage* item : all) {
         const float h = item->getContentSize().height * item->getScaleY();

@@ -46,7 +46,7 @@ protected:
 private:
     void showState();
 
-    Sprite* m_normal = nullptr;    ///< children: owned by the node tree
+    Sprite* m_normal = nullptr;  ///< children: owned by the node tree
     Sprite* m_selected = nullptr;
     Handler m_handler;
     bool m_isSelected = false;

@@ -23,7 +23,9 @@ Node* Node::create() {
     return node;
 }
 
-Node::Node() { ++g_liveNodes; }
+Node::Node() {
+    ++g_liveNodes;
+}
 
 Node::~Node() {
     for (Node* child : m_children) {
@@ -37,20 +39,42 @@ Node::~Node() {
     --g_liveNodes;
 }
 
-int64_t Node::liveNodeCount() { return g_liveNodes; }
+int64_t Node::liveNodeCount() {
+    return g_liveNodes;
+}
 
 // ---- transform
 
-void Node::setPosition(const Vec2& position) { m_position = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { m_anchorPoint = anchor; }
-void Node::setContentSize(const Size& size) { m_contentSize = size; }
-void Node::setScale(float scale) { m_scaleX = m_scaleY = scale; }
-void Node::setScaleX(float x) { m_scaleX = x; }
-void Node::setScaleY(float y) { m_scaleY = y; }
-void Node::setRotation(float degrees) { m_rotation = degrees; }
-void Node::setSkewX(float degrees) { m_skewX = degrees; }
-void Node::setSkewY(float degrees) { m_skewY = degrees; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { m_ignoreAnchor = ignore; }
+void Node::setPosition(const Vec2& position) {
+    m_position = position;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    m_anchorPoint = anchor;
+}
+void Node::setContentSize(const Size& size) {
+    m_contentSize = size;
+}
+void Node::setScale(float scale) {
+    m_scaleX = m_scaleY = scale;
+}
+void Node::setScaleX(float x) {
+    m_scaleX = x;
+}
+void Node::setScaleY(float y) {
+    m_scaleY = y;
+}
+void Node::setRotation(float degrees) {
+    m_rotation = degrees;
+}
+void Node::setSkewX(float degrees) {
+    m_skewX = degrees;
+}
+void Node::setSkewY(float degrees) {
+    m_skewY = degrees;
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    m_ignoreAnchor = ignore;
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
     return {m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height};
@@ -87,8 +111,12 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
@@ -97,12 +125,15 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
 }
 
 Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().applyToRect(Rect(0.0f, 0.0f, m_contentSize.width, m_contentSize.height));
+    return getNodeToParentTransform().applyToRect(
+        Rect(0.0f, 0.0f, m_contentSize.width, m_contentSize.height));
 }
 
 // ---- hierarchy
 
-void Node::addChild(Node* child) { addChild(child, child ? child->m_localZOrder : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->m_localZOrder : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child) return;
@@ -181,8 +212,12 @@ void Node::removeChild(Node* child, bool cleanup) {
     detachChild(child, static_cast<size_t>(it - m_children.begin()), cleanup);
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
-void Node::removeChildByName(const std::string& name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    removeChild(getChildByName(name), cleanup);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     while (!m_children.empty()) detachChild(m_children.back(), m_children.size() - 1, cleanup);
@@ -238,7 +273,8 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
 
 void Node::setColor(const Color3B& color) {
     m_realColor = color;
-    const Color3B parentColor = (m_parent && m_parent->m_cascadeColor) ? m_parent->m_displayedColor : Color3B::white();
+    const Color3B parentColor =
+        (m_parent && m_parent->m_cascadeColor) ? m_parent->m_displayedColor : Color3B::white();
     updateDisplayedColor(parentColor);
 }
 
@@ -316,7 +352,9 @@ void Node::scheduleUpdate() {
     Stage::sharedInstance().getScheduler().schedule(this, kUpdateKey, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { Stage::sharedInstance().getScheduler().unschedule(this, kUpdateKey); }
+void Node::unscheduleUpdate() {
+    Stage::sharedInstance().getScheduler().unschedule(this, kUpdateKey);
+}
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval) {
     Stage::sharedInstance().getScheduler().schedule(this, key, std::move(callback), interval);
@@ -326,13 +364,17 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
     Stage::sharedInstance().getScheduler().scheduleOnce(this, key, std::move(callback), delay);
 }
 
-void Node::unschedule(const std::string& key) { Stage::sharedInstance().getScheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Stage::sharedInstance().getScheduler().unschedule(this, key);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Stage::sharedInstance().getScheduler().isScheduled(this, key);
 }
 
-void Node::unscheduleAllCallbacks() { Stage::sharedInstance().getScheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    Stage::sharedInstance().getScheduler().unscheduleAllForTarget(this);
+}
 
 void Node::pause() {
     Stage& stage = Stage::sharedInstance();
@@ -356,11 +398,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Stage::sharedInstance().getActionManager().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { Stage::sharedInstance().getActionManager().removeAction(action); }
-void Node::stopActionByTag(int tag) { Stage::sharedInstance().getActionManager().removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { Stage::sharedInstance().getActionManager().removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return Stage::sharedInstance().getActionManager().getActionByTag(tag, this); }
+void Node::stopAllActions() {
+    Stage::sharedInstance().getActionManager().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    Stage::sharedInstance().getActionManager().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    Stage::sharedInstance().getActionManager().removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    Stage::sharedInstance().getActionManager().removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return Stage::sharedInstance().getActionManager().getActionByTag(tag, this);
+}
 size_t Node::getNumberOfRunningActions() const {
     return Stage::sharedInstance().getActionManager().getNumberOfRunningActionsInTarget(this);
 }

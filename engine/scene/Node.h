@@ -41,7 +41,10 @@ public:
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return m_contentSize; }
     virtual void setScale(float scale);  ///< both axes
-    void setScale(float x, float y) { setScaleX(x); setScaleY(y); }
+    void setScale(float x, float y) {
+        setScaleX(x);
+        setScaleY(y);
+    }
     virtual void setScaleX(float x);
     virtual void setScaleY(float y);
     float getScale() const { return m_scaleX; }  ///< the x scale; equal to y unless set apart
@@ -131,7 +134,7 @@ public:
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
-    virtual void pause();   ///< timers, actions and event listeners of this node stop
+    virtual void pause();  ///< timers, actions and event listeners of this node stop
     virtual void resume();
 
     // Actions (through the stage's action manager)

@@ -16,7 +16,9 @@ constexpr const char* kTag = "render";
 /// Larger pictures are refused before asking GL, as no phone screen needs one.
 constexpr int kMaxSide = 8192;
 
-Renderer& renderer() { return Stage::sharedInstance().getRenderer(); }
+Renderer& renderer() {
+    return Stage::sharedInstance().getRenderer();
+}
 }  // namespace
 
 RenderTexture::RenderTexture() = default;
@@ -56,8 +58,12 @@ bool RenderTexture::initWithSize(int width, int height, DepthStencil depthStenci
     return true;
 }
 
-Texture2D* RenderTexture::getTexture() const { return m_frameBuffer ? m_frameBuffer->getTexture() : nullptr; }
-bool RenderTexture::hasStencil() const { return m_frameBuffer && m_frameBuffer->hasStencil(); }
+Texture2D* RenderTexture::getTexture() const {
+    return m_frameBuffer ? m_frameBuffer->getTexture() : nullptr;
+}
+bool RenderTexture::hasStencil() const {
+    return m_frameBuffer && m_frameBuffer->hasStencil();
+}
 
 void RenderTexture::begin() {
     if (m_begun) {
@@ -115,7 +121,8 @@ Image* RenderTexture::readImage() {
     }
     renderer().render();
     Image* image = Image::create();
-    if (!renderer().readPixels(m_frameBuffer->getName(), 0, 0, m_width, m_height, true, *image)) return nullptr;
+    if (!renderer().readPixels(m_frameBuffer->getName(), 0, 0, m_width, m_height, true, *image))
+        return nullptr;
     return image;
 }
 

@@ -31,11 +31,11 @@ public:
     /// A transparent `width`×`height` picture. Autoreleased; nullptr when GL cannot make it (logged).
     static RenderTexture* create(int width, int height, DepthStencil depthStencil = DepthStencil::None);
 
-    void begin();                                  ///< what is submitted next draws into the texture
-    void beginWithClear(const Color4F& color);     ///< begin, then clear colour, depth and stencil
-    void end();                                    ///< back to the previous target
-    void clear(const Color4F& color);              ///< begin, clear, end in one
-    void clearStencil(int value);                  ///< inside begin/end, or on its own
+    void begin();                               ///< what is submitted next draws into the texture
+    void beginWithClear(const Color4F& color);  ///< begin, then clear colour, depth and stencil
+    void end();                                 ///< back to the previous target
+    void clear(const Color4F& color);           ///< begin, clear, end in one
+    void clearStencil(int value);               ///< inside begin/end, or on its own
     /// Between begin and end: draws `node` and its children with the texture as its parent space.
     void visitNode(Node* node);
 

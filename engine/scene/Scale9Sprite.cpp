@@ -76,13 +76,14 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
         color.g = static_cast<uint8_t>(color.g * alpha / 255);
         color.b = static_cast<uint8_t>(color.b * alpha / 255);
     }
-    const BlendFunc blend =
-        texture->hasPremultipliedAlpha() ? BlendFunc::alphaPremultiplied() : BlendFunc::alphaNonPremultiplied();
+    const BlendFunc blend = texture->hasPremultipliedAlpha() ? BlendFunc::alphaPremultiplied()
+                                                             : BlendFunc::alphaNonPremultiplied();
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
             const Vec2 p[4] = {transform.apply({xs[col], ys[row]}), transform.apply({xs[col + 1], ys[row]}),
-                               transform.apply({xs[col], ys[row + 1]}), transform.apply({xs[col + 1], ys[row + 1]})};
+                               transform.apply({xs[col], ys[row + 1]}),
+                               transform.apply({xs[col + 1], ys[row + 1]})};
             Vertex quad[4];
             quad[0] = Vertex{p[0].x, p[0].y, color, us[col], vs[row]};
             quad[1] = Vertex{p[1].x, p[1].y, color, us[col + 1], vs[row]};

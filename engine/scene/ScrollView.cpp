@@ -22,7 +22,9 @@ constexpr float kGlideFriction = 0.92f;
 constexpr float kGlideStopSpeed = 10.0f;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
-float easeOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
+float easeOut(float t) {
+    return 1.0f - (1.0f - t) * (1.0f - t);
+}
 }  // namespace
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* content) {
@@ -71,7 +73,8 @@ void ScrollView::setTouchEnabled(bool enabled) {
 }
 
 Vec2 ScrollView::minContainerOffset() const {
-    const Size content(m_contentSize.width * m_container->getScaleX(), m_contentSize.height * m_container->getScaleY());
+    const Size content(m_contentSize.width * m_container->getScaleX(),
+                       m_contentSize.height * m_container->getScaleY());
     const float x = std::min(0.0f, m_viewSize.width - content.width);
     return Vec2(x, m_viewSize.height - content.height);
 }
@@ -89,14 +92,19 @@ Vec2 ScrollView::clamp(const Vec2& offset) const {
 
 Vec2 ScrollView::alongAxes(const Vec2& delta) const {
     switch (m_direction) {
-        case ScrollDirection::Vertical: return Vec2(0.0f, delta.y);
-        case ScrollDirection::Horizontal: return Vec2(delta.x, 0.0f);
-        case ScrollDirection::Both: break;
+        case ScrollDirection::Vertical:
+            return Vec2(0.0f, delta.y);
+        case ScrollDirection::Horizontal:
+            return Vec2(delta.x, 0.0f);
+        case ScrollDirection::Both:
+            break;
     }
     return delta;
 }
 
-Vec2 ScrollView::getContentOffset() const { return m_container->getPosition(); }
+Vec2 ScrollView::getContentOffset() const {
+    return m_container->getPosition();
+}
 
 void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
     if (animated) {
@@ -141,7 +149,8 @@ bool ScrollView::onTouchBegan(Touch* touch) {
 void ScrollView::onTouchMoved(Touch* touch) {
     if (!m_dragging) return;
     const AffineTransform toLocal = getWorldToNodeTransform();
-    const Vec2 travelled = alongAxes(toLocal.apply(touch->getLocation()) - toLocal.apply(touch->getStartLocation()));
+    const Vec2 travelled =
+        alongAxes(toLocal.apply(touch->getLocation()) - toLocal.apply(touch->getStartLocation()));
     if (!m_moved && travelled.length() < kDragThreshold) return;
     m_moved = true;
     // Where the finger would put the content; past the ends only part of the pull is followed.

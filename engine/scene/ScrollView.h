@@ -71,11 +71,11 @@ private:
     ScrollDirection m_direction = ScrollDirection::Vertical;
     bool m_bounceable = true;
     bool m_touchEnabled = true;
-    bool m_dragging = false;   ///< a finger is following the content
-    bool m_moved = false;      ///< this touch went past the drag threshold
-    Vec2 m_velocity;           ///< points per second, for the glide after release
-    Vec2 m_lastMove;           ///< the last drag step
-    Vec2 m_dragStartOffset;    ///< the content's position when the finger went down
+    bool m_dragging = false;  ///< a finger is following the content
+    bool m_moved = false;     ///< this touch went past the drag threshold
+    Vec2 m_velocity;          ///< points per second, for the glide after release
+    Vec2 m_lastMove;          ///< the last drag step
+    Vec2 m_dragStartOffset;   ///< the content's position when the finger went down
     bool m_gliding = false;
     bool m_animating = false;
     Vec2 m_animFrom;

@@ -43,7 +43,9 @@ Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
     return texture ? createWithTexture(texture, rect) : nullptr;
 }
 
-Sprite* Sprite::createWithTexture(Texture2D* texture) { return createWithTexture(texture, wholeTexture(texture)); }
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    return createWithTexture(texture, wholeTexture(texture));
+}
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
     if (!texture) return nullptr;
@@ -110,7 +112,8 @@ void Sprite::setBlendFunc(const BlendFunc& blend) {
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     const Texture2D* texture = m_texture.get();
-    if (!texture || texture->getPixelsWide() == 0 || m_contentSize.width <= 0.0f || m_contentSize.height <= 0.0f) {
+    if (!texture || texture->getPixelsWide() == 0 || m_contentSize.width <= 0.0f ||
+        m_contentSize.height <= 0.0f) {
         return;
     }
     const float texW = static_cast<float>(texture->getPixelsWide());
@@ -118,8 +121,10 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     // Fractions of the picture (fx from the left, fy from the top) for the four corners.
     float fxs[4] = {0.0f, 1.0f, 0.0f, 1.0f};
     float fys[4] = {1.0f, 1.0f, 0.0f, 0.0f};
-    if (m_flippedX) for (float& fx : fxs) fx = 1.0f - fx;
-    if (m_flippedY) for (float& fy : fys) fy = 1.0f - fy;
+    if (m_flippedX)
+        for (float& fx : fxs) fx = 1.0f - fx;
+    if (m_flippedY)
+        for (float& fy : fys) fy = 1.0f - fy;
     float us[4], vs[4];
     const Rect& r = m_textureRect;
     for (int i = 0; i < 4; ++i) {

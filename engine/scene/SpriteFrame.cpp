@@ -13,7 +13,8 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rota
     frame->m_rect = rect;
     frame->m_rotated = rotated;
     frame->m_offset = offset;
-    frame->m_originalSize = originalSize.width > 0.0f && originalSize.height > 0.0f ? originalSize : rect.size;
+    frame->m_originalSize =
+        originalSize.width > 0.0f && originalSize.height > 0.0f ? originalSize : rect.size;
     frame->autorelease();
     return frame;
 }

@@ -28,8 +28,8 @@ SpriteFrame* frameOf(Texture2D* texture, const AtlasRegion& r) {
     const Rect rect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
                     static_cast<float>(r.height));
     const Size original(static_cast<float>(r.originalWidth), static_cast<float>(r.originalHeight));
-    return SpriteFrame::create(texture, rect, r.rotated(), Vec2(static_cast<float>(r.offsetX), static_cast<float>(r.offsetY)),
-                               original);
+    return SpriteFrame::create(texture, rect, r.rotated(),
+                               Vec2(static_cast<float>(r.offsetX), static_cast<float>(r.offsetY)), original);
 }
 }  // namespace
 
@@ -55,7 +55,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& atlasFile) {
         textures.push_back(texture);
     }
     for (const AtlasRegion& region : atlas->regions()) {
-        Texture2D* texture = region.page < static_cast<int>(textures.size()) ? textures[region.page] : nullptr;
+        Texture2D* texture =
+            region.page < static_cast<int>(textures.size()) ? textures[region.page] : nullptr;
         if (!texture) continue;
         const std::string name = frameName(region);
         if (m_frames.count(name)) continue;
@@ -76,11 +77,14 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     const auto found = m_frames.find(name);
     if (found != m_frames.end()) return found->second.get();
-    if (m_reportedMissing.insert(name).second) ENGINE_LOG_WARN(kTag, "no sprite frame named %s", name.c_str());
+    if (m_reportedMissing.insert(name).second)
+        ENGINE_LOG_WARN(kTag, "no sprite frame named %s", name.c_str());
     return nullptr;
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { m_frames.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    m_frames.erase(name);
+}
 
 void SpriteFrameCache::removeAllSpriteFrames() {
     m_frames.clear();

@@ -7,7 +7,8 @@ namespace {
 constexpr float kEdgeOnShear = 20.0f;
 }  // namespace
 
-TransitionFlipAngular* TransitionFlipAngular::create(float seconds, Scene* scene, FlipOrientation orientation) {
+TransitionFlipAngular* TransitionFlipAngular::create(float seconds, Scene* scene,
+                                                     FlipOrientation orientation) {
     auto* transition = new TransitionFlipAngular();
     return finishCreate(transition, transition->init(seconds, scene, orientation));
 }

@@ -63,7 +63,8 @@ void TransitionScene::resetTransform(Scene* scene) {
     scene->setVisible(true);
 }
 
-void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentTransform, uint64_t& drawCounter) {
+void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentTransform,
+                            uint64_t& drawCounter) {
     if (!isVisible()) return;
     Scene* first = m_incomingOnTop ? m_outScene.get() : m_inScene.get();
     Scene* second = m_incomingOnTop ? m_inScene.get() : m_outScene.get();

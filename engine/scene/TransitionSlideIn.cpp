@@ -15,10 +15,18 @@ bool TransitionSlideIn::init(float seconds, Scene* scene, SlideEdge from) {
     m_edge = from;
     const Size window = Stage::sharedInstance().getWinSize();
     switch (from) {
-        case SlideEdge::Left: m_start = Vec2(-window.width, 0.0f); break;
-        case SlideEdge::Right: m_start = Vec2(window.width, 0.0f); break;
-        case SlideEdge::Bottom: m_start = Vec2(0.0f, -window.height); break;
-        case SlideEdge::Top: m_start = Vec2(0.0f, window.height); break;
+        case SlideEdge::Left:
+            m_start = Vec2(-window.width, 0.0f);
+            break;
+        case SlideEdge::Right:
+            m_start = Vec2(window.width, 0.0f);
+            break;
+        case SlideEdge::Bottom:
+            m_start = Vec2(0.0f, -window.height);
+            break;
+        case SlideEdge::Top:
+            m_start = Vec2(0.0f, window.height);
+            break;
     }
     return true;
 }

@@ -34,8 +34,8 @@ public:
                                                        const std::string& atlasFile);
 
     // Animation (see AnimationState for the track rules)
-    TrackEntry* setAnimation(int track, const std::string& name,
-                             bool loop);  ///< nullptr if no such animation
+    /// nullptr if no such animation
+    TrackEntry* setAnimation(int track, const std::string& name, bool loop);
     TrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay = 0.0f);
     TrackEntry* getCurrent(int track) const { return m_state->getCurrent(track); }
     void clearTracks() { m_state->clearTracks(); }

@@ -169,7 +169,7 @@ private:
     std::vector<LinkedMesh> m_linked;
     bool m_nonessential = false;
     std::vector<bool> m_eventHasAudio;  ///< per event: its keys carry volume and balance too
-    size_t m_keyBudget;  ///< full-length key values still allowed
+    size_t m_keyBudget;                 ///< full-length key values still allowed
 };
 
 std::unique_ptr<SkeletonData> BinaryReader::read() {

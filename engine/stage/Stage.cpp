@@ -95,7 +95,8 @@ void Stage::updateViewport() {
     // Show all: the smaller fits the frame; the other axis leaves even bars.
     const float scaleX = frameW / m_visibleSize.width;
     const float scaleY = frameH / m_visibleSize.height;
-    m_designScale = m_policy == ResolutionPolicy::ShowAll ? std::min(scaleX, scaleY) : std::max(scaleX, scaleY);
+    m_designScale =
+        m_policy == ResolutionPolicy::ShowAll ? std::min(scaleX, scaleY) : std::max(scaleX, scaleY);
     const float viewW = std::round(m_visibleSize.width * m_designScale);
     const float viewH = std::round(m_visibleSize.height * m_designScale);
     m_viewportOrigin = Vec2(std::round((frameW - viewW) * 0.5f), std::round((frameH - viewH) * 0.5f));
@@ -128,8 +129,12 @@ void Stage::drawFrame(float dt) {
     AutoreleasePool::sharedInstance().drain();
 }
 
-void Stage::pause() { m_paused = true; }
-void Stage::resume() { m_paused = false; }
+void Stage::pause() {
+    m_paused = true;
+}
+void Stage::resume() {
+    m_paused = false;
+}
 
 void Stage::renderNow() {
     m_renderer.clear(m_clearColor);

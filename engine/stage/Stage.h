@@ -62,15 +62,19 @@ public:
 
     // Surface (the host calls the first two with the GL context current)
     bool initSurface(int pixelWidth, int pixelHeight);  ///< false when GL resources cannot be made (logged)
-    void shutdownSurface();  ///< ends the running scene, frees frames, textures and programs; before the context goes
+    /// ends the running scene, frees frames, textures and programs; before the context goes
+    void shutdownSurface();
     bool hasSurface() const { return m_renderer.isReady(); }
     void setFrameSize(int pixelWidth, int pixelHeight);  ///< the drawable changed size
-    Size getFrameSize() const { return Size(static_cast<float>(m_frameWidth), static_cast<float>(m_frameHeight)); }
+    Size getFrameSize() const {
+        return Size(static_cast<float>(m_frameWidth), static_cast<float>(m_frameHeight));
+    }
     /// How a design size other than the frame's is shown: scaled to cover the frame (the edges
     /// that overflow are cut), or scaled to fit inside it (bars where the shapes differ).
     enum class ResolutionPolicy { NoBorder, ShowAll };
     /// ≤ 0 returns to the frame size.
-    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy = ResolutionPolicy::NoBorder);
+    void setDesignResolutionSize(float width, float height,
+                                 ResolutionPolicy policy = ResolutionPolicy::NoBorder);
     ResolutionPolicy getResolutionPolicy() const { return m_policy; }
     const Size& getWinSize() const { return m_winSize; }  ///< the design size in points (the band, see above)
     /// Width ÷ height below which the window size becomes a band of that shape; ≤ 0 turns it off.
@@ -87,7 +91,7 @@ public:
     void setAnimationInterval(double seconds);  ///< ignored unless positive
     double getAnimationInterval() const { return m_animationInterval; }
     void drawFrame(float dt);
-    void pause();   ///< stops updates; the host keeps the window alive
+    void pause();  ///< stops updates; the host keeps the window alive
     void resume();
     bool isPaused() const { return m_paused; }
     /// Asks the host to end the application once the current frame is done (the player chose to
@@ -107,7 +111,8 @@ public:
     bool hasTextInputHandler() const { return static_cast<bool>(m_textInput); }
     void handleTextInput(const std::string& utf8);  ///< host entry point; ignored with no handler
 
-    /// What the screen shows now (the last frame drawn), top row first. Autoreleased; nullptr without a surface.
+    /// What the screen shows now (the last frame drawn), top row first. Autoreleased; nullptr without a
+    /// surface.
     Image* captureScreen();
 
 private:

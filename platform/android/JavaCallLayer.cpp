@@ -1,9 +1,9 @@
 /** @file JavaCallLayer.cpp Each function is one JavaStaticCall with its signature and the neutral
  * fallback of its result type.
  */
-#include "JavaCallLayer.h"
+#include "platform/android/JavaCallLayer.h"
 
-#include "JavaStaticCall.h"
+#include "platform/android/JavaStaticCall.h"
 
 namespace {
 constexpr const char* kIntNoArgs = "()I";

@@ -18,27 +18,28 @@ class JavaCallLayer final {
 public:
     // Integer results
     static int jniCommonIntCall(const char* method, const char* className);  ///< "()I"
-    static int jniCommonIntCall(const char* method, const char* className,
-                                const char* text);  ///< "(Ljava/lang/String;)I"
-    static int jniCommonIntCall(const char* method, const char* className, const char* text,
-                                bool flag);  ///< "(Ljava/lang/String;Z)I"
-    static int jniCommonIntCall(const char* method, const char* className, const char* text,
-                                int number);  ///< "(Ljava/lang/String;I)I"
+    /// "(Ljava/lang/String;)I"
+    static int jniCommonIntCall(const char* method, const char* className, const char* text);
+    /// "(Ljava/lang/String;Z)I"
+    static int jniCommonIntCall(const char* method, const char* className, const char* text, bool flag);
+    /// "(Ljava/lang/String;I)I"
+    static int jniCommonIntCall(const char* method, const char* className, const char* text, int number);
 
     // No result
     static void jniCommonVoidCall(const char* method, const char* className);                ///< "()V"
     static void jniCommonVoidCall(const char* method, const char* className, int number);    ///< "(I)V"
     static void jniCommonVoidCall(const char* method, const char* className, float number);  ///< "(F)V"
-    static void jniCommonVoidCall(const char* method, const char* className,
-                                  const char* text);  ///< "(Ljava/lang/String;)V"
+    /// "(Ljava/lang/String;)V"
+    static void jniCommonVoidCall(const char* method, const char* className, const char* text);
+    /// "(Ljava/lang/String;Z)V"
+    static void jniCommonVoidCall(const char* method, const char* className, const char* text, bool flag);
+    /// "(Ljava/lang/String;I)V"
+    static void jniCommonVoidCall(const char* method, const char* className, const char* text, int number);
+    /// "(Ljava/lang/String;J)V"
+    static void jniCommonVoidCall(const char* method, const char* className, const char* text, jlong number);
+    /// "(Ljava/lang/String;Ljava/lang/String;)V"
     static void jniCommonVoidCall(const char* method, const char* className, const char* text,
-                                  bool flag);  ///< "(Ljava/lang/String;Z)V"
-    static void jniCommonVoidCall(const char* method, const char* className, const char* text,
-                                  int number);  ///< "(Ljava/lang/String;I)V"
-    static void jniCommonVoidCall(const char* method, const char* className, const char* text,
-                                  jlong number);  ///< "(Ljava/lang/String;J)V"
-    static void jniCommonVoidCall(const char* method, const char* className, const char* text,
-                                  const char* other);  ///< "(Ljava/lang/String;Ljava/lang/String;)V"
+                                  const char* other);
     /// "(Ljava/lang/Object;)V": the texts arrive as one java/util/ArrayList of strings.
     static void jniCommonVoidCall(const char* method, const char* className,
                                   const std::vector<std::string>& texts);
@@ -50,16 +51,16 @@ public:
     static bool jniCommonBoolCall(const char* method, const char* className);              ///< "()Z"
     static bool jniCommonBoolCall(const char* method, const char* className, bool flag);   ///< "(Z)Z"
     static bool jniCommonBoolCall(const char* method, const char* className, int number);  ///< "(I)Z"
-    static bool jniCommonBoolCall(const char* method, const char* className, int number,
-                                  bool flag);  ///< "(IZ)Z"
-    static bool jniCommonBoolCall(const char* method, const char* className,
-                                  const char* text);  ///< "(Ljava/lang/String;)Z"
-    static bool jniCommonBoolCall(const char* method, const char* className, const char* text,
-                                  bool flag);  ///< "(Ljava/lang/String;Z)Z"
+    /// "(IZ)Z"
+    static bool jniCommonBoolCall(const char* method, const char* className, int number, bool flag);
+    /// "(Ljava/lang/String;)Z"
+    static bool jniCommonBoolCall(const char* method, const char* className, const char* text);
+    /// "(Ljava/lang/String;Z)Z"
+    static bool jniCommonBoolCall(const char* method, const char* className, const char* text, bool flag);
 
     // String results
-    static std::string jniCommonStringCall(const char* method,
-                                           const char* className);  ///< "()Ljava/lang/String;"
+    /// "()Ljava/lang/String;"
+    static std::string jniCommonStringCall(const char* method, const char* className);
     /// "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"
     static std::string jniCommonStringCall(const char* method, const char* className, const char* text,
                                            const char* other);

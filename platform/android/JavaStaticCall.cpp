@@ -1,8 +1,8 @@
 /** @file JavaStaticCall.cpp Lookup, arguments and clean-up of one static Java call. */
-#include "JavaStaticCall.h"
+#include "platform/android/JavaStaticCall.h"
 
-#include "JavaVirtualMachine.h"
 #include "engine/base/Log.h"
+#include "platform/android/JavaVirtualMachine.h"
 
 namespace {
 constexpr const char* kTag = "jni";

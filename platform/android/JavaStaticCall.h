@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "JavaMethod.h"
+#include "platform/android/JavaMethod.h"
 
 class JavaStaticCall final {
 public:

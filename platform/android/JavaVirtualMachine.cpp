@@ -1,5 +1,5 @@
 /** @file JavaVirtualMachine.cpp Keeps the machine and attaches the threads that call into Java. */
-#include "JavaVirtualMachine.h"
+#include "platform/android/JavaVirtualMachine.h"
 
 #include <atomic>
 

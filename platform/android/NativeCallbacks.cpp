@@ -6,11 +6,11 @@
  */
 #include <jni.h>
 
-#include "JavaVirtualMachine.h"
 #include "KORVA/KORVA_Bridge.h"
 #include "KORVA/KORVA_NotificationNames.h"
 #include "KORVA/KORVA_NotifyResponse.h"
 #include "engine/event/NotificationCenter.h"
+#include "platform/android/JavaVirtualMachine.h"
 
 extern "C" {
 

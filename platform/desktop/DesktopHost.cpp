@@ -44,16 +44,21 @@ constexpr int kBackgroundWaitMs = 100;
 
 engine::KeyCode keyCodeFor(SDL_Keycode key, Uint16 modifiers) {
     if ((modifiers & KMOD_CTRL) != 0) {
-        if (key == SDLK_z) return (modifiers & KMOD_SHIFT) != 0 ? engine::KeyCode::Redo : engine::KeyCode::Undo;
+        if (key == SDLK_z)
+            return (modifiers & KMOD_SHIFT) != 0 ? engine::KeyCode::Redo : engine::KeyCode::Undo;
         if (key == SDLK_y) return engine::KeyCode::Redo;
     }
     switch (key) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return engine::KeyCode::Back;
+        case SDLK_AC_BACK:
+            return engine::KeyCode::Back;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return engine::KeyCode::Enter;
-        case SDLK_BACKSPACE: return engine::KeyCode::Backspace;
-        default: return engine::KeyCode::Unknown;
+        case SDLK_KP_ENTER:
+            return engine::KeyCode::Enter;
+        case SDLK_BACKSPACE:
+            return engine::KeyCode::Backspace;
+        default:
+            return engine::KeyCode::Unknown;
     }
 }
 
@@ -73,7 +78,9 @@ void requestSurfaceAttributes() {
 }
 }  // namespace
 
-DesktopHost::~DesktopHost() { close(); }
+DesktopHost::~DesktopHost() {
+    close();
+}
 
 bool DesktopHost::open(const HostConfig& config) {
     if (m_window) return true;
@@ -99,7 +106,8 @@ bool DesktopHost::open(const HostConfig& config) {
         return false;
     }
     ENGINE_LOG_INFO(kTag, "%s %dx%d on %s, %s", m_headless ? "headless" : "window", drawableW, drawableH,
-                    SDL_GetCurrentVideoDriver(), engine::Stage::sharedInstance().getRenderer().describeContext().c_str());
+                    SDL_GetCurrentVideoDriver(),
+                    engine::Stage::sharedInstance().getRenderer().describeContext().c_str());
     return true;
 }
 
@@ -109,15 +117,17 @@ bool DesktopHost::createWindow(const HostConfig& config) {
     if (!m_headless) flags |= SDL_WINDOW_RESIZABLE;
     m_fullscreen = config.fullscreen && !m_headless;
     if (m_fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    WindowRect placed{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), config.width,
-                      config.height};
+    WindowRect placed{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                      config.width, config.height};
     SDL_Rect usable;
     if (!m_headless && SDL_GetDisplayUsableBounds(0, &usable) == 0)
-        placed = WindowPlacement::fitInto(WindowRect{usable.x, usable.y, usable.w, usable.h}, config.width, config.height);
+        placed = WindowPlacement::fitInto(WindowRect{usable.x, usable.y, usable.w, usable.h}, config.width,
+                                          config.height);
     m_windowedSize = engine::Size(static_cast<float>(placed.width), static_cast<float>(placed.height));
     m_window = SDL_CreateWindow(config.title.c_str(), placed.x, placed.y, placed.width, placed.height, flags);
     if (!m_window) {
-        ENGINE_LOG_ERROR(kTag, "window %dx%d could not open: %s", config.width, config.height, SDL_GetError());
+        ENGINE_LOG_ERROR(kTag, "window %dx%d could not open: %s", config.width, config.height,
+                         SDL_GetError());
         return false;
     }
     m_context = SDL_GL_CreateContext(m_window);
@@ -139,12 +149,14 @@ void DesktopHost::keepInsideTheDisplay() {
     // The window manager's frame is outside the size we ask for but must fit on screen too.
     int top = 0, left = 0, bottom = 0, right = 0;
     SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right);
-    const WindowRect inside{usable.x + left, usable.y + top, usable.w - left - right, usable.h - top - bottom};
+    const WindowRect inside{usable.x + left, usable.y + top, usable.w - left - right,
+                            usable.h - top - bottom};
     int w = 0, h = 0;
     SDL_GetWindowSize(m_window, &w, &h);
     const WindowRect placed = WindowPlacement::fitInto(inside, w, h);
     if (placed.width != w || placed.height != h) {
-        ENGINE_LOG_INFO(kTag, "window %dx%d does not fit the display: %dx%d", w, h, placed.width, placed.height);
+        ENGINE_LOG_INFO(kTag, "window %dx%d does not fit the display: %dx%d", w, h, placed.width,
+                        placed.height);
         SDL_SetWindowSize(m_window, placed.width, placed.height);
         m_windowedSize = engine::Size(static_cast<float>(placed.width), static_cast<float>(placed.height));
     }
@@ -159,9 +171,9 @@ bool DesktopHost::setWindowIcon(const std::string& path) {
         ENGINE_LOG_WARN(kTag, "no window icon: '%s' cannot be read", path.c_str());
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(image->getData()), image->getWidth(), image->getHeight(), 32, image->getWidth() * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image->getData()),
+                                                              image->getWidth(), image->getHeight(), 32,
+                                                              image->getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         ENGINE_LOG_WARN(kTag, "no window icon: %s", SDL_GetError());
         return false;
@@ -243,7 +255,8 @@ int DesktopHost::loop(int frames, const std::string& screenshotPath) {
         const double interval = stage.getAnimationInterval();
         const auto now = Clock::now();
         // A counted headless run is a recording: every frame advances exactly one interval.
-        const double dt = (frames > 0 && m_headless) ? interval : std::chrono::duration<double>(now - last).count();
+        const double dt =
+            (frames > 0 && m_headless) ? interval : std::chrono::duration<double>(now - last).count();
         last = now;
         ++drawn;
         const bool lastFrame = frames > 0 && drawn >= frames;
@@ -281,15 +294,26 @@ bool DesktopHost::pumpEvents() {
 
 void DesktopHost::handleEvent(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: m_quit = true; break;
-        case SDL_WINDOWEVENT: handleWindowEvent(event); break;
+        case SDL_QUIT:
+            m_quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION: handleMouse(event); break;
+        case SDL_MOUSEMOTION:
+            handleMouse(event);
+            break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: handleKey(event); break;
-        case SDL_TEXTINPUT: engine::Stage::sharedInstance().handleTextInput(event.text.text); break;
-        default: break;
+        case SDL_KEYUP:
+            handleKey(event);
+            break;
+        case SDL_TEXTINPUT:
+            engine::Stage::sharedInstance().handleTextInput(event.text.text);
+            break;
+        default:
+            break;
     }
 }
 
@@ -315,14 +339,15 @@ void DesktopHost::handleWindowEvent(const SDL_Event& event) {
             // Full screen reports the screen's size, which is not the window to come back to.
             if (!m_fullscreen && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) == 0 &&
                 event.window.data1 > 0 && event.window.data2 > 0) {
-                m_windowedSize =
-                    engine::Size(static_cast<float>(event.window.data1), static_cast<float>(event.window.data2));
+                m_windowedSize = engine::Size(static_cast<float>(event.window.data1),
+                                              static_cast<float>(event.window.data2));
             }
             m_resizePending = true;
             m_lastResize = Clock::now();
             updateFrameSize(false);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -385,7 +410,8 @@ void DesktopHost::toggleFullscreen() {
     m_fullscreen = wanted;
     // Some desktops leave the window at the screen's size; the player expects the window they had.
     if (!wanted) {
-        SDL_SetWindowSize(m_window, static_cast<int>(m_windowedSize.width), static_cast<int>(m_windowedSize.height));
+        SDL_SetWindowSize(m_window, static_cast<int>(m_windowedSize.width),
+                          static_cast<int>(m_windowedSize.height));
     }
     ENGINE_LOG_INFO(kTag, "%s full screen", wanted ? "entered" : "left");
 }
@@ -440,8 +466,10 @@ void DesktopHost::handleKey(const SDL_Event& event) {
     // The host's own keys: they work on every page and no page hears them.
     if (event.key.keysym.sym == SDLK_F11 || event.key.keysym.sym == SDLK_F3) {
         if (event.type != SDL_KEYDOWN) return;
-        if (event.key.keysym.sym == SDLK_F11) toggleFullscreen();
-        else m_overlay.toggle();
+        if (event.key.keysym.sym == SDLK_F11)
+            toggleFullscreen();
+        else
+            m_overlay.toggle();
         return;
     }
     const engine::KeyCode code = keyCodeFor(event.key.keysym.sym, event.key.keysym.mod);

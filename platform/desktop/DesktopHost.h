@@ -27,7 +27,7 @@ class Application;
 namespace platform {
 
 struct HostConfig {
-    int width = 1280;   ///< window size in screen coordinates
+    int width = 1280;  ///< window size in screen coordinates
     int height = 720;
     bool headless = false;
     bool fullscreen = false;  ///< full screen on the desktop's own resolution (never headless)
@@ -69,7 +69,7 @@ public:
     /// Whether the player closed the window (or the desktop asked the game to end).
     bool wasQuitRequested() const { return m_quit; }
 
-    bool pumpEvents();                     ///< handles pending events; false once quit was asked for
+    bool pumpEvents();  ///< handles pending events; false once quit was asked for
     void handleEvent(const SDL_Event& event);
     void swapBuffers();
     /// A window position (mouse coordinates, from the top-left) in stage points, y up.
@@ -78,7 +78,7 @@ public:
     /// Replaces what a new window size does; the default only tells the stage the new frame size.
     void setResizeHandler(ResizeHandler handler) { m_resizeHandler = std::move(handler); }
     static std::string executableFolder();  ///< ends with "/"; "" when unknown
-    static bool hasDisplay();  ///< DISPLAY or WAYLAND_DISPLAY is set: a window can open
+    static bool hasDisplay();               ///< DISPLAY or WAYLAND_DISPLAY is set: a window can open
     /// Draws the scene as it is now and writes it to `path` as PNG; false when that fails (logged).
     bool saveScreenshot(const std::string& path);
 

@@ -48,8 +48,9 @@ void TesterOverlay::refreshText() {
     std::snprintf(text, sizeof text,
                   "frame %.2f ms (worst %.2f)\ndraw calls %u\nlive nodes %lld\ncached textures %zu, %.1f MB",
                   average * kMillisecondsPerSecond, m_worstSeconds * kMillisecondsPerSecond,
-                  stage.getRenderer().getDrawCallsLastFrame(), static_cast<long long>(engine::Node::liveNodeCount()),
-                  textures.getTextureCount(), static_cast<double>(textures.getTotalBytes()) / kBytesPerMegabyte);
+                  stage.getRenderer().getDrawCallsLastFrame(),
+                  static_cast<long long>(engine::Node::liveNodeCount()), textures.getTextureCount(),
+                  static_cast<double>(textures.getTotalBytes()) / kBytesPerMegabyte);
     m_text = text;
     m_frames = 0;
     m_sumSeconds = 0.0;

@@ -15,7 +15,7 @@
 namespace engine {
 class Label;
 class LayerColor;
-}
+}  // namespace engine
 
 namespace platform {
 

@@ -28,8 +28,8 @@ WindowPlacement WindowPlacement::load(const engine::KeyValueStore& store, const 
 WindowRect WindowPlacement::fitInto(const WindowRect& usable, int width, int height) {
     WindowRect placed{usable.x, usable.y, width, height};
     if (usable.width <= 0 || usable.height <= 0 || width <= 0 || height <= 0) return placed;
-    const double shrink = std::min({1.0, static_cast<double>(usable.width) / width,
-                                    static_cast<double>(usable.height) / height});
+    const double shrink = std::min(
+        {1.0, static_cast<double>(usable.width) / width, static_cast<double>(usable.height) / height});
     placed.width = std::min(usable.width, static_cast<int>(std::lround(width * shrink)));
     placed.height = std::min(usable.height, static_cast<int>(std::lround(height * shrink)));
     placed.x = usable.x + (usable.width - placed.width) / 2;

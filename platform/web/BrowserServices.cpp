@@ -39,7 +39,9 @@ EM_JS(int, moonfable_is_online, (), {
 
 namespace platform {
 
-void BrowserServices::openInNewTab(const std::string& url) { moonfable_open_tab(url.c_str()); }
+void BrowserServices::openInNewTab(const std::string& url) {
+    moonfable_open_tab(url.c_str());
+}
 
 void BrowserServices::offerFile(const std::string& fileName, const std::string& mimeType,
                                 const std::vector<unsigned char>& bytes) {
@@ -50,6 +52,8 @@ void BrowserServices::openContentInNewTab(const std::string& path, const std::st
     moonfable_open_content(path.c_str(), mimeType.c_str());
 }
 
-bool BrowserServices::isOnline() { return moonfable_is_online() != 0; }
+bool BrowserServices::isOnline() {
+    return moonfable_is_online() != 0;
+}
 
 }  // namespace platform

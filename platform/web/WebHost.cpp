@@ -78,7 +78,8 @@ struct WebHostEvents {
         if (event->repeat) return EM_FALSE;
         const engine::KeyCode code = keyCodeFor(event->key);
         if (code != engine::KeyCode::Unknown) {
-            engine::Stage::sharedInstance().getEventDispatcher().handleKey(code, type == EMSCRIPTEN_EVENT_KEYDOWN);
+            engine::Stage::sharedInstance().getEventDispatcher().handleKey(code,
+                                                                           type == EMSCRIPTEN_EVENT_KEYDOWN);
             return EM_TRUE;
         }
         if (type == EMSCRIPTEN_EVENT_KEYDOWN && typesText(*event)) {
@@ -91,9 +92,12 @@ struct WebHostEvents {
         const bool hidden = event->hidden != 0;
         if (hidden == host.m_hidden) return EM_FALSE;
         host.m_hidden = hidden;
-        if (host.m_visibilityHandler) host.m_visibilityHandler(!hidden);
-        else if (host.m_app != nullptr && hidden) host.m_app->applicationDidEnterBackground();
-        else if (host.m_app != nullptr) host.m_app->applicationWillEnterForeground();
+        if (host.m_visibilityHandler)
+            host.m_visibilityHandler(!hidden);
+        else if (host.m_app != nullptr && hidden)
+            host.m_app->applicationDidEnterBackground();
+        else if (host.m_app != nullptr)
+            host.m_app->applicationWillEnterForeground();
         // The next frame's time starts now, not when the page was hidden.
         host.m_lastFrame = emscripten_get_now();
         return EM_FALSE;
@@ -112,7 +116,8 @@ bool WebHost::open(const std::string& selector) {
     attributes.majorVersion = 1;
     attributes.minorVersion = 0;
     attributes.enableExtensionsByDefault = EM_TRUE;
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector.c_str(), &attributes);
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(selector.c_str(), &attributes);
     if (context <= 0) {
         ENGINE_LOG_ERROR(kTag, "no WebGL 1 context on %s (%d)", selector.c_str(), static_cast<int>(context));
         return false;
@@ -157,7 +162,9 @@ void WebHost::startLoop() {
     emscripten_set_main_loop_arg(&WebHost::frame, this, 0, EM_FALSE);
 }
 
-void WebHost::frame(void* host) { static_cast<WebHost*>(host)->drawFrame(); }
+void WebHost::frame(void* host) {
+    static_cast<WebHost*>(host)->drawFrame();
+}
 
 void WebHost::drawFrame() {
     const double now = emscripten_get_now();
@@ -191,8 +198,10 @@ void WebHost::fitCanvas(bool settled) {
         m_resizePending = true;
         m_lastResize = emscripten_get_now();
     }
-    if (m_resizeHandler) m_resizeHandler(m_pixelWidth, m_pixelHeight, settled);
-    else engine::Stage::sharedInstance().setFrameSize(m_pixelWidth, m_pixelHeight);
+    if (m_resizeHandler)
+        m_resizeHandler(m_pixelWidth, m_pixelHeight, settled);
+    else
+        engine::Stage::sharedInstance().setFrameSize(m_pixelWidth, m_pixelHeight);
 }
 
 engine::Vec2 WebHost::cssToPoint(double x, double y) const {
@@ -219,7 +228,8 @@ int WebHost::fingerFor(long identifier, bool allocate) {
     if (!allocate) return -1;
     // The smallest free id: the first finger down is 0, like the mouse.
     int id = 0;
-    while (std::any_of(m_fingers.begin(), m_fingers.end(), [id](const auto& each) { return each.second == id; })) {
+    while (std::any_of(m_fingers.begin(), m_fingers.end(),
+                       [id](const auto& each) { return each.second == id; })) {
         ++id;
     }
     m_fingers.emplace(identifier, id);
@@ -229,9 +239,12 @@ int WebHost::fingerFor(long identifier, bool allocate) {
 void WebHost::touches(int type, int count, const void* points) {
     const auto* touch = static_cast<const EmscriptenTouchPoint*>(points);
     engine::TouchPhase phase = engine::TouchPhase::Moved;
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) phase = engine::TouchPhase::Began;
-    else if (type == EMSCRIPTEN_EVENT_TOUCHEND) phase = engine::TouchPhase::Ended;
-    else if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) phase = engine::TouchPhase::Cancelled;
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
+        phase = engine::TouchPhase::Began;
+    else if (type == EMSCRIPTEN_EVENT_TOUCHEND)
+        phase = engine::TouchPhase::Ended;
+    else if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL)
+        phase = engine::TouchPhase::Cancelled;
     std::vector<engine::TouchPoint> changed;
     std::vector<long> lifted;
     for (int i = 0; i < count; ++i) {

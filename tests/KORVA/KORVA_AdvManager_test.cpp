@@ -1,6 +1,6 @@
 /** @file KORVA_AdvManager_test.cpp The remote configuration and the promotion lists against a mock
  * content server on 127.0.0.1 (HTTPS, a CA made for the test), with a real cache folder and store. */
-#include "KORVA_AdvManager.h"
+#include "KORVA/KORVA_AdvManager.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +10,16 @@
 #include <functional>
 #include <thread>
 
-#include "BuildSettings.h"
-#include "KORVA_MoreGamesList.h"
-#include "KORVA_RemoteTestServer.h"
-#include "KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_MoreGamesList.h"
+#include "KORVA/KORVA_SettingsKeys.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Sprite.h"
-#include "harness/ScratchFolder.h"
-#include "harness/TestStage.h"
+#include "generated/BuildSettings.h"
+#include "tests/KORVA/KORVA_RemoteTestServer.h"
+#include "tests/harness/ScratchFolder.h"
+#include "tests/harness/TestStage.h"
 
 namespace {
 

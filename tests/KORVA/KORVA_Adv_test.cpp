@@ -1,9 +1,9 @@
 /** @file KORVA_Adv_test.cpp Promoted apps and banners: defaults and the cache names of their pictures. */
-#include "KORVA_Adv.h"
+#include "KORVA/KORVA_Adv.h"
 
 #include <gtest/gtest.h>
 
-#include "KORVA_Banner.h"
+#include "KORVA/KORVA_Banner.h"
 #include "engine/stage/Stage.h"
 
 namespace {

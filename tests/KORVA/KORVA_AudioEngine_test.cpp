@@ -1,15 +1,15 @@
 /** @file KORVA_AudioEngine_test.cpp The effects switch, re-levelling and the single music, read
  * from the silent backend's record under the shared engine, with the real settings file. */
-#include "KORVA_AudioEngine.h"
+#include "KORVA/KORVA_AudioEngine.h"
 
 #include <gtest/gtest.h>
 
-#include "../engine/audio/AudioTestSounds.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/stage/Stage.h"
+#include "tests/engine/audio/AudioTestSounds.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 /** @file KORVA_Bridge_test.cpp The neutral answers, the dispatch of the device's late answers, the file
  * checks and the orientation swap, with the real settings file and the headless stage. */
-#include "KORVA_Bridge.h"
+#include "KORVA/KORVA_Bridge.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_Network.h"
-#include "KORVA_NotificationNames.h"
-#include "KORVA_NotifyResponse.h"
-#include "KORVA_SettingsKeys.h"
-#include "KORVA_String.h"
+#include "KORVA/KORVA_Network.h"
+#include "KORVA/KORVA_NotificationNames.h"
+#include "KORVA/KORVA_NotifyResponse.h"
+#include "KORVA/KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_String.h"
 #include "engine/event/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
-#include "harness/ScratchFolder.h"
-#include "harness/TestStage.h"
+#include "tests/harness/ScratchFolder.h"
+#include "tests/harness/TestStage.h"
 
 using engine::KeyValueStore;
 using namespace moonfable::test;

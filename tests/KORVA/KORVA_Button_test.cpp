@@ -1,10 +1,10 @@
 /** @file KORVA_Button_test.cpp Buttons and check boxes under real touches: feedback sizes, sounds
  * from the silent backend's record, the pressed image on screen, switches, radio groups, labels. */
-#include "KORVA_Button.h"
+#include "KORVA/KORVA_Button.h"
 
-#include "KORVA_CheckBox.h"
-#include "KORVA_KitTestSupport.h"
+#include "KORVA/KORVA_CheckBox.h"
 #include "engine/render/Image.h"
+#include "tests/KORVA/KORVA_KitTestSupport.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 /** @file KORVA_Crypto_test.cpp XOR scrambling round trips and its edge cases. */
-#include "KORVA_Crypto.h"
+#include "KORVA/KORVA_Crypto.h"
 
 #include <gtest/gtest.h>
 

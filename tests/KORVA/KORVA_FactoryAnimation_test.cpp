@@ -1,11 +1,11 @@
 /** @file KORVA_FactoryAnimation_test.cpp The wiggle and the delayed call on the stepped stage. */
-#include "KORVA_FactoryAnimation.h"
+#include "KORVA/KORVA_FactoryAnimation.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "harness/TestStage.h"
+#include "tests/harness/TestStage.h"
 
 using namespace moonfable::test;
 

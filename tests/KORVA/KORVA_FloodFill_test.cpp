@@ -23,7 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
-#include "harness/TestStage.h"
+#include "tests/harness/TestStage.h"
 
 using engine::Color4B;
 using engine::Vec2;

@@ -6,21 +6,21 @@
 #include <fstream>
 #include <string>
 
-#include "KORVA_AdvManager.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_Button.h"
-#include "KORVA_InfoLayer.h"
-#include "KORVA_MailChimpProvider.h"
-#include "KORVA_KitTestSupport.h"
-#include "KORVA_LocalizedString.h"
-#include "KORVA_MoreGamesPanel.h"
-#include "KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_AdvManager.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_InfoLayer.h"
+#include "KORVA/KORVA_LocalizedString.h"
+#include "KORVA/KORVA_MailChimpProvider.h"
+#include "KORVA/KORVA_MoreGamesPanel.h"
+#include "KORVA/KORVA_SettingsKeys.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Image.h"
 #include "engine/scene/EditBox.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
-#include "harness/TestImages.h"
+#include "tests/KORVA/KORVA_KitTestSupport.h"
+#include "tests/harness/TestImages.h"
 
 namespace {
 
@@ -113,8 +113,8 @@ protected:
 TEST_P(InfoScreensTest, InfoPanelHoldsEveryTextInItsSection) {
     // An account that is never reached: the sign-up is offered only with one, and nothing is sent.
     KORVA_Bridge::sharedBridge()->setConnectionStatus(1);
-    const engine::RefPtr<KORVA_MailChimpProvider> newsletter(
-        KORVA_MailChimpProvider::create(KORVA_MailChimpProvider::Account{"key-us7", "list", "https://127.0.0.1:9", 1}));
+    const engine::RefPtr<KORVA_MailChimpProvider> newsletter(KORVA_MailChimpProvider::create(
+        KORVA_MailChimpProvider::Account{"key-us7", "list", "https://127.0.0.1:9", 1}));
     KORVA_InfoLayer* info = KORVA_InfoLayer::create(newsletter.get());
     ASSERT_NE(info, nullptr);
     m_host->addChild(info, KORVA_Layer::kPanelZOrder, 8314);

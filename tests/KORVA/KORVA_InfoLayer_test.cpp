@@ -1,32 +1,32 @@
 /** @file KORVA_InfoLayer_test.cpp The info panel driven by real touches on a headless stage: the
  * column and its scrolling, the sound switches, the reset, the parental gate in front of every link,
  * and the e-mail field against a mock of the mailing-list service on 127.0.0.1. */
-#include "KORVA_InfoLayer.h"
+#include "KORVA/KORVA_InfoLayer.h"
 
 #include <chrono>
 #include <fstream>
 #include <thread>
 
-#include "BuildSettings.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_Button.h"
-#include "KORVA_CheckBox.h"
-#include "KORVA_KidsControlButton2.h"
-#include "KORVA_KidsControlPopUp.h"
-#include "harness/GateAnswer.h"
-#include "KORVA_KitTestSupport.h"
-#include "KORVA_LabelTTF.h"
-#include "KORVA_LocalizedString.h"
-#include "KORVA_MailChimpProvider.h"
-#include "KORVA_MessageBox.h"
-#include "KORVA_NewsletterTestService.h"
-#include "KORVA_RemoteTestServer.h"
-#include "KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_CheckBox.h"
+#include "KORVA/KORVA_KidsControlButton2.h"
+#include "KORVA/KORVA_KidsControlPopUp.h"
+#include "KORVA/KORVA_LabelTTF.h"
+#include "KORVA/KORVA_LocalizedString.h"
+#include "KORVA/KORVA_MailChimpProvider.h"
+#include "KORVA/KORVA_MessageBox.h"
+#include "KORVA/KORVA_SettingsKeys.h"
 #include "engine/base/Clock.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/EditBox.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "generated/BuildSettings.h"
+#include "tests/KORVA/KORVA_KitTestSupport.h"
+#include "tests/KORVA/KORVA_NewsletterTestService.h"
+#include "tests/KORVA/KORVA_RemoteTestServer.h"
+#include "tests/harness/GateAnswer.h"
 
 namespace {
 
@@ -101,8 +101,10 @@ protected:
         stepSeconds(1.2f);
         KORVA_KidsControlPopUp* gate = gateOn(info);
         if (gate == nullptr) return false;
-        if (rightAnswer) moonfable::test::tapGateAnswer(stage(), gate);
-        else moonfable::test::tapWrongGateKey(stage(), gate);
+        if (rightAnswer)
+            moonfable::test::tapGateAnswer(stage(), gate);
+        else
+            moonfable::test::tapWrongGateKey(stage(), gate);
         stepSeconds(rightAnswer ? 0.6f : 1.0f);
         return true;
     }
@@ -192,7 +194,8 @@ TEST_F(InfoLayerTest, MusicSwitchStopsAndRestartsTheThemeAndStoresIt) {
     ASSERT_FALSE(loops.empty());
     EXPECT_EQ(loops.back().id, musicId());
     EXPECT_TRUE(loops.back().loop);
-    EXPECT_FLOAT_EQ(silent().volumeOf(musicId()), KORVA_AudioEngine::sharedInstance()->heardMusicVolume(0.2f));
+    EXPECT_FLOAT_EQ(silent().volumeOf(musicId()),
+                    KORVA_AudioEngine::sharedInstance()->heardMusicVolume(0.2f));
     EXPECT_FALSE(storedSetting(settings_keys::kMusicDisabled));
 }
 
@@ -466,7 +469,8 @@ TEST_F(InfoLayerMailTest, OfflineTheSectionSaysSoAtOnceAndOffersNoField) {
     ASSERT_EQ(info->getSections().size(), 4u);
     ASSERT_NE(info->getOfflineLabel(), nullptr);
     EXPECT_EQ(info->getOfflineLabel()->getString(), KORVA_LocalizedString("noconnessione", ""));
-    EXPECT_TRUE(info->getSections()[1]->isAncestorOf(info->getOfflineLabel())) << "inside the newsletter section";
+    EXPECT_TRUE(info->getSections()[1]->isAncestorOf(info->getOfflineLabel()))
+        << "inside the newsletter section";
     EXPECT_EQ(info->getSubscribeButton(), nullptr);
     EXPECT_EQ(info->getChildByTag(KORVA_MessageBox::kTag), nullptr) << "nothing to dismiss first";
 }
@@ -499,7 +503,8 @@ TEST_F(InfoLayerMailTest, TheFieldAndItsSendButtonSitInTheNewsletterSection) {
 }
 
 TEST_F(InfoLayerMailTest, ABuildWithoutANewsletterAccountOffersNoSignUp) {
-    engine::RefPtr<KORVA_MailChimpProvider> none(KORVA_MailChimpProvider::create(KORVA_MailChimpProvider::Account{}));
+    engine::RefPtr<KORVA_MailChimpProvider> none(
+        KORVA_MailChimpProvider::create(KORVA_MailChimpProvider::Account{}));
     KORVA_InfoLayer* info = open(none.get());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->getSections().size(), 3u) << "rating, sound and links only";

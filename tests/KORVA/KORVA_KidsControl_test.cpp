@@ -1,16 +1,16 @@
 /** @file KORVA_KidsControl_test.cpp The parental gate behind a gated button, answered with real
  * touches: the number words in order, one finger, two fingers, wrong answers shown in red, the lock
  * after the last attempt, skipping, no layer above, and the order of the action and the closing. */
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_KidsControlButton2.h"
+#include "KORVA/KORVA_KidsControlPopUp.h"
+#include "KORVA/KORVA_LabelTTF.h"
+#include "KORVA/KORVA_Layer.h"
+#include "KORVA/KORVA_LocalizedString.h"
 #include "KORVA/KORVA_SettingsKeys.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_KidsControlButton2.h"
-#include "KORVA_KidsControlPopUp.h"
-#include "KORVA_KitTestSupport.h"
-#include "KORVA_LabelTTF.h"
-#include "KORVA_Layer.h"
-#include "KORVA_LocalizedString.h"
 #include "engine/platform/Device.h"
-#include "harness/GateAnswer.h"
+#include "tests/KORVA/KORVA_KitTestSupport.h"
+#include "tests/harness/GateAnswer.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST_F(KidsControlSceneTest, TapOpensTheNormalGateOnTheLayerAbove) {
 TEST_F(KidsControlSceneTest, NumbersAreWrittenInThePlayersLanguage) {
     const std::pair<const char*, const char*> kCases[] = {
         {"en_US", "seven, two, five"}, {"fr_FR", "sept, deux, cinq"}, {"de_DE", "sieben, zwei, fünf"},
-        {"ru_RU", "семь, два, пять"},   {"ja_JP", "七、二、五"},        {"ko_KR", "일곱, 둘, 다섯"}};
+        {"ru_RU", "семь, два, пять"},  {"ja_JP", "七、二、五"},       {"ko_KR", "일곱, 둘, 다섯"}};
     for (const auto& [locale, words] : kCases) {
         engine::Device::setLanguageOverride(locale);
         clearLocalizedString();
@@ -127,7 +127,8 @@ TEST_F(KidsControlSceneTest, RightWordsInOrderRunTheActionBeforeTheGateCloses) {
     stage().tap(keyOnScreen(shown, answer[0]));
     stage().tap(keyOnScreen(shown, answer[1]));
     EXPECT_TRUE(probe->order.empty()) << "two of three numbers open nothing";
-    EXPECT_EQ(shown->getProgressLabel()->getString(), std::to_string(answer[0]) + "  " + std::to_string(answer[1]) + "  -");
+    EXPECT_EQ(shown->getProgressLabel()->getString(),
+              std::to_string(answer[0]) + "  " + std::to_string(answer[1]) + "  -");
     stage().tap(keyOnScreen(shown, answer[2]));
     EXPECT_TRUE(probe->gateStillOpenAtAction);
     EXPECT_EQ(probe->order, std::vector<std::string>{"action"});
@@ -237,7 +238,8 @@ TEST_F(KidsControlSceneTest, TitleKeysAndQuestionSitInsideThePanelsFrame) {
     std::vector<std::pair<std::string, engine::Node*>> parts = {{"title", shown->getTitleLabel()},
                                                                 {"question", shown->getSumLabel()},
                                                                 {"progress", shown->getProgressLabel()}};
-    for (int number = 1; number <= 9; ++number) parts.emplace_back("key " + std::to_string(number), shown->getKey(number));
+    for (int number = 1; number <= 9; ++number)
+        parts.emplace_back("key " + std::to_string(number), shown->getKey(number));
     for (const auto& [name, node] : parts) {
         const engine::Rect box = node->getBoundingBox();
         EXPECT_GE(box.getMinX(), inner.getMinX()) << name;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_AudioEngine.h"
+#include "KORVA/KORVA_AudioEngine.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Ref.h"
@@ -21,9 +21,9 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
-#include "harness/SceneTest.h"
-#include "harness/TestImages.h"
-#include "harness/TestStage.h"
+#include "tests/harness/SceneTest.h"
+#include "tests/harness/TestImages.h"
+#include "tests/harness/TestStage.h"
 
 namespace kit_test {
 

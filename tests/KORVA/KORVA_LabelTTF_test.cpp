@@ -1,17 +1,17 @@
 /** @file KORVA_LabelTTF_test.cpp Font presets, the system-font languages, case rules and shadows. */
-#include "KORVA_LabelTTF.h"
+#include "KORVA/KORVA_LabelTTF.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "KORVA/KORVA_LocalizedString.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
-#include "harness/TestStage.h"
-#include "KORVA_LocalizedString.h"
+#include "tests/harness/TestStage.h"
 
 using engine::FileUtils;
 using engine::TextHAlignment;
@@ -20,7 +20,7 @@ using namespace moonfable::test;
 
 namespace {
 const char* const kRussianGreeting = "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 abc";  // "Привет abc"
-const char* const kUmlaut = "\xc3\xa4";                                                           // ä
+const char* const kUmlaut = "\xc3\xa4";                                                       // ä
 
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -150,7 +150,8 @@ TEST_F(LabelTTFTest, ShadowOnlyWhenAskedTwoPointsLeftAndDown) {
     shadowed->setColor(engine::Color3B(255, 0, 0));
     const auto shot = draw(shadowed, 100.0f, 100.0f);
     const Box red = find(*shot, [](const engine::Color4B& p) { return p.r > 200 && p.g < 80; });
-    const Box grey = find(*shot, [](const engine::Color4B& p) { return p.r < 200 && p.r == p.g && p.g == p.b; });
+    const Box grey =
+        find(*shot, [](const engine::Color4B& p) { return p.r < 200 && p.r == p.g && p.g == p.b; });
     ASSERT_GE(red.maxX, 0);
     ASSERT_GE(grey.maxX, 0);
     EXPECT_EQ(grey.minX, red.minX - 2);
@@ -158,8 +159,9 @@ TEST_F(LabelTTFTest, ShadowOnlyWhenAskedTwoPointsLeftAndDown) {
 }
 
 TEST_F(LabelTTFTest, SevenArgumentCreateHonoursTheVerticalAlignment) {
-    KORVA_LabelTTF* label = KORVA_LabelTTF::create("Boo", csFontText, 30.0f, false, engine::Size(300.0f, 200.0f),
-                                                   TextHAlignment::Left, TextVAlignment::Bottom);
+    KORVA_LabelTTF* label =
+        KORVA_LabelTTF::create("Boo", csFontText, 30.0f, false, engine::Size(300.0f, 200.0f),
+                               TextHAlignment::Left, TextVAlignment::Bottom);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getVerticalAlignment(), TextVAlignment::Bottom);
     EXPECT_EQ(label->getContentSize(), engine::Size(300.0f, 200.0f));
@@ -181,10 +183,10 @@ TEST_F(LabelTTFTest, MissingFontFailsOnlyOnThePresetPath) {
 TEST_F(LabelTTFTest, ArabicUsesTheSystemFontOnlyWhenTheCallerAsks) {
     useLanguage("ar_EG");
     const engine::Size none = engine::Size::zero();
-    KORVA_LabelTTF* asked = KORVA_LabelTTF::create("abc", csFontTitle, 30.0f, false, none, TextHAlignment::Center,
-                                                   TextVAlignment::Top, true);
-    KORVA_LabelTTF* notAsked = KORVA_LabelTTF::create("abc", csFontTitle, 30.0f, false, none, TextHAlignment::Center,
-                                                      TextVAlignment::Top, false);
+    KORVA_LabelTTF* asked = KORVA_LabelTTF::create("abc", csFontTitle, 30.0f, false, none,
+                                                   TextHAlignment::Center, TextVAlignment::Top, true);
+    KORVA_LabelTTF* notAsked = KORVA_LabelTTF::create("abc", csFontTitle, 30.0f, false, none,
+                                                      TextHAlignment::Center, TextVAlignment::Top, false);
     ASSERT_NE(asked, nullptr);
     ASSERT_NE(notAsked, nullptr);
     EXPECT_TRUE(asked->isSystemFont());
@@ -202,7 +204,8 @@ TEST_F(LabelTTFTest, CustomFontAndOffsetFollowTheDeviceLanguage) {
 
 TEST_F(LabelTTFTest, SystemScriptLanguagesAreExactlyFour) {
     for (const char* code : {"zh", "ru", "ko", "ja"}) EXPECT_TRUE(KORVA_LabelTTF::isOriental(code)) << code;
-    for (const char* code : {"en", "it", "ar", "pt", "uk", ""}) EXPECT_FALSE(KORVA_LabelTTF::isOriental(code)) << code;
+    for (const char* code : {"en", "it", "ar", "pt", "uk", ""})
+        EXPECT_FALSE(KORVA_LabelTTF::isOriental(code)) << code;
     EXPECT_TRUE(KORVA_LabelTTF::isArabic("ar"));
     EXPECT_FALSE(KORVA_LabelTTF::isArabic("en"));
 }

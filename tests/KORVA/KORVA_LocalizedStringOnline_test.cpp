@@ -1,10 +1,10 @@
 /** @file KORVA_LocalizedStringOnline_test.cpp The online text table from a LibreOffice spreadsheet. */
-#include "KORVA_LocalizedStringOnline.h"
+#include "KORVA/KORVA_LocalizedStringOnline.h"
 
 #include <gtest/gtest.h>
 
-#include "KORVA_LocalizedString.h"
-#include "KORVA_OdsReader.h"
+#include "KORVA/KORVA_LocalizedString.h"
+#include "KORVA/KORVA_OdsReader.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 

@@ -1,11 +1,11 @@
 /** @file KORVA_LocalizedString_test.cpp Language choice, the line rules of the text files, fallbacks. */
-#include "KORVA_LocalizedString.h"
+#include "KORVA/KORVA_LocalizedString.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
-#include "harness/ScratchFolder.h"
+#include "tests/harness/ScratchFolder.h"
 
 using engine::FileUtils;
 

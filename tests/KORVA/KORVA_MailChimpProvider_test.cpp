@@ -1,7 +1,7 @@
 /** @file KORVA_MailChimpProvider_test.cpp Newsletter sign-ups against a mock of the mailing-list
  * service on 127.0.0.1 (HTTPS, a CA made for the test) that checks every call as the API documents
  * it; the outcomes are the notifications the info panel hears. */
-#include "KORVA_MailChimpProvider.h"
+#include "KORVA/KORVA_MailChimpProvider.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -12,16 +12,16 @@
 #include <functional>
 #include <thread>
 
-#include "BuildSettings.h"
-#include "KORVA_NewsletterTestService.h"
-#include "KORVA_NotificationNames.h"
-#include "KORVA_NotifyResponse.h"
-#include "KORVA_RemoteTestServer.h"
-#include "TestNewsletterKey.h"
+#include "KORVA/KORVA_NotificationNames.h"
+#include "KORVA/KORVA_NotifyResponse.h"
 #include "engine/base/Log.h"
 #include "engine/event/NotificationCenter.h"
 #include "engine/net/HttpClient.h"
-#include "harness/TestStage.h"
+#include "generated/BuildSettings.h"
+#include "generated/TestNewsletterKey.h"
+#include "tests/KORVA/KORVA_NewsletterTestService.h"
+#include "tests/KORVA/KORVA_RemoteTestServer.h"
+#include "tests/harness/TestStage.h"
 
 namespace {
 
@@ -128,7 +128,8 @@ protected:
     static RemoteTestServer* s_server;
     engine::RefPtr<KORVA_MailChimpProvider> m_provider;
     // The pool takes the reference that new gives; the handle keeps its own.
-    engine::RefPtr<ResponseRecorder> m_recorder{static_cast<ResponseRecorder*>((new ResponseRecorder)->autorelease())};
+    engine::RefPtr<ResponseRecorder> m_recorder{
+        static_cast<ResponseRecorder*>((new ResponseRecorder)->autorelease())};
 };
 newsletter_test::NewsletterTestService* MailChimpProviderTest::s_service = nullptr;
 RemoteTestServer* MailChimpProviderTest::s_server = nullptr;

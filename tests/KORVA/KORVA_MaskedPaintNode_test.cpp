@@ -17,9 +17,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
-#include "harness/ScratchFolder.h"
-#include "harness/TestImages.h"
-#include "harness/TestStage.h"
+#include "tests/harness/ScratchFolder.h"
+#include "tests/harness/TestImages.h"
+#include "tests/harness/TestStage.h"
 
 using engine::Color4B;
 using engine::TouchPhase;
@@ -72,9 +72,7 @@ protected:
         m_outlineFile = m_folder + "frame_dc.png";
         ASSERT_TRUE(outline->saveToFile(m_outlineFile));
     }
-    void TearDown() override {
-        engine::FileUtils::sharedInstance().setWritablePath("");
-    }
+    void TearDown() override { engine::FileUtils::sharedInstance().setWritablePath(""); }
 
     KORVA_MaskedPaintNode* show(enPaintModality mode, bool stencil = true) {
         engine::Scene* scene = engine::Scene::create();

@@ -1,5 +1,5 @@
 /** @file KORVA_MoreGamesList_test.cpp Reading the more-games document, good and bad. */
-#include "KORVA_MoreGamesList.h"
+#include "KORVA/KORVA_MoreGamesList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,23 +1,23 @@
 /** @file KORVA_MoreGamesPanel_test.cpp The more-games panel over a cached list written by the test:
  * which apps it lists, the parental gate before a store page, the empty state, and a drag over the
  * pictures that scrolls without opening anything. */
-#include "KORVA_MoreGamesPanel.h"
+#include "KORVA/KORVA_MoreGamesPanel.h"
 
 #include <fstream>
 
-#include "BuildSettings.h"
-#include "KORVA_AdvManager.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_Button.h"
-#include "KORVA_KidsControlButton2.h"
-#include "KORVA_KidsControlPopUp.h"
-#include "harness/GateAnswer.h"
-#include "KORVA_KitTestSupport.h"
-#include "KORVA_LabelTTF.h"
-#include "KORVA_LocalizedString.h"
+#include "KORVA/KORVA_AdvManager.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_KidsControlButton2.h"
+#include "KORVA/KORVA_KidsControlPopUp.h"
+#include "KORVA/KORVA_LabelTTF.h"
+#include "KORVA/KORVA_LocalizedString.h"
 #include "engine/render/Image.h"
 #include "engine/scene/ScrollView.h"
-#include "harness/TestImages.h"
+#include "generated/BuildSettings.h"
+#include "tests/KORVA/KORVA_KitTestSupport.h"
+#include "tests/harness/GateAnswer.h"
+#include "tests/harness/TestImages.h"
 
 namespace {
 
@@ -134,8 +134,10 @@ TEST_F(MoreGamesPanelTest, AStorePageOpensOnlyAfterARightGateAnswer) {
         KORVA_KidsControlPopUp* gate = gateOn(panel);
         ASSERT_NE(gate, nullptr) << "a picture opens the gate, not the store";
         EXPECT_TRUE(openedLinks().empty());
-        if (right) moonfable::test::tapGateAnswer(stage(), gate);
-        else moonfable::test::tapWrongGateKey(stage(), gate);
+        if (right)
+            moonfable::test::tapGateAnswer(stage(), gate);
+        else
+            moonfable::test::tapWrongGateKey(stage(), gate);
         stepSeconds(1.0f);
         if (!right) {
             EXPECT_TRUE(openedLinks().empty()) << "a wrong answer lets nothing out";

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "KORVA_MailChimpProvider.h"
-#include "KORVA_RemoteTestServer.h"
+#include "KORVA/KORVA_MailChimpProvider.h"
 #include "engine/net/HttpClient.h"
+#include "tests/KORVA/KORVA_RemoteTestServer.h"
 
 namespace newsletter_test {
 

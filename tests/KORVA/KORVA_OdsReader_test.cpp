@@ -1,6 +1,6 @@
 /** @file KORVA_OdsReader_test.cpp Spreadsheets written by LibreOffice, bare content documents, saving
  * and hostile archives. */
-#include "KORVA_OdsReader.h"
+#include "KORVA/KORVA_OdsReader.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/platform/FileUtils.h"
-#include "harness/ScratchFolder.h"
+#include "tests/harness/ScratchFolder.h"
 
 using engine::FileUtils;
 

@@ -1,6 +1,6 @@
 /** @file KORVA_PageLayer_test.cpp Curtains, input blocking, the back key and the fallbacks of the page
  * base, driven through the headless stage with real curtain images and real touches. */
-#include "KORVA_PageLayer.h"
+#include "KORVA/KORVA_PageLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_NotificationNames.h"
+#include "KORVA/KORVA_NotificationNames.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/event/NotificationCenter.h"
@@ -17,8 +17,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/stage/Stage.h"
-#include "harness/ScratchFolder.h"
-#include "harness/TestStage.h"
+#include "tests/harness/ScratchFolder.h"
+#include "tests/harness/TestStage.h"
 
 using engine::Color4B;
 using engine::KeyCode;
@@ -129,7 +129,9 @@ protected:
         }
         return g_heard.arrivals == arrivals ? -1.0f : elapsed;
     }
-    bool dispatcherEnabled() const { return engine::Stage::sharedInstance().getEventDispatcher().isEnabled(); }
+    bool dispatcherEnabled() const {
+        return engine::Stage::sharedInstance().getEventDispatcher().isEnabled();
+    }
 
     const Vec2 kMiddle{240.0f, 160.0f};
     engine::SilentAudioBackend* m_silent = nullptr;
@@ -288,7 +290,8 @@ TEST_F(PageLayerTest, PageArrivingWithoutCurtainsTakesInputAtTheEndOfTheEngineTr
         runActivePage(SceneMainMenu);
         g_heard.touches = 0;
         current()->runScene(ScenePuzzle, false, static_cast<TransitionTypes>(c.transition));
-        auto* running = dynamic_cast<engine::TransitionScene*>(engine::Stage::sharedInstance().getRunningScene());
+        auto* running =
+            dynamic_cast<engine::TransitionScene*>(engine::Stage::sharedInstance().getRunningScene());
         ASSERT_NE(running, nullptr) << c.transition;
         EXPECT_FLOAT_EQ(running->getDuration(), c.seconds) << c.transition;
         const float took = pokeUntilArrived(3.0f);

@@ -11,13 +11,14 @@
 namespace {
 
 using Region = KORVA_PaintHistory::Region;
-constexpr int kWidth = 300;   // not a multiple of the tile: the last column of tiles is narrower
+constexpr int kWidth = 300;  // not a multiple of the tile: the last column of tiles is narrower
 constexpr int kHeight = 200;
 constexpr int kTile = KORVA_PaintHistory::kTileSide;
 
 std::vector<uint8_t> snapshot(const KORVA_PaintHistory& history) {
-    return std::vector<uint8_t>(history.getPixels(),
-                                history.getPixels() + static_cast<size_t>(history.getWidth()) * history.getHeight() * 4);
+    return std::vector<uint8_t>(
+        history.getPixels(),
+        history.getPixels() + static_cast<size_t>(history.getWidth()) * history.getHeight() * 4);
 }
 
 /// Paints `region` of `history` (tile-aligned first) with `colour`, keeping what lies outside `box`.
@@ -27,10 +28,13 @@ bool paintBox(KORVA_PaintHistory& history, const Region& box, uint32_t colour) {
     for (int y = 0; y < aligned.height; ++y) {
         for (int x = 0; x < aligned.width; ++x) {
             const int gx = aligned.x + x, gy = aligned.y + y;
-            const uint8_t* old = history.getPixels() + (static_cast<size_t>(gy) * history.getWidth() + gx) * 4;
+            const uint8_t* old =
+                history.getPixels() + (static_cast<size_t>(gy) * history.getWidth() + gx) * 4;
             uint8_t* out = &pixels[(static_cast<size_t>(y) * aligned.width + x) * 4];
-            const bool inside = gx >= box.x && gx < box.x + box.width && gy >= box.y && gy < box.y + box.height;
-            for (int c = 0; c < 4; ++c) out[c] = inside ? static_cast<uint8_t>(colour >> (24 - 8 * c)) : old[c];
+            const bool inside =
+                gx >= box.x && gx < box.x + box.width && gy >= box.y && gy < box.y + box.height;
+            for (int c = 0; c < 4; ++c)
+                out[c] = inside ? static_cast<uint8_t>(colour >> (24 - 8 * c)) : old[c];
         }
     }
     return history.record(aligned, pixels.data());
@@ -107,10 +111,10 @@ TEST(PaintHistory, RegionsAreGrownToWholeTilesAndOthersAreRefused) {
     };
     const Case cases[] = {
         {{1, 1, 1, 1}, {0, 0, kTile, kTile}},
-        {{-30, -30, 40, 40}, {0, 0, kTile, kTile}},                         // cut at the painting's corner
+        {{-30, -30, 40, 40}, {0, 0, kTile, kTile}},  // cut at the painting's corner
         {{250, 150, 500, 500}, {3 * kTile, 2 * kTile, kWidth - 3 * kTile, kHeight - 2 * kTile}},
-        {{400, 10, 10, 10}, {}},                                            // beside the painting
-        {{10, 10, 0, 5}, {}},                                               // empty
+        {{400, 10, 10, 10}, {}},  // beside the painting
+        {{10, 10, 0, 5}, {}},     // empty
     };
     KORVA_PaintHistory history(kWidth, kHeight);
     for (const Case& c : cases) {

@@ -11,7 +11,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
-#include "harness/TestStage.h"
+#include "tests/harness/TestStage.h"
 
 using engine::Color4B;
 using engine::TouchPhase;

@@ -1,14 +1,14 @@
 /** @file KORVA_PanelLayer_test.cpp Message boxes and the pause panel on a real layer: button
  * placement, the back key and its hand-over, automatic closes, ducking, and the interrupted click. */
-#include "KORVA_PanelLayer.h"
+#include "KORVA/KORVA_PanelLayer.h"
 
-#include "KORVA_Button.h"
-#include "KORVA_KitTestSupport.h"
-#include "KORVA_LabelTTF.h"
-#include "KORVA_Layer.h"
-#include "KORVA_MessageBox.h"
-#include "KORVA_PauseBox.h"
-#include "KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_LabelTTF.h"
+#include "KORVA/KORVA_Layer.h"
+#include "KORVA/KORVA_MessageBox.h"
+#include "KORVA/KORVA_PauseBox.h"
+#include "KORVA/KORVA_SettingsKeys.h"
+#include "tests/KORVA/KORVA_KitTestSupport.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
  * screen: nothing on a panel reaches past its edges, and the picture is written to /tmp to look at.
  *
  * Each case gives the headless window its own size, so the cases also run together in one process. */
-#include "KORVA_Button.h"
-#include "KORVA_KidsControlPopUp.h"
-#include "KORVA_KitTestSupport.h"
-#include "KORVA_Layer.h"
-#include "KORVA_MessageBox.h"
-#include "KORVA_PauseBox.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_KidsControlPopUp.h"
+#include "KORVA/KORVA_Layer.h"
+#include "KORVA/KORVA_MessageBox.h"
+#include "KORVA/KORVA_PauseBox.h"
+#include "tests/KORVA/KORVA_KitTestSupport.h"
 
 namespace {
 

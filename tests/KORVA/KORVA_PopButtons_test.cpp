@@ -1,10 +1,10 @@
 /** @file KORVA_PopButtons_test.cpp The pop-up chooser under real touches: opening in turn with its pops,
  * choosing, taps ignored while animating, the row's spacing, disabling, and folded choices that
  * let touches through. Faces and choices are solid pictures, so what shows is read as pixels. */
-#include "KORVA_PopButtons.h"
+#include "KORVA/KORVA_PopButtons.h"
 
-#include "KORVA_KitTestSupport.h"
 #include "engine/scene/LayerColor.h"
+#include "tests/KORVA/KORVA_KitTestSupport.h"
 
 namespace {
 

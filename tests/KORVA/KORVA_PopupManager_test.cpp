@@ -1,7 +1,7 @@
 /** @file KORVA_PopupManager_test.cpp The pop-up scheduler's decisions on a real page, the rating and
  * promotion pop-ups answered with real taps through the parental gate, and what each way out
  * writes to the settings file on disk. */
-#include "KORVA_PopupManager.h"
+#include "KORVA/KORVA_PopupManager.h"
 
 #include <cstdio>
 #include <fstream>
@@ -10,22 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "BuildSettings.h"
-#include "KORVA_AdvManager.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_Button.h"
-#include "KORVA_KidsControlButton2.h"
-#include "KORVA_KidsControlPopUp.h"
-#include "harness/GateAnswer.h"
-#include "KORVA_KitTestSupport.h"
-#include "KORVA_LabelTTF.h"
-#include "KORVA_LocalizedString.h"
-#include "KORVA_MessageBox.h"
-#include "KORVA_PageLayer.h"
-#include "KORVA_PromoBox.h"
-#include "KORVA_SettingsKeys.h"
-#include "KORVA_VotePopup.h"
+#include "KORVA/KORVA_AdvManager.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_KidsControlButton2.h"
+#include "KORVA/KORVA_KidsControlPopUp.h"
+#include "KORVA/KORVA_LabelTTF.h"
+#include "KORVA/KORVA_LocalizedString.h"
+#include "KORVA/KORVA_MessageBox.h"
+#include "KORVA/KORVA_PageLayer.h"
+#include "KORVA/KORVA_PromoBox.h"
+#include "KORVA/KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_VotePopup.h"
 #include "engine/render/Image.h"
+#include "generated/BuildSettings.h"
+#include "tests/KORVA/KORVA_KitTestSupport.h"
+#include "tests/harness/GateAnswer.h"
 
 namespace {
 
@@ -145,8 +145,10 @@ protected:
         return gateOn(layer);
     }
     void answer(KORVA_KidsControlPopUp* gate, bool right) {
-        if (right) moonfable::test::tapGateAnswer(stage(), gate);
-        else moonfable::test::tapWrongGateKey(stage(), gate);
+        if (right)
+            moonfable::test::tapGateAnswer(stage(), gate);
+        else
+            moonfable::test::tapWrongGateKey(stage(), gate);
         stepSeconds(1.0f);
     }
     /// Three wrong answers: the gate closes without letting anything through. Then the minute in

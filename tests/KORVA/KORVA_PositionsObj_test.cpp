@@ -1,6 +1,6 @@
 /** @file KORVA_PositionsObj_test.cpp The picture layout read from the generated files and from
  * fixtures that hold its odd cases. */
-#include "KORVA_PositionsObj.h"
+#include "KORVA/KORVA_PositionsObj.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "KORVA/KORVA_PictureFiles.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/stage/Stage.h"
-#include "harness/TestStage.h"
+#include "tests/harness/TestStage.h"
 
 using engine::Size;
 using engine::Vec2;

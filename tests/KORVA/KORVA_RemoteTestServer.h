@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/ScratchFolder.h"
+#include "tests/harness/ScratchFolder.h"
 
 namespace remote_test {
 

@@ -1,5 +1,5 @@
 /** @file KORVA_SafeFileName_test.cpp Names from outside reduced to base names that stay in their folder. */
-#include "KORVA_SafeFileName.h"
+#include "KORVA/KORVA_SafeFileName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 /** @file KORVA_SkeletonNode_test.cpp The touchable skeleton on the headless stage with real touches. */
-#include "KORVA_SkeletonNode.h"
+#include "KORVA/KORVA_SkeletonNode.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "engine/spine/SkeletonBinary.h"
 #include "engine/spine/SkeletonJson.h"
 #include "engine/stage/Stage.h"
-#include "harness/TestStage.h"
+#include "tests/harness/TestStage.h"
 
 using engine::TouchPhase;
 using engine::Vec2;
@@ -50,7 +50,9 @@ protected:
         };
         engine::Stage::sharedInstance().getEventDispatcher().addListenerWithFixedPriority(m_below.get(), 1);
     }
-    void TearDown() override { engine::Stage::sharedInstance().getEventDispatcher().removeListener(m_below.get()); }
+    void TearDown() override {
+        engine::Stage::sharedInstance().getEventDispatcher().removeListener(m_below.get());
+    }
     KORVA_SkeletonNode* add(KORVA_SkeletonNode* node) {
         if (!node) return nullptr;
         node->setPosition(kOrigin);

@@ -1,6 +1,6 @@
 /** @file KORVA_Splash_test.cpp The splash's timeline on the stepped stage: logo and jingle, the
  * title fading in with the theme, the hand-over to the menu; with real generated assets. */
-#include "KORVA_Splash.h"
+#include "KORVA/KORVA_Splash.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_AudioEngine.h"
-#include "KORVA_NotificationNames.h"
-#include "KORVA_SkeletonNode.h"
+#include "KORVA/KORVA_AudioEngine.h"
+#include "KORVA/KORVA_NotificationNames.h"
+#include "KORVA/KORVA_SkeletonNode.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/event/NotificationCenter.h"
@@ -20,9 +20,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
-#include "harness/SceneTest.h"
-#include "harness/ScratchFolder.h"
-#include "harness/TestStage.h"
+#include "tests/harness/SceneTest.h"
+#include "tests/harness/ScratchFolder.h"
+#include "tests/harness/TestStage.h"
 
 using engine::SilentAudioOp;
 using engine::Size;

@@ -1,13 +1,13 @@
 /** @file KORVA_TouchObject_test.cpp Touch objects under real touches through the engine's dispatcher:
  * claiming, pass-through, transparent pixels read back from a real image, slide-outs, hold and the
  * modal interruption; plus the shadow. */
-#include "KORVA_TouchObject.h"
+#include "KORVA/KORVA_TouchObject.h"
 
-#include "KORVA_KitTestSupport.h"
-#include "KORVA_TouchObjectShadow.h"
+#include "KORVA/KORVA_TouchObjectShadow.h"
 #include "engine/action/DelayTime.h"
 #include "engine/event/Touch.h"
 #include "engine/render/Image.h"
+#include "tests/KORVA/KORVA_KitTestSupport.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 /** @file KORVA_UserDefault_test.cpp The desktop façade over the real settings file, and the key table. */
-#include "KORVA_UserDefault.h"
+#include "KORVA/KORVA_UserDefault.h"
 
 #include <gtest/gtest.h>
 
-#include "KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_SettingsKeys.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "harness/ScratchFolder.h"
+#include "tests/harness/ScratchFolder.h"
 
 using engine::KeyValueStore;
 namespace keys = settings_keys;

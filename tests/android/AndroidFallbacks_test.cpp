@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_BridgeANDROID.h"
-#include "KORVA_UserDefaultANDROID.h"
-#include "TestJvm.h"
+#include "KORVA/KORVA_BridgeANDROID.h"
+#include "KORVA/KORVA_UserDefaultANDROID.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "harness/ScratchFolder.h"
 #include "platform/android/JavaCallLayer.h"
 #include "platform/android/JavaVirtualMachine.h"
+#include "tests/android/TestJvm.h"
+#include "tests/harness/ScratchFolder.h"
 
 using namespace android_test;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "TestJvm.h"
+#include "tests/android/TestJvm.h"
 
 using namespace android_test;
 

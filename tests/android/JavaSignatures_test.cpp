@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_BridgeANDROID.h"
-#include "KORVA_UserDefaultANDROID.h"
+#include "KORVA/KORVA_BridgeANDROID.h"
+#include "KORVA/KORVA_UserDefaultANDROID.h"
 #include "platform/android/JavaCallLayer.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "KORVA_BridgeANDROID.h"
-#include "KORVA_UserDefault.h"
-#include "TestJvm.h"
+#include "KORVA/KORVA_BridgeANDROID.h"
+#include "KORVA/KORVA_UserDefault.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "harness/ScratchFolder.h"
 #include "platform/android/JavaCallLayer.h"
+#include "tests/android/TestJvm.h"
+#include "tests/harness/ScratchFolder.h"
 
 using namespace android_test;
 

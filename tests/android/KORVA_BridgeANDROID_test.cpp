@@ -1,13 +1,13 @@
 /** @file KORVA_BridgeANDROID_test.cpp Each Android request calls its static Java method with its
  * arguments and returns the Java side's answer. */
-#include "KORVA_BridgeANDROID.h"
+#include "KORVA/KORVA_BridgeANDROID.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "StandInsTest.h"
 #include "engine/stage/Stage.h"
+#include "tests/android/StandInsTest.h"
 
 using namespace android_test;
 

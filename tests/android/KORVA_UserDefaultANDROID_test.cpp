@@ -1,12 +1,12 @@
 /** @file KORVA_UserDefaultANDROID_test.cpp Scrambled values go to the Java side's static methods and
  * come back unchanged; app-group strings go through the bridge and into the plain store. */
-#include "KORVA_UserDefaultANDROID.h"
+#include "KORVA/KORVA_UserDefaultANDROID.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "StandInsTest.h"
+#include "tests/android/StandInsTest.h"
 
 using namespace android_test;
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_Bridge.h"
-#include "KORVA_NotificationNames.h"
-#include "KORVA_NotifyResponse.h"
-#include "KORVA_String.h"
-#include "StandInsTest.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_NotificationNames.h"
+#include "KORVA/KORVA_NotifyResponse.h"
+#include "KORVA/KORVA_String.h"
 #include "engine/event/NotificationCenter.h"
+#include "tests/android/StandInsTest.h"
 
 using namespace android_test;
 

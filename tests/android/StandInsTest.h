@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "TestJvm.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "harness/ScratchFolder.h"
+#include "tests/android/TestJvm.h"
+#include "tests/harness/ScratchFolder.h"
 
 namespace android_test {
 

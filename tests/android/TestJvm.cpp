@@ -1,5 +1,5 @@
 /** @file TestJvm.cpp One VM per test process, created from the JDK's libjvm. */
-#include "TestJvm.h"
+#include "tests/android/TestJvm.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,11 @@ using app::CommandLineOptions;
 TEST(CommandLineOptions, ReadsEveryOption) {
     CommandLineOptions options;
     std::string error;
-    ASSERT_TRUE(options.parse({"--headless", "--size", "1920x1080", "--frames", "60", "--screenshot", "/tmp/a.png",
-                               "--fullscreen", "--lang", "pt_BR", "--screenshot-dir", "/tmp/shots", "--demo",
-                               "puzzle", "--data-dir", "/tmp/data", "--version", "--mute", "music", "--mute", "effects",
-                               "--real-time"},
+    ASSERT_TRUE(options.parse({"--headless",       "--size",     "1920x1080",    "--frames", "60",
+                               "--screenshot",     "/tmp/a.png", "--fullscreen", "--lang",   "pt_BR",
+                               "--screenshot-dir", "/tmp/shots", "--demo",       "puzzle",   "--data-dir",
+                               "/tmp/data",        "--version",  "--mute",       "music",    "--mute",
+                               "effects",          "--real-time"},
                               error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -48,12 +49,16 @@ TEST(CommandLineOptions, TakesTheFourScreenShapesAndValuesAfterAnEqualsSign) {
     const struct {
         const char* size;
         int w, h;
-    } shapes[] = {{"1024x768", 1024, 768}, {"1280x800", 1280, 800}, {"1920x1080", 1920, 1080}, {"2340X1080", 2340, 1080},
+    } shapes[] = {{"1024x768", 1024, 768},
+                  {"1280x800", 1280, 800},
+                  {"1920x1080", 1920, 1080},
+                  {"2340X1080", 2340, 1080},
                   {"768x1024", 768, 1024}};
     for (const auto& shape : shapes) {
         CommandLineOptions options;
         std::string error;
-        ASSERT_TRUE(options.parse({std::string("--size=") + shape.size}, error)) << shape.size << ": " << error;
+        ASSERT_TRUE(options.parse({std::string("--size=") + shape.size}, error))
+            << shape.size << ": " << error;
         EXPECT_EQ(options.width, shape.w);
         EXPECT_EQ(options.height, shape.h);
     }
@@ -61,14 +66,41 @@ TEST(CommandLineOptions, TakesTheFourScreenShapesAndValuesAfterAnEqualsSign) {
 
 TEST(CommandLineOptions, RefusesBadValuesWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--size"}, {"--size", "1920"}, {"--size", "0x10"}, {"--size", "-5x10"}, {"--size", "99999x10"},
-        {"--size", "100x100"}, {"--size", "1920x1080x3"}, {"--frames"}, {"--frames", "0"}, {"--frames", "ten"},
-        {"--frames", "99999999999"}, {"--screenshot"}, {"--screenshot", ""}, {"--screenshot-dir"}, {"--data-dir", ""},
-        {"--lang"}, {"--lang", "C"}, {"--lang", "1x"}, {"--lang", "pt_BR.UTF-8"}, {"--lang", "de:en"},
-        {"--lang", "english"}, {"--lang", "de-"}, {"--lang", "de-BRAZIL"}, {"--lang", "../de"},
-        {"--lang", std::string(10240, 'a')}, {"--lang", "en-" + std::string(10240, 'b')}, {"--demo"},
-        {"--demo", "../x"}, {"--demo", "Puzzle!"},
-        {"--mute"}, {"--mute", "all"}, {"--what"}, {"--headless=yes"}, {"-x"}, {"puzzle"},
+        {"--size"},
+        {"--size", "1920"},
+        {"--size", "0x10"},
+        {"--size", "-5x10"},
+        {"--size", "99999x10"},
+        {"--size", "100x100"},
+        {"--size", "1920x1080x3"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "ten"},
+        {"--frames", "99999999999"},
+        {"--screenshot"},
+        {"--screenshot", ""},
+        {"--screenshot-dir"},
+        {"--data-dir", ""},
+        {"--lang"},
+        {"--lang", "C"},
+        {"--lang", "1x"},
+        {"--lang", "pt_BR.UTF-8"},
+        {"--lang", "de:en"},
+        {"--lang", "english"},
+        {"--lang", "de-"},
+        {"--lang", "de-BRAZIL"},
+        {"--lang", "../de"},
+        {"--lang", std::string(10240, 'a')},
+        {"--lang", "en-" + std::string(10240, 'b')},
+        {"--demo"},
+        {"--demo", "../x"},
+        {"--demo", "Puzzle!"},
+        {"--mute"},
+        {"--mute", "all"},
+        {"--what"},
+        {"--headless=yes"},
+        {"-x"},
+        {"puzzle"},
     };
     for (const auto& args : bad) {
         CommandLineOptions options;

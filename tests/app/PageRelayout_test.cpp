@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "KORVA_Button.h"
-#include "KORVA_KidsControlButton2.h"
-#include "KORVA_MaskedPaintNode.h"
-#include "PaintPageLayer.h"
-#include "engine/scene/LayerColor.h"
-#include "game/GamePageTest.h"
-#include "mainPageLayer.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_KidsControlButton2.h"
+#include "KORVA/KORVA_MaskedPaintNode.h"
 #include "app/desktop/DemoDriver.h"
-#include "puzzlePageLayer.h"
+#include "engine/scene/LayerColor.h"
+#include "game/PaintPageLayer.h"
+#include "game/mainPageLayer.h"
+#include "game/puzzlePageLayer.h"
+#include "tests/game/GamePageTest.h"
 
 using engine::Size;
 using namespace moonfable::test;
@@ -120,7 +120,9 @@ TEST_F(PageRelayoutTest, ShrinkingTheWindowOnTheColouringPageKeepsThePaintingAnd
         EXPECT_LE(s.getWinSize().width * s.getDesignScale(), frame.width + 0.5f);
         EXPECT_LE(s.getWinSize().height * s.getDesignScale(), frame.height + 0.5f);
         const std::pair<const char*, const engine::Node*> controls[] = {
-            {"back", page->getBackButton()}, {"save", page->getSaveButton()}, {"erase all", page->getEraseButton()}};
+            {"back", page->getBackButton()},
+            {"save", page->getSaveButton()},
+            {"erase all", page->getEraseButton()}};
         for (const auto& [name, control] : controls) {
             SCOPED_TRACE(name);
             ASSERT_NE(control, nullptr);
@@ -128,9 +130,8 @@ TEST_F(PageRelayoutTest, ShrinkingTheWindowOnTheColouringPageKeepsThePaintingAnd
             // Where the button's corners land in the window, in pixels from its lower-left corner.
             const engine::Vec2 low = control->convertToWorldSpace(engine::Vec2(0, 0));
             const engine::Vec2 high = control->convertToWorldSpace(engine::Vec2(size.width, size.height));
-            const engine::Vec2 origin(
-                (frame.width - s.getWinSize().width * s.getDesignScale()) / 2.0f,
-                (frame.height - s.getWinSize().height * s.getDesignScale()) / 2.0f);
+            const engine::Vec2 origin((frame.width - s.getWinSize().width * s.getDesignScale()) / 2.0f,
+                                      (frame.height - s.getWinSize().height * s.getDesignScale()) / 2.0f);
             for (const engine::Vec2& corner : {low, high}) {
                 const float x = origin.x + corner.x * s.getDesignScale();
                 const float y = origin.y + corner.y * s.getDesignScale();

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "StringFile.h"
+#include "tests/assetmedia/StringFile.h"
 
 namespace fs = std::filesystem;
 

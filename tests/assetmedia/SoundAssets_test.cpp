@@ -222,10 +222,18 @@ TEST(SoundGeneration, SecondRunGivesTheSameBytes) {
 TEST_F(Mixer, EveryCelebrationSoundAtOnceStaysUnderMinusOneDbfsInTheGamesMix) {
     // The finished puzzle's sounds, all started in the same instant at the game's effects level
     // (the music is ducked to nothing meanwhile): the loudest moment a celebration can have.
-    const char* const kCelebration[] = {"happy_win_long", "wow",  "applausi", "piecetap",
-                                        "balloon_pop_1",  "balloon_pop_2", "balloon_pop_3",
-                                        "balloon_deflating_1", "balloon_deflating_2", "balloon_deflating_3",
-                                        "ding", "ding2"};
+    const char* const kCelebration[] = {"happy_win_long",
+                                        "wow",
+                                        "applausi",
+                                        "piecetap",
+                                        "balloon_pop_1",
+                                        "balloon_pop_2",
+                                        "balloon_pop_3",
+                                        "balloon_deflating_1",
+                                        "balloon_deflating_2",
+                                        "balloon_deflating_3",
+                                        "ding",
+                                        "ding2"};
     std::vector<double> together;
     const auto add = [](const std::string& path, std::vector<double>& into) {
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());

@@ -4,10 +4,10 @@
 #include <map>
 #include <set>
 
-#include "KORVA_LocalizedString.h"
-#include "StringFile.h"
+#include "KORVA/KORVA_LocalizedString.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "tests/assetmedia/StringFile.h"
 
 namespace {
 

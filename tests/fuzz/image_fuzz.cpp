@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 
-#include "FuzzSupport.h"
 #include "engine/render/Image.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     moonfable::fuzz::setUp();

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "FuzzSupport.h"
 #include "engine/platform/KeyValueStore.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ std::vector<uint8_t> sealed(const uint8_t* bytes, size_t size) {
     putU32(file, 1);
     putU32(file, count);
     putU32(file, static_cast<uint32_t>(payloadSize));
-    putU32(file, static_cast<uint32_t>(::crc32(::crc32(0L, Z_NULL, 0), payload, static_cast<uInt>(payloadSize))));
+    putU32(file,
+           static_cast<uint32_t>(::crc32(::crc32(0L, Z_NULL, 0), payload, static_cast<uInt>(payloadSize))));
     file.insert(file.end(), payload, payload + payloadSize);
     return file;
 }

@@ -1,8 +1,8 @@
 /** @file layout_fuzz.cpp The button-position files and the picture layout files, each input given
  * to both readers under their own file names. */
-#include "FuzzSupport.h"
-#include "KORVA_PositionsObj.h"
-#include "MenuButtonPosObj.h"
+#include "KORVA/KORVA_PositionsObj.h"
+#include "game/MenuButtonPosObj.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     moonfable::fuzz::setUp();

@@ -4,11 +4,11 @@
  */
 #include <string>
 
-#include "FuzzSupport.h"
-#include "KORVA_MailChimpProvider.h"
+#include "KORVA/KORVA_MailChimpProvider.h"
 #include "engine/base/Ref.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     moonfable::fuzz::setUp();

@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "KORVA_AdvManager.h"
-#include "KORVA_MoreGamesList.h"
-#include "KORVA_SettingsKeys.h"
+#include "KORVA/KORVA_AdvManager.h"
+#include "KORVA/KORVA_MoreGamesList.h"
+#include "KORVA/KORVA_SettingsKeys.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/platform/KeyValueStore.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 namespace keys = settings_keys;
@@ -24,13 +24,13 @@ using Handler = void (KORVA_AdvManager::*)(engine::HttpClient&, const engine::Ht
 
 void forgetCache(KORVA_AdvManager& manager) {
     engine::KeyValueStore& store = engine::KeyValueStore::sharedInstance();
-    for (const char* key : {keys::kDataCheckFileAdv.name, keys::kDataCheckFileBanner.name,
-                            keys::kDataCheckFileStore.name, keys::kAdvImagesDownloaded.name,
-                            keys::kStoreImagesDownloaded.name}) {
+    for (const char* key :
+         {keys::kDataCheckFileAdv.name, keys::kDataCheckFileBanner.name, keys::kDataCheckFileStore.name,
+          keys::kAdvImagesDownloaded.name, keys::kStoreImagesDownloaded.name}) {
         store.removeKey(key);
     }
-    for (const std::string& name : {std::string("list_adv.xml"), std::string("list_banner.xml"),
-                                     manager.storeListFileName()}) {
+    for (const std::string& name :
+         {std::string("list_adv.xml"), std::string("list_banner.xml"), manager.storeListFileName()}) {
         std::remove((manager.getCachePath() + name).c_str());
     }
 }

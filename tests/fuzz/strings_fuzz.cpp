@@ -2,8 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "KORVA_LocalizedString.h"
+#include "KORVA/KORVA_LocalizedString.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     moonfable::fuzz::setUp();

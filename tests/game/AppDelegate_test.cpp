@@ -1,6 +1,6 @@
 /** @file AppDelegate_test.cpp Launch bookkeeping and the background/foreground steps, with the minute
  * clock stepped and the real settings file read back from disk. */
-#include "AppDelegate.h"
+#include "game/AppDelegate.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_NotificationNames.h"
-#include "KORVA_Splash.h"
-#include "KORVA_UserDefault.h"
+#include "KORVA/KORVA_NotificationNames.h"
+#include "KORVA/KORVA_Splash.h"
+#include "KORVA/KORVA_UserDefault.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/event/NotificationCenter.h"
@@ -19,9 +19,9 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
-#include "harness/SceneTest.h"
-#include "harness/ScratchFolder.h"
-#include "harness/TestStage.h"
+#include "tests/harness/SceneTest.h"
+#include "tests/harness/ScratchFolder.h"
+#include "tests/harness/TestStage.h"
 
 using engine::KeyValueStore;
 using namespace moonfable::test;
@@ -208,7 +208,8 @@ TEST_F(AppDelegateTest, EveryForegroundStartsANewSession) {
 TEST_F(AppDelegateTest, BackgroundPausesLoopAndSoundThenForegroundResumesThem) {
     CountingDelegate app;
     LifecycleListener listener;
-    const int id = engine::AudioEngine::sharedInstance().play(std::string(MOONFABLE_ASSETS_DIR) + "/transition.mp3");
+    const int id =
+        engine::AudioEngine::sharedInstance().play(std::string(MOONFABLE_ASSETS_DIR) + "/transition.mp3");
     ASSERT_NE(id, engine::AudioEngine::kInvalidId);
 
     app.applicationDidEnterBackground();

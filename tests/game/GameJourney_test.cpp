@@ -6,22 +6,22 @@
 #include <cstdint>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "GamePageTest.h"
-#include "KORVA_Button.h"
-#include "KORVA_PopupManager.h"
-#include "KORVA_SkeletonNode.h"
-#include "KORVA_TouchObjectShadow.h"
-#include "PaintPageLayer.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_PopupManager.h"
+#include "KORVA/KORVA_SkeletonNode.h"
+#include "KORVA/KORVA_TouchObjectShadow.h"
 #include "engine/base/Log.h"
-#include "engine/spine/SkeletonAnimationNode.h"
-#include "game/PuzzleProgress.h"
 #include "engine/base/Ref.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/Scene.h"
+#include "engine/spine/SkeletonAnimationNode.h"
 #include "engine/stage/Stage.h"
-#include "mainPageLayer.h"
-#include "puzzlePageLayer.h"
+#include "game/AppDelegate.h"
+#include "game/PaintPageLayer.h"
+#include "game/PuzzleProgress.h"
+#include "game/mainPageLayer.h"
+#include "game/puzzlePageLayer.h"
+#include "tests/game/GamePageTest.h"
 
 using engine::TouchPhase;
 using engine::Vec2;
@@ -67,9 +67,10 @@ protected:
     static void report(int round, int picture, const MemoryCount& counted) {
         const engine::LogLevel kept = engine::logLevel();
         engine::setLogLevel(engine::LogLevel::Info);
-        ENGINE_LOG_INFO("memory", "menu after round %d (picture %d): %lld live objects, %zu nodes, %zu textures, %zu KiB",
-                        round, picture, static_cast<long long>(counted.liveObjects), counted.nodes,
-                        counted.textures, counted.textureBytes / 1024);
+        ENGINE_LOG_INFO(
+            "memory", "menu after round %d (picture %d): %lld live objects, %zu nodes, %zu textures, %zu KiB",
+            round, picture, static_cast<long long>(counted.liveObjects), counted.nodes, counted.textures,
+            counted.textureBytes / 1024);
         engine::setLogLevel(kept);
     }
     /// Steps until the running scene is a settled page of type Page; nullptr after the timeout.

@@ -1,5 +1,5 @@
 /** @file GameManager_test.cpp The scene factory with the real pages and assets, and its fallbacks. */
-#include "GameManager.h"
+#include "game/GameManager.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_Button.h"
-#include "KORVA_SettingsKeys.h"
-#include "PaintPageLayer.h"
-#include "PaperToysScene.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_SettingsKeys.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
-#include "harness/ScratchFolder.h"
-#include "harness/TestStage.h"
-#include "mainPageLayer.h"
-#include "puzzlePageLayer.h"
+#include "game/PaintPageLayer.h"
+#include "game/PaperToysScene.h"
+#include "game/mainPageLayer.h"
+#include "game/puzzlePageLayer.h"
+#include "tests/harness/ScratchFolder.h"
+#include "tests/harness/TestStage.h"
 
 using namespace moonfable::test;
 
@@ -46,7 +46,9 @@ protected:
         if (scene == nullptr || scene->getChildrenCount() != 1) return nullptr;
         return dynamic_cast<KORVA_PageLayer*>(scene->getChildren().front());
     }
-    static KORVA_PageLayer* runningPage() { return pageOf(engine::Stage::sharedInstance().getRunningScene()); }
+    static KORVA_PageLayer* runningPage() {
+        return pageOf(engine::Stage::sharedInstance().getRunningScene());
+    }
 
     std::vector<std::string> m_searchPaths;
 };

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "GameManager.h"
-#include "KORVA_PageLayer.h"
+#include "KORVA/KORVA_PageLayer.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
-#include "harness/SceneTest.h"
+#include "game/GameManager.h"
+#include "tests/harness/SceneTest.h"
 
 namespace moonfable::test {
 

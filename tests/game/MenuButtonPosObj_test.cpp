@@ -1,5 +1,5 @@
 /** @file MenuButtonPosObj_test.cpp Reading a button-position file with odd scales. */
-#include "MenuButtonPosObj.h"
+#include "game/MenuButtonPosObj.h"
 
 #include <gtest/gtest.h>
 

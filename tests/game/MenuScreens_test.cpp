@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/KORVA_KitTestSupport.h"
-#include "KORVA_PopButtons.h"
-#include "ScrollableMenu.h"
+#include "KORVA/KORVA_PopButtons.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
+#include "game/ScrollableMenu.h"
+#include "tests/KORVA/KORVA_KitTestSupport.h"
 
 namespace {
 

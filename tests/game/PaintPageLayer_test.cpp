@@ -1,7 +1,7 @@
 /** @file PaintPageLayer_test.cpp The colouring page with the real haunted-house picture: layout on
  * every window shape, pens and their colours read back from the canvas, magic mode, erase-all,
  * saving through the bridge, the trip to the background and the ways back. */
-#include "PaintPageLayer.h"
+#include "game/PaintPageLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "GamePageTest.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_Button.h"
-#include "KORVA_KidsControlButton2.h"
-#include "KORVA_MaskedPaintNode.h"
-#include "KORVA_MessageBox.h"
-#include "KORVA_NotificationNames.h"
-#include "KORVA_NotifyResponse.h"
-#include "KORVA_PauseBox.h"
-#include "KORVA_PopButtons.h"
-#include "KORVA_SettingsKeys.h"
-#include "ScrollableMenu.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_KidsControlButton2.h"
+#include "KORVA/KORVA_MaskedPaintNode.h"
+#include "KORVA/KORVA_MessageBox.h"
+#include "KORVA/KORVA_NotificationNames.h"
+#include "KORVA/KORVA_NotifyResponse.h"
+#include "KORVA/KORVA_PauseBox.h"
+#include "KORVA/KORVA_PopButtons.h"
+#include "KORVA/KORVA_SettingsKeys.h"
 #include "engine/event/NotificationCenter.h"
 #include "engine/event/Touch.h"
 #include "engine/render/Image.h"
@@ -33,8 +31,10 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
-#include "mainPageLayer.h"
-#include "puzzlePageLayer.h"
+#include "game/ScrollableMenu.h"
+#include "game/mainPageLayer.h"
+#include "game/puzzlePageLayer.h"
+#include "tests/game/GamePageTest.h"
 
 using engine::Color4B;
 using engine::Size;
@@ -810,7 +810,8 @@ TEST_F(PaintPageTest, UndoAfterEraseAllBringsThePaintingBack) {
 class KeptPaintingTest : public PaintPageTest {
 protected:
     std::string keptFile(int picture) const {
-        return engine::FileUtils::sharedInstance().getWritablePath() + PaintPageLayer::keptPaintingFile(picture);
+        return engine::FileUtils::sharedInstance().getWritablePath() +
+               PaintPageLayer::keptPaintingFile(picture);
     }
     /// Leaves by the back button and lets the menu arrive.
     void leave(PaintPageLayer* page) {
@@ -956,7 +957,8 @@ TEST_F(KeptPaintingTest, TheMenuMarksOnlyPicturesWithAKeptPainting) {
     for (const KORVA_Button* button : menu->getPictureButtons()) {
         bool badge = false;
         for (const engine::Node* child : button->getChildren()) {
-            if (const auto* sprite = dynamic_cast<const engine::Sprite*>(child)) badge = badge || sprite->isVisible();
+            if (const auto* sprite = dynamic_cast<const engine::Sprite*>(child))
+                badge = badge || sprite->isVisible();
         }
         EXPECT_EQ(badge, button->getTag() == kHouse) << "picture " << button->getTag();
     }

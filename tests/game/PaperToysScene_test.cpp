@@ -1,6 +1,6 @@
 /** @file PaperToysScene_test.cpp The paper-toys page with the real button file: toy sizes per window
  * shape, each toy's PDF asked of the bridge, and the three ways back to the menu. */
-#include "PaperToysScene.h"
+#include "game/PaperToysScene.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "GamePageTest.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_Button.h"
-#include "MenuButtonPosObj.h"
-#include "mainPageLayer.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_Button.h"
+#include "game/MenuButtonPosObj.h"
+#include "game/mainPageLayer.h"
+#include "tests/game/GamePageTest.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -56,7 +56,8 @@ TEST_F(PaperToysTest, ToysLandWhereTheFileSaysAtTheSizeOfTheShape) {
             EXPECT_EQ(toys[i]->getTag(), file[i]->getKey());
             EXPECT_NEAR(toys[i]->getPositionX(), W * file[i]->getPosition().x / background.width, 0.01f);
             EXPECT_NEAR(toys[i]->getPositionY(), H - H * file[i]->getPosition().y / background.height, 0.01f);
-            EXPECT_NEAR(toys[i]->getBoundingBox().size.height, H / shape.divisor * file[i]->getScalatura(), 0.5f);
+            EXPECT_NEAR(toys[i]->getBoundingBox().size.height, H / shape.divisor * file[i]->getScalatura(),
+                        0.5f);
         }
     }
 }
@@ -74,8 +75,8 @@ TEST_F(PaperToysTest, EachTapAsksTheBridgeForThatToysPdf) {
     stage().tap(second->getPosition());
     stage().step();
     const std::string firstAsk = "getPaperToy|" + std::to_string(first->getTag());
-    EXPECT_EQ(pdfRequests(),
-              (std::vector<std::string>{firstAsk, firstAsk, "getPaperToy|" + std::to_string(second->getTag())}))
+    EXPECT_EQ(pdfRequests(), (std::vector<std::string>{firstAsk, firstAsk,
+                                                       "getPaperToy|" + std::to_string(second->getTag())}))
         << "the same toy twice asks twice";
 }
 

@@ -12,7 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
-#include "harness/TestStage.h"
+#include "tests/harness/TestStage.h"
 
 using engine::Color4B;
 using engine::Vec2;
@@ -45,7 +45,7 @@ protected:
         StageTest::SetUp();
         // One point per pixel, whatever shape an earlier test of this binary left.
         engine::Stage::sharedInstance().setDesignResolutionSize(static_cast<float>(stage().width()),
-                                                          static_cast<float>(stage().height()));
+                                                                static_cast<float>(stage().height()));
     }
 };
 

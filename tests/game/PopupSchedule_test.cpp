@@ -5,18 +5,18 @@
 
 #include <string>
 
-#include "AppDelegate.h"
-#include "GamePageTest.h"
-#include "KORVA_AdvManager.h"
-#include "KORVA_Bridge.h"
-#include "KORVA_Button.h"
-#include "KORVA_PopupManager.h"
-#include "KORVA_PromoBox.h"
-#include "KORVA_VotePopup.h"
+#include "KORVA/KORVA_AdvManager.h"
+#include "KORVA/KORVA_Bridge.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_PopupManager.h"
+#include "KORVA/KORVA_PromoBox.h"
+#include "KORVA/KORVA_VotePopup.h"
 #include "engine/render/Image.h"
-#include "harness/TestImages.h"
-#include "mainPageLayer.h"
-#include "puzzlePageLayer.h"
+#include "game/AppDelegate.h"
+#include "game/mainPageLayer.h"
+#include "game/puzzlePageLayer.h"
+#include "tests/game/GamePageTest.h"
+#include "tests/harness/TestImages.h"
 
 using engine::KeyValueStore;
 using namespace moonfable::test;

@@ -7,19 +7,19 @@
 
 #include <string>
 
-#include "GamePageTest.h"
-#include "KORVA_AdvManager.h"
-#include "KORVA_Button.h"
-#include "KORVA_KidsControlButton2.h"
-#include "KORVA_LabelTTF.h"
-#include "KORVA_LocalizedString.h"
-#include "KORVA_PopupManager.h"
-#include "KORVA_PromoBox.h"
-#include "KORVA_VotePopup.h"
+#include "KORVA/KORVA_AdvManager.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_KidsControlButton2.h"
+#include "KORVA/KORVA_LabelTTF.h"
+#include "KORVA/KORVA_LocalizedString.h"
+#include "KORVA/KORVA_PopupManager.h"
+#include "KORVA/KORVA_PromoBox.h"
+#include "KORVA/KORVA_VotePopup.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Image.h"
-#include "harness/TestImages.h"
-#include "mainPageLayer.h"
+#include "game/mainPageLayer.h"
+#include "tests/game/GamePageTest.h"
+#include "tests/harness/TestImages.h"
 
 using engine::Rect;
 using namespace moonfable::test;

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "GamePageTest.h"
 #include "KORVA/KORVA_Button.h"
 #include "KORVA/KORVA_InfoLayer.h"
 #include "KORVA/KORVA_PuzzleSizes.h"
@@ -19,13 +18,14 @@
 #include "KORVA/KORVA_TouchObjectShadow.h"
 #include "engine/event/Touch.h"
 #include "engine/platform/FileUtils.h"
-#include "harness/ScratchFolder.h"
 #include "engine/render/Image.h"
 #include "engine/spine/SkeletonAnimationNode.h"
 #include "game/PuzzleProgress.h"
 #include "game/PuzzleSizeChooser.h"
 #include "game/mainPageLayer.h"
 #include "game/puzzlePageLayer.h"
+#include "tests/game/GamePageTest.h"
+#include "tests/harness/ScratchFolder.h"
 
 using engine::Size;
 using engine::TouchPhase;

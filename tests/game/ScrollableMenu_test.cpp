@@ -1,15 +1,15 @@
 /** @file ScrollableMenu_test.cpp The clipped scrolling menu under real touches on a 480×320 screen:
  * alignment, the clip on screen and for touches, taps against drags, the spring-back rules of a
  * column and a row, a menu that does not scroll, and activation after a drag. */
-#include "ScrollableMenu.h"
+#include "game/ScrollableMenu.h"
 
 #include <utility>
 #include <vector>
 
-#include "KORVA/KORVA_KitTestSupport.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
+#include "tests/KORVA/KORVA_KitTestSupport.h"
 
 namespace {
 

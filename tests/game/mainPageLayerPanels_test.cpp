@@ -2,14 +2,14 @@
  * its panel once, over the menu, and the info panel knows whom to tell about the more-games switch. */
 #include <gtest/gtest.h>
 
-#include "GamePageTest.h"
-#include "KORVA_AdvManager.h"
-#include "KORVA_Button.h"
-#include "KORVA_InfoLayer.h"
-#include "KORVA_KidsControlPopUp.h"
-#include "harness/GateAnswer.h"
-#include "KORVA_MoreGamesPanel.h"
-#include "mainPageLayer.h"
+#include "KORVA/KORVA_AdvManager.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_InfoLayer.h"
+#include "KORVA/KORVA_KidsControlPopUp.h"
+#include "KORVA/KORVA_MoreGamesPanel.h"
+#include "game/mainPageLayer.h"
+#include "tests/game/GamePageTest.h"
+#include "tests/harness/GateAnswer.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ TEST_F(MainPagePanelsTest, InfoButtonOpensTheInfoPanelOnceThroughTheGate) {
     stage().tap(centreOnScreen(page->getInfoButton()));
     stepSeconds(1.2f);
     EXPECT_EQ(page->getChildByTag(KORVA_PageLayer::kInfoLayerTag), nullptr) << "not before the gate";
-    auto* gate = dynamic_cast<KORVA_KidsControlPopUp*>(page->getChildByTag(KORVA_KidsControlButton2::kGateTag));
+    auto* gate =
+        dynamic_cast<KORVA_KidsControlPopUp*>(page->getChildByTag(KORVA_KidsControlButton2::kGateTag));
     ASSERT_NE(gate, nullptr);
     moonfable::test::tapGateAnswer(stage(), gate);
     stage().step(1);
@@ -58,7 +59,8 @@ TEST_F(MainPagePanelsTest, PaperToysAskTheGateFirst) {
     ASSERT_NE(page->getPaperToysButton(), nullptr);
     stage().tap(centreOnScreen(page->getPaperToysButton()));
     stepSeconds(1.2f);
-    auto* gate = dynamic_cast<KORVA_KidsControlPopUp*>(page->getChildByTag(KORVA_KidsControlButton2::kGateTag));
+    auto* gate =
+        dynamic_cast<KORVA_KidsControlPopUp*>(page->getChildByTag(KORVA_KidsControlButton2::kGateTag));
     ASSERT_NE(gate, nullptr) << "the toys open files outside the game, so a parent is asked";
     stepSeconds(3.0f);
     EXPECT_TRUE(page->isRunning()) << "unanswered, the menu stays";

@@ -1,16 +1,16 @@
 /** @file mainPageLayer_test.cpp The main menu on the four window shapes, its entrance, and the way
  * into a puzzle, with the real button file and real touches. */
-#include "mainPageLayer.h"
+#include "game/mainPageLayer.h"
 
 #include <gtest/gtest.h>
 
-#include "GamePageTest.h"
-#include "KORVA_Button.h"
-#include "KORVA_LabelTTF.h"
-#include "KORVA_LocalizedString.h"
-#include "KORVA_MessageBox.h"
-#include "MenuButtonPosObj.h"
-#include "puzzlePageLayer.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_LabelTTF.h"
+#include "KORVA/KORVA_LocalizedString.h"
+#include "KORVA/KORVA_MessageBox.h"
+#include "game/MenuButtonPosObj.h"
+#include "game/puzzlePageLayer.h"
+#include "tests/game/GamePageTest.h"
 
 using engine::KeyCode;
 using engine::Size;

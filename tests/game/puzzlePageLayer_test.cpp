@@ -1,21 +1,21 @@
 /** @file puzzlePageLayer_test.cpp The puzzle with real pictures: scatter, drag, snap, completion,
  * the celebration and the paint button, all through injected touches on the stepped stage. */
-#include "puzzlePageLayer.h"
+#include "game/puzzlePageLayer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "GamePageTest.h"
-#include "KORVA_AudioEngine.h"
-#include "KORVA_Button.h"
-#include "KORVA_SkeletonNode.h"
-#include "KORVA_TouchObjectShadow.h"
-#include "PaintPageLayer.h"
+#include "KORVA/KORVA_AudioEngine.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_SkeletonNode.h"
+#include "KORVA/KORVA_TouchObjectShadow.h"
 #include "engine/event/Touch.h"
 #include "engine/spine/SkeletonAnimationNode.h"
-#include "mainPageLayer.h"
+#include "game/PaintPageLayer.h"
+#include "game/mainPageLayer.h"
+#include "tests/game/GamePageTest.h"
 
 using engine::Size;
 using engine::TouchPhase;

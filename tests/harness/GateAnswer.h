@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "KORVA_Button.h"
-#include "KORVA_KidsControlPopUp.h"
-#include "harness/TestStage.h"
+#include "KORVA/KORVA_Button.h"
+#include "KORVA/KORVA_KidsControlPopUp.h"
+#include "tests/harness/TestStage.h"
 
 namespace moonfable::test {
 

@@ -19,8 +19,8 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "harness/ScratchFolder.h"
-#include "harness/TestStage.h"
+#include "tests/harness/ScratchFolder.h"
+#include "tests/harness/TestStage.h"
 
 namespace moonfable::test {
 

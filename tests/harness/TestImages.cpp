@@ -1,5 +1,5 @@
 /** @file TestImages.cpp */
-#include "harness/TestImages.h"
+#include "tests/harness/TestImages.h"
 
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
@@ -10,7 +10,8 @@ engine::Image* solidImage(const engine::Color4B& color, int width, int height) {
     return paintedImage(width, height, [&](int, int) { return color; });
 }
 
-engine::Image* paintedImage(int width, int height, const std::function<engine::Color4B(int x, int y)>& paint) {
+engine::Image* paintedImage(int width, int height,
+                            const std::function<engine::Color4B(int x, int y)>& paint) {
     engine::Image* image = engine::Image::create();
     image->initWithRawData(nullptr, width, height, true);
     for (int y = 0; y < height; ++y) {

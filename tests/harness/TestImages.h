@@ -8,7 +8,7 @@
 namespace engine {
 class Image;
 class Texture2D;
-}
+}  // namespace engine
 
 namespace moonfable::test {
 

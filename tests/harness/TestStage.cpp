@@ -1,5 +1,5 @@
 /** @file TestStage.cpp */
-#include "harness/TestStage.h"
+#include "tests/harness/TestStage.h"
 
 #include <cstdlib>
 
@@ -14,7 +14,8 @@ namespace moonfable::test {
 TestStage& TestStage::start(int width, int height) {
     static TestStage* stage = nullptr;
     if (!stage) {
-        stage = new TestStage();  // never deleted: the GL context must outlive every static that holds GL objects
+        stage =
+            new TestStage();  // never deleted: the GL context must outlive every static that holds GL objects
         if (!stage->open(width, height)) {
             ADD_FAILURE() << "the headless engine did not start";
             std::abort();
@@ -61,7 +62,9 @@ void TestStage::reset() {
     engine::AutoreleasePool::sharedInstance().drain();
 }
 
-void TestStage::runScene(engine::Scene* scene) { engine::Stage::sharedInstance().replaceScene(scene); }
+void TestStage::runScene(engine::Scene* scene) {
+    engine::Stage::sharedInstance().replaceScene(scene);
+}
 
 void TestStage::step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) engine::Stage::sharedInstance().drawFrame(dt);

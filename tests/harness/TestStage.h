@@ -45,7 +45,7 @@
 namespace engine {
 class RenderTexture;
 class Scene;
-}
+}  // namespace engine
 namespace platform {
 class DesktopHost;
 }
@@ -73,8 +73,8 @@ public:
 
     engine::SteppedClock& clock() { return m_clock; }
 
-    engine::RefPtr<engine::Image> screenshot();        ///< what the screen shows, top row first
-    engine::Color4B pixelAt(int x, int y);             ///< (x, y) from the bottom-left, as points are
+    engine::RefPtr<engine::Image> screenshot();  ///< what the screen shows, top row first
+    engine::Color4B pixelAt(int x, int y);       ///< (x, y) from the bottom-left, as points are
     /// One pixel of `texture`, (x, y) from its bottom-left, straight alpha; transparent black on failure.
     engine::Color4B pixelAt(engine::RenderTexture* texture, int x, int y);
     int width() const { return m_width; }

@@ -27,14 +27,14 @@
 #include <thread>
 #include <vector>
 
-#include "KORVA_MaskedPaintNode.h"
-#include "KORVA_UserDefault.h"
+#include "KORVA/KORVA_MaskedPaintNode.h"
+#include "KORVA/KORVA_UserDefault.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Image.h"
-#include "harness/ScratchFolder.h"
+#include "tests/harness/ScratchFolder.h"
 
 using engine::KeyValueStore;
 

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "harness/ScratchFolder.h"
+#include "tests/harness/ScratchFolder.h"
 
 namespace reliability_test {
 

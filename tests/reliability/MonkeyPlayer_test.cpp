@@ -27,19 +27,16 @@
 #include <typeinfo>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "FaultServers.h"
-#include "GameManager.h"
-#include "KORVA_AdvManager.h"
-#include "KORVA_KidsControlButton2.h"
-#include "KORVA_Layer.h"
-#include "KORVA_MaskedPaintNode.h"
-#include "KORVA_MessageBox.h"
-#include "KORVA_PageLayer.h"
-#include "KORVA_Splash.h"
-#include "KORVA_TouchObject.h"
-#include "KORVA_VotePopup.h"
-#include "PromotionLists.h"
+#include "KORVA/KORVA_AdvManager.h"
+#include "KORVA/KORVA_KidsControlButton2.h"
+#include "KORVA/KORVA_Layer.h"
+#include "KORVA/KORVA_MaskedPaintNode.h"
+#include "KORVA/KORVA_MessageBox.h"
+#include "KORVA/KORVA_PageLayer.h"
+#include "KORVA/KORVA_Splash.h"
+#include "KORVA/KORVA_TouchObject.h"
+#include "KORVA/KORVA_VotePopup.h"
+#include "app/PageRelayout.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Log.h"
@@ -50,10 +47,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/stage/Stage.h"
-#include "harness/SceneTest.h"
-#include "harness/ScratchFolder.h"
-#include "harness/TestStage.h"
-#include "app/PageRelayout.h"
+#include "game/AppDelegate.h"
+#include "game/GameManager.h"
+#include "tests/harness/SceneTest.h"
+#include "tests/harness/ScratchFolder.h"
+#include "tests/harness/TestStage.h"
+#include "tests/reliability/FaultServers.h"
+#include "tests/reliability/PromotionLists.h"
 
 using engine::KeyValueStore;
 using engine::TouchPhase;
@@ -314,7 +314,7 @@ private:
             m_relayout.apply(width, height);
         } else {
             engine::Stage::sharedInstance().setDesignResolutionSize(static_cast<float>(width),
-                                                              static_cast<float>(height));
+                                                                    static_cast<float>(height));
         }
     }
 

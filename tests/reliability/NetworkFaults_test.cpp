@@ -17,11 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "FaultServers.h"
-#include "KORVA_AdvManager.h"
-#include "KORVA_SettingsKeys.h"
-#include "PromotionLists.h"
+#include "KORVA/KORVA_AdvManager.h"
+#include "KORVA/KORVA_SettingsKeys.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Log.h"
@@ -32,8 +29,11 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Sprite.h"
-#include "harness/ScratchFolder.h"
-#include "harness/TestStage.h"
+#include "game/AppDelegate.h"
+#include "tests/harness/ScratchFolder.h"
+#include "tests/harness/TestStage.h"
+#include "tests/reliability/FaultServers.h"
+#include "tests/reliability/PromotionLists.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "FaultServers.h"
-#include "KORVA_AdvManager.h"
+#include "KORVA/KORVA_AdvManager.h"
 #include "engine/render/Image.h"
+#include "tests/reliability/FaultServers.h"
 
 namespace reliability_test {
 

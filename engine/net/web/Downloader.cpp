@@ -12,9 +12,13 @@ std::string& caPath() {
 }
 }  // namespace
 
-void Downloader::setDefaultCaFile(const std::string& path) { caPath() = path; }
+void Downloader::setDefaultCaFile(const std::string& path) {
+    caPath() = path;
+}
 
-std::string Downloader::defaultCaFile() { return caPath(); }
+std::string Downloader::defaultCaFile() {
+    return caPath();
+}
 
 DownloadResult Downloader::fetch(const std::string& url, const DownloadOptions& options) {
     DownloadResult result;

@@ -25,9 +25,12 @@ constexpr int kMillisecondsPerSecond = 1000;
 
 const char* methodName(HttpRequest::Method method) {
     switch (method) {
-        case HttpRequest::Method::Get: return "GET";
-        case HttpRequest::Method::Post: return "POST";
-        case HttpRequest::Method::Put: return "PUT";
+        case HttpRequest::Method::Get:
+            return "GET";
+        case HttpRequest::Method::Post:
+            return "POST";
+        case HttpRequest::Method::Put:
+            return "PUT";
     }
     return "GET";
 }
@@ -110,9 +113,13 @@ HttpClient::~HttpClient() {
     m_self.reset();
 }
 
-void HttpClient::setSettings(const Settings& settings) { m_settings = settings; }
+void HttpClient::setSettings(const Settings& settings) {
+    m_settings = settings;
+}
 
-HttpClient::Settings HttpClient::getSettings() const { return m_settings; }
+HttpClient::Settings HttpClient::getSettings() const {
+    return m_settings;
+}
 
 void HttpClient::send(HttpRequest request, Completion completion) {
     auto transfer = std::make_unique<Worker::Transfer>();

@@ -13,13 +13,13 @@ constexpr const char* kIdeographFace = "/fonts/DroidSansFallbackFull.ttf";
 constexpr const char* kAlphabetFace = "/fonts/DejaVuSans.ttf";
 
 bool isIdeographic(char32_t c) {
-    return (c >= 0x1100 && c <= 0x11FF) ||   // Hangul jamo
-           (c >= 0x2E80 && c <= 0x9FFF) ||   // CJK radicals, kana, ideographs
-           (c >= 0xA960 && c <= 0xA97F) ||   // Hangul jamo extended
-           (c >= 0xAC00 && c <= 0xD7FF) ||   // Hangul syllables
-           (c >= 0xF900 && c <= 0xFAFF) ||   // compatibility ideographs
-           (c >= 0xFF00 && c <= 0xFFEF) ||   // full-width forms
-           (c >= 0x20000 && c <= 0x3FFFF);   // ideograph extensions
+    return (c >= 0x1100 && c <= 0x11FF) ||  // Hangul jamo
+           (c >= 0x2E80 && c <= 0x9FFF) ||  // CJK radicals, kana, ideographs
+           (c >= 0xA960 && c <= 0xA97F) ||  // Hangul jamo extended
+           (c >= 0xAC00 && c <= 0xD7FF) ||  // Hangul syllables
+           (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+           (c >= 0xFF00 && c <= 0xFFEF) ||  // full-width forms
+           (c >= 0x20000 && c <= 0x3FFFF);  // ideograph extensions
 }
 }  // namespace
 

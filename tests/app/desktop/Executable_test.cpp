@@ -1,11 +1,10 @@
 /** @file Executable_test.cpp The real `moonfable` executable as a player, a tester and a script start
  * it: its options, its exit statuses, and the demos' screenshots decoded from disk. */
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "BuildSettings.h"
 #include "engine/render/Image.h"
-#include "harness/ScratchFolder.h"
+#include "generated/BuildSettings.h"
+#include "tests/harness/ScratchFolder.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -49,8 +48,10 @@ Outcome runGame(const ScratchFolder& folder, const std::vector<std::string>& arg
     const std::string errPath = folder.file("stderr.txt");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     pid_t pid = -1;
     const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -132,16 +133,19 @@ protected:
         if (value != nullptr) into = value;
     }
     static void restoreEnv(const char* name, const std::optional<std::string>& value) {
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
 
     /// Plays `demo` headless at 1024×768 and checks every screenshot it wrote, in order.
     void playAndCheck(const std::string& demo, size_t fewestShots) {
         if (!knowsDemo(m_folder, demo)) GTEST_SKIP() << "this build has no --demo " << demo;
         const std::string shots = m_folder.file("shots");
-        const Outcome outcome = runGame(m_folder, {"--headless", "--size", "1024x768", "--demo", demo,
-                                                   "--screenshot-dir", shots, "--data-dir", m_folder.file("data")});
+        const Outcome outcome =
+            runGame(m_folder, {"--headless", "--size", "1024x768", "--demo", demo, "--screenshot-dir", shots,
+                               "--data-dir", m_folder.file("data")});
         ASSERT_EQ(outcome.status, 0) << outcome.err;
         const std::vector<std::string> files = screenshotsOf(shots);
         ASSERT_GE(files.size(), fewestShots);
@@ -207,7 +211,8 @@ TEST_F(ExecutableTest, ABadOptionOrValueSaysWhatIsWrongAndEndsWithStatusTwo) {
 TEST_F(ExecutableTest, AHeadlessRunEndsOnItsOwnWithTheSettingsOnDisk) {
     const std::string data = m_folder.file("data");
     const std::string shot = m_folder.file("last.png");
-    const Outcome outcome = runGame(m_folder, {"--headless", "--frames", "30", "--screenshot", shot, "--data-dir", data});
+    const Outcome outcome =
+        runGame(m_folder, {"--headless", "--frames", "30", "--screenshot", shot, "--data-dir", data});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_TRUE(fs::exists(data + "/settings.kvs"));
     engine::RefPtr<engine::Image> image(engine::Image::createWithImageFile(shot));
@@ -236,8 +241,9 @@ TEST_F(ExecutableTest, PaintDemoScreenshotsShowEachStepOfTheColouringAndTheEndKe
 
 TEST_F(ExecutableTest, RecordingSavesEveryNthFrameBesideTheScreenshots) {
     const std::string shots = m_folder.file("shots");
-    const Outcome outcome = runGame(m_folder, {"--headless", "--size", "640x480", "--demo", "menu", "--screenshot-dir",
-                                               shots, "--record-every", "60", "--data-dir", m_folder.file("data")});
+    const Outcome outcome =
+        runGame(m_folder, {"--headless", "--size", "640x480", "--demo", "menu", "--screenshot-dir", shots,
+                           "--record-every", "60", "--data-dir", m_folder.file("data")});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const std::vector<std::string> frames = screenshotsOf(shots + "/frames");
     ASSERT_GE(frames.size(), 3u);

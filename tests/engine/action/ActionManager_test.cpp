@@ -1,9 +1,9 @@
 /** @file ActionManager_test.cpp Tags, stopping, pausing with the target, cleanup and ownership. */
-#include "ActionTestScene.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/MoveBy.h"
 #include "engine/action/Sequence.h"
+#include "tests/engine/action/ActionTestScene.h"
 
 namespace engine::test {
 namespace {

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "ActionTestScene.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/EaseActions.h"
@@ -15,6 +14,7 @@
 #include "engine/action/RotateTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/action/Spawn.h"
+#include "tests/engine/action/ActionTestScene.h"
 
 namespace engine::test {
 namespace {

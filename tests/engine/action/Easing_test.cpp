@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "ActionTestScene.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/MoveBy.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/ScaleTo.h"
+#include "tests/engine/action/ActionTestScene.h"
 
 namespace engine::test {
 namespace {

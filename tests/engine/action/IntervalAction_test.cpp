@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "ActionTestScene.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/FadeIn.h"
@@ -21,6 +20,7 @@
 #include "engine/action/Show.h"
 #include "engine/action/TintBy.h"
 #include "engine/action/TintTo.h"
+#include "tests/engine/action/ActionTestScene.h"
 
 namespace engine::test {
 namespace {

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <thread>
 
-#include "AudioTestSounds.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/audio/SoundDuration.h"
 #include "engine/base/Scheduler.h"
+#include "tests/engine/audio/AudioTestSounds.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "harness/ScratchFolder.h"
+#include "tests/harness/ScratchFolder.h"
 
 namespace audio_test {
 
@@ -36,6 +36,8 @@ inline std::string makeTempDir() {
     return path.empty() ? path : path.substr(0, path.size() - 1);
 }
 /// Removes the suite's folder with every tone in it.
-inline void removeTempDir() { suiteFolder().reset(); }
+inline void removeTempDir() {
+    suiteFolder().reset();
+}
 
 }  // namespace audio_test

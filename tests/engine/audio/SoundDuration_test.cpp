@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "AudioTestSounds.h"
+#include "tests/engine/audio/AudioTestSounds.h"
 
 namespace {
 

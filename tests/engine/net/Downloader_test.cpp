@@ -5,8 +5,8 @@
 
 #include <future>
 
-#include "TestHttpsServers.h"
 #include "engine/base/Log.h"
+#include "tests/engine/net/TestHttpsServers.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <thread>
 
-#include "TestHttpsServers.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
+#include "tests/engine/net/TestHttpsServers.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "harness/ScratchFolder.h"
+#include "tests/harness/ScratchFolder.h"
 
 namespace net_test {
 

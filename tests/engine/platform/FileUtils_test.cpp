@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "harness/ScratchFolder.h"
+#include "tests/harness/ScratchFolder.h"
 
 using engine::FileUtils;
 

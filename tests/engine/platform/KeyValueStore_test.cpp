@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "engine/platform/FileUtils.h"
-#include "harness/ScratchFolder.h"
+#include "tests/harness/ScratchFolder.h"
 
 using engine::FileUtils;
 using engine::KeyValueStore;

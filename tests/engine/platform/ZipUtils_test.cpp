@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/platform/FileUtils.h"
-#include "harness/ScratchFolder.h"
+#include "tests/harness/ScratchFolder.h"
 
 using engine::ZipUtils;
 using Result = engine::ZipUtils::Result;

@@ -1,4 +1,5 @@
-/** @file ClippingNode_test.cpp Stencil clipping checked by pixels: inverted, alpha threshold, nesting, offscreen. */
+/** @file ClippingNode_test.cpp Stencil clipping checked by pixels: inverted, alpha threshold, nesting,
+ * offscreen. */
 #include "engine/scene/ClippingNode.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "harness/TestImages.h"
-#include "harness/TestStage.h"
+#include "tests/harness/TestImages.h"
+#include "tests/harness/TestStage.h"
 
 using engine::ClippingNode;
 using engine::Color4B;
@@ -78,8 +79,10 @@ TEST_F(ClippingNodeTest, MaskPixelsNotAboveTheAlphaThresholdLeaveNoStencil) {
         clip->setAlphaThreshold(c.threshold);
         clip->setInverted(c.inverted);
         show(clip);
-        EXPECT_EQ(stage().pixelAt(45, 50), c.left) << "threshold " << c.threshold << " inverted " << c.inverted;
-        EXPECT_EQ(stage().pixelAt(55, 50), c.right) << "threshold " << c.threshold << " inverted " << c.inverted;
+        EXPECT_EQ(stage().pixelAt(45, 50), c.left)
+            << "threshold " << c.threshold << " inverted " << c.inverted;
+        EXPECT_EQ(stage().pixelAt(55, 50), c.right)
+            << "threshold " << c.threshold << " inverted " << c.inverted;
     }
 }
 
@@ -87,7 +90,8 @@ TEST_F(ClippingNodeTest, NestedClippingShowsOnlyTheOverlap) {
     ClippingNode* outer = ClippingNode::create(square(kRed, 0.0f, 0.0f, 60.0f));
     ClippingNode* inner = redClip(square(kRed, 40.0f, 40.0f, 60.0f));
     outer->addChild(inner);
-    engine::Sprite* afterInner = engine::Sprite::createWithTexture(exactTexture(solidImage(Color4B(0, 0, 255, 255), 100, 10)));
+    engine::Sprite* afterInner =
+        engine::Sprite::createWithTexture(exactTexture(solidImage(Color4B(0, 0, 255, 255), 100, 10)));
     afterInner->setAnchorPoint(engine::Vec2::zero());
     afterInner->setPosition(0.0f, 100.0f - 10.0f - 40.0f);  // y 50..59: inside the outer clip only
     outer->addChild(afterInner, 1);
@@ -95,12 +99,14 @@ TEST_F(ClippingNodeTest, NestedClippingShowsOnlyTheOverlap) {
     EXPECT_EQ(stage().pixelAt(45, 45), kRed) << "inside both";
     EXPECT_EQ(stage().pixelAt(20, 20), kBlack) << "inside the outer only: the inner clip hides it";
     EXPECT_EQ(stage().pixelAt(80, 80), kBlack) << "inside the inner only";
-    EXPECT_EQ(stage().pixelAt(10, 55), Color4B(0, 0, 255, 255)) << "after the inner clip ends, the outer one still clips";
+    EXPECT_EQ(stage().pixelAt(10, 55), Color4B(0, 0, 255, 255))
+        << "after the inner clip ends, the outer one still clips";
     EXPECT_EQ(stage().pixelAt(70, 55), kBlack);
 }
 
 TEST_F(ClippingNodeTest, WorksInsideARenderTextureWithAStencilBuffer) {
-    engine::RenderTexture* rt = engine::RenderTexture::create(64, 64, engine::RenderTexture::DepthStencil::Depth24Stencil8);
+    engine::RenderTexture* rt =
+        engine::RenderTexture::create(64, 64, engine::RenderTexture::DepthStencil::Depth24Stencil8);
     ASSERT_NE(rt, nullptr);
     ASSERT_TRUE(rt->hasStencil());
     engine::RefPtr<engine::RenderTexture> keep(rt);

@@ -8,8 +8,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
-#include "harness/TestImages.h"
-#include "harness/TestStage.h"
+#include "tests/harness/TestImages.h"
+#include "tests/harness/TestStage.h"
 
 using engine::Color4B;
 using namespace moonfable::test;
@@ -37,20 +37,21 @@ public:
     explicit PointNode(engine::GLProgram* program) : m_program(program) {}
     void draw(engine::Renderer& renderer, const engine::AffineTransform& transform) override {
         engine::GLProgram* program = m_program.get();
-        renderer.addCustom(transform, [program](const engine::Mat4& modelView, const engine::Mat4& projection) {
-            static const GLfloat origin[2] = {0.0f, 0.0f};
-            program->use();
-            program->setUniformsForBuiltins(modelView, projection);
-            program->setUniform4f("u_color", 0.0f, 0.5f, 0.0f, 0.0f);
-            glBlendFunc(GL_ONE, GL_ONE);
-            glBindBuffer(GL_ARRAY_BUFFER, 0);
-            glEnableVertexAttribArray(0);
-            glEnableVertexAttribArray(5);
-            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, origin);
-            glDrawArrays(GL_POINTS, 0, 1);
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(0, 0, 1, 1);
-        });
+        renderer.addCustom(transform,
+                           [program](const engine::Mat4& modelView, const engine::Mat4& projection) {
+                               static const GLfloat origin[2] = {0.0f, 0.0f};
+                               program->use();
+                               program->setUniformsForBuiltins(modelView, projection);
+                               program->setUniform4f("u_color", 0.0f, 0.5f, 0.0f, 0.0f);
+                               glBlendFunc(GL_ONE, GL_ONE);
+                               glBindBuffer(GL_ARRAY_BUFFER, 0);
+                               glEnableVertexAttribArray(0);
+                               glEnableVertexAttribArray(5);
+                               glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, origin);
+                               glDrawArrays(GL_POINTS, 0, 1);
+                               glEnable(GL_SCISSOR_TEST);
+                               glScissor(0, 0, 1, 1);
+                           });
     }
 
 private:
@@ -72,7 +73,8 @@ TEST_F(CustomCommandTest, PointsDrawWithTheirOwnBlendAndTheNextSpriteBlendsNorma
     points->setPosition(50.0f, 50.0f);  // the point is drawn at the node's origin through its model-view
     scene->addChild(points);
     // Half-transparent blue after the custom command, away from the point.
-    engine::Sprite* sprite = engine::Sprite::createWithTexture(exactTexture(solidImage(Color4B(0, 0, 255, 128), 10, 10)));
+    engine::Sprite* sprite =
+        engine::Sprite::createWithTexture(exactTexture(solidImage(Color4B(0, 0, 255, 128), 10, 10)));
     sprite->setAnchorPoint(engine::Vec2::zero());
     sprite->setPosition(100.0f, 100.0f);
     scene->addChild(sprite);
@@ -95,11 +97,14 @@ TEST_F(CustomCommandTest, RunsAtItsPlaceInTheQueue) {
     stage().runScene(scene);
     engine::Renderer& renderer = engine::Stage::sharedInstance().getRenderer();
     std::vector<int> order;
-    renderer.addCustom(engine::AffineTransform::identity(), [&](const engine::Mat4&, const engine::Mat4&) { order.push_back(1); });
+    renderer.addCustom(engine::AffineTransform::identity(),
+                       [&](const engine::Mat4&, const engine::Mat4&) { order.push_back(1); });
     renderer.pushGroup();
-    renderer.addCustom(engine::AffineTransform::identity(), [&](const engine::Mat4&, const engine::Mat4&) { order.push_back(2); });
+    renderer.addCustom(engine::AffineTransform::identity(),
+                       [&](const engine::Mat4&, const engine::Mat4&) { order.push_back(2); });
     renderer.popGroup();
-    renderer.addCustom(engine::AffineTransform::identity(), [&](const engine::Mat4&, const engine::Mat4&) { order.push_back(3); });
+    renderer.addCustom(engine::AffineTransform::identity(),
+                       [&](const engine::Mat4&, const engine::Mat4&) { order.push_back(3); });
     renderer.render();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }

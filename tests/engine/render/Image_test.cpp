@@ -16,8 +16,9 @@ void fillChecker(Image& image, int w, int h) {
     image.initWithRawData(nullptr, w, h, true);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            image.setPixel(x, y, Color4B(static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 40),
-                                         (x + y) % 2 ? 255 : 0, static_cast<uint8_t>(50 + x + y)));
+            image.setPixel(x, y,
+                           Color4B(static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 40),
+                                   (x + y) % 2 ? 255 : 0, static_cast<uint8_t>(50 + x + y)));
         }
     }
 }
@@ -106,7 +107,8 @@ TEST(Image, HuffmanTablesWithTooManyCodesAreRefusedBeforeDecoding) {
     std::vector<uint8_t> afterStray = good;
     afterStray.insert(afterStray.end() - 2, table.begin(), table.end());
     const std::vector<uint8_t> stray = {0xFF, 0xFF, 0xFF, 0x00, 0x00};
-    afterStray.insert(afterStray.end() - 2 - static_cast<std::ptrdiff_t>(table.size()), stray.begin(), stray.end());
+    afterStray.insert(afterStray.end() - 2 - static_cast<std::ptrdiff_t>(table.size()), stray.begin(),
+                      stray.end());
 
     for (const std::vector<uint8_t>* bad : {&header, &afterScan, &afterStray}) {
         Image refused;
@@ -138,7 +140,7 @@ TEST(Image, AFewBytesClaimingGigabytesAreRefusedBeforeDecoding) {
     Image source;
     fillChecker(source, 8, 8);
     const std::vector<uint8_t> png = source.encodePng();
-    constexpr size_t kWidthAt = 16;      // in the header chunk, big-endian
+    constexpr size_t kWidthAt = 16;       // in the header chunk, big-endian
     constexpr size_t kDataLengthAt = 33;  // the compressed-data chunk that follows the header
     ASSERT_GT(png.size(), kDataLengthAt + 8);
     ASSERT_EQ(std::string(png.begin() + kDataLengthAt + 4, png.begin() + kDataLengthAt + 8), "IDAT");

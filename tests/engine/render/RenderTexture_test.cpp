@@ -11,8 +11,8 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "harness/TestImages.h"
-#include "harness/TestStage.h"
+#include "tests/harness/TestImages.h"
+#include "tests/harness/TestStage.h"
 
 using engine::Color4B;
 using engine::Color4F;
@@ -34,7 +34,8 @@ protected:
         return rt;
     }
     /// Draws a `w`×`h` square of `color` with its bottom-left corner at (x, y) into `rt`.
-    static void paint(RenderTexture* rt, const Color4B& color, float x, float y, float w = 10.0f, float h = 10.0f) {
+    static void paint(RenderTexture* rt, const Color4B& color, float x, float y, float w = 10.0f,
+                      float h = 10.0f) {
         engine::LayerColor* square = engine::LayerColor::create(color, w, h);
         square->setPosition(x, y);
         rt->begin();
@@ -42,7 +43,9 @@ protected:
         rt->end();
     }
     /// Pixel of an image read back from a render texture, with y counted from the bottom.
-    static Color4B at(const engine::Image* image, int x, int y) { return image->getPixel(x, image->getHeight() - 1 - y); }
+    static Color4B at(const engine::Image* image, int x, int y) {
+        return image->getPixel(x, image->getHeight() - 1 - y);
+    }
 
     engine::RefPtr<RenderTexture> m_held;
 };
@@ -80,7 +83,8 @@ TEST_F(RenderTextureTest, SavedPngReloadsWithIdenticalPixels) {
     engine::FileUtils::sharedInstance().setWritablePath(folder);
     RenderTexture* rt = makeTarget();
     paint(rt, kRed, 0.0f, 0.0f, 64.0f, 32.0f);
-    paint(rt, Color4B(0, 0, 255, 128), 16.0f, 16.0f, 32.0f, 32.0f);  // half-transparent over red and over nothing
+    paint(rt, Color4B(0, 0, 255, 128), 16.0f, 16.0f, 32.0f,
+          32.0f);  // half-transparent over red and over nothing
     const engine::RefPtr<engine::Image> before(rt->readImage());
     ASSERT_TRUE(before);
     ASSERT_TRUE(rt->saveToFile("DrawingTexture.png"));
@@ -98,7 +102,7 @@ TEST_F(RenderTextureTest, ItsSpriteShowsTheTextureTheRightWayUp) {
     rt->setPosition(100.0f, 100.0f);  // anchored in the middle: covers 68..131
     scene->addChild(rt);
     stage().runScene(scene);
-    paint(rt, kRed, 0.0f, 54.0f);   // top-left corner of the picture
+    paint(rt, kRed, 0.0f, 54.0f);    // top-left corner of the picture
     paint(rt, kGreen, 54.0f, 0.0f);  // bottom-right corner
     stage().step();
     EXPECT_EQ(stage().pixelAt(70, 128), kRed);

@@ -11,8 +11,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
-#include "harness/TestImages.h"
-#include "harness/TestStage.h"
+#include "tests/harness/TestImages.h"
+#include "tests/harness/TestStage.h"
 
 using engine::Color4B;
 using namespace moonfable::test;
@@ -25,9 +25,11 @@ const Color4B kGreen(0, 255, 0, 255);
 class RendererTest : public StageTest {
 protected:
     engine::Renderer& renderer() { return engine::Stage::sharedInstance().getRenderer(); }
-    /// Draws the scene whose children use textures in the order of `pattern` ('A', 'B', 'C' or 'L' for a layer).
+    /// Draws the scene whose children use textures in the order of `pattern` ('A', 'B', 'C' or 'L' for a
+    /// layer).
     unsigned drawCallsFor(const std::string& pattern) {
-        engine::Texture2D* textures[3] = {exactTexture(solidImage(kRed, 2, 2)), exactTexture(solidImage(kGreen, 2, 2)),
+        engine::Texture2D* textures[3] = {exactTexture(solidImage(kRed, 2, 2)),
+                                          exactTexture(solidImage(kGreen, 2, 2)),
                                           exactTexture(solidImage(kRed, 2, 2))};
         engine::Scene* scene = engine::Scene::create();
         float x = 0.0f;
@@ -54,8 +56,7 @@ TEST_F(RendererTest, OneDrawCallPerTextureChangeInDrawingOrder) {
         const char* pattern;
         unsigned drawCalls;
     } cases[] = {
-        {"", 0},         {"A", 1},        {"AAAA", 1},   {"AAB", 2},
-        {"ABAB", 4},     {"AABBCC", 3},   {"LL", 1},     {"ALLA", 3},
+        {"", 0}, {"A", 1}, {"AAAA", 1}, {"AAB", 2}, {"ABAB", 4}, {"AABBCC", 3}, {"LL", 1}, {"ALLA", 3},
     };
     for (const auto& c : cases) EXPECT_EQ(drawCallsFor(c.pattern), c.drawCalls) << "pattern " << c.pattern;
 }
@@ -89,7 +90,8 @@ public:
                                             {40.0f, 0.0f, white, 1.0f, 0.0f},
                                             {0.0f, 40.0f, white, 0.0f, 1.0f}};
         const uint16_t indices[3] = {0, 1, 2};
-        renderer.addTriangles(m_texture, engine::BlendFunc::alphaPremultiplied(), triangle, 3, indices, 3, transform);
+        renderer.addTriangles(m_texture, engine::BlendFunc::alphaPremultiplied(), triangle, 3, indices, 3,
+                              transform);
     }
 
 private:
@@ -132,8 +134,10 @@ TEST_F(RendererTest, ScissorKeepsDrawingInsideItsRectangle) {
     stage().step();
     renderer().pushScissor(engine::Rect(10.0f, 10.0f, 20.0f, 20.0f));
     renderer().pushScissor(engine::Rect(20.0f, 0.0f, 100.0f, 100.0f));  // nested: the intersection
-    const engine::Vertex quad[4] = {{0.0f, 0.0f, kRed, 0, 0}, {100.0f, 0.0f, kRed, 0, 0},
-                                    {0.0f, 100.0f, kRed, 0, 0}, {100.0f, 100.0f, kRed, 0, 0}};
+    const engine::Vertex quad[4] = {{0.0f, 0.0f, kRed, 0, 0},
+                                    {100.0f, 0.0f, kRed, 0, 0},
+                                    {0.0f, 100.0f, kRed, 0, 0},
+                                    {100.0f, 100.0f, kRed, 0, 0}};
     renderer().addQuad(nullptr, engine::BlendFunc::alphaPremultiplied(), quad);
     renderer().popScissor();
     renderer().popScissor();

@@ -10,8 +10,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
-#include "harness/TestImages.h"
-#include "harness/TestStage.h"
+#include "tests/harness/TestImages.h"
+#include "tests/harness/TestStage.h"
 
 using engine::Color3B;
 using engine::Color4B;

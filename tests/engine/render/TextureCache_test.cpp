@@ -11,8 +11,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/stage/Stage.h"
-#include "harness/TestImages.h"
-#include "harness/TestStage.h"
+#include "tests/harness/TestImages.h"
+#include "tests/harness/TestStage.h"
 
 namespace {
 

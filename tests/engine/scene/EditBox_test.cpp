@@ -6,7 +6,7 @@
 
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/stage/Stage.h"
-#include "Widgets.h"
+#include "tests/engine/scene/Widgets.h"
 
 using engine::EditBox;
 using engine::EditBoxEndAction;
@@ -22,7 +22,9 @@ public:
     void editBoxEditingDidEndWithAction(EditBox*, EditBoxEndAction action) override {
         calls.push_back(action == EditBoxEndAction::Return ? "end return" : "end unknown");
     }
-    void editBoxTextChanged(EditBox*, const std::string& text) override { calls.push_back("changed " + text); }
+    void editBoxTextChanged(EditBox*, const std::string& text) override {
+        calls.push_back("changed " + text);
+    }
     void editBoxReturn(EditBox*) override { calls.push_back("return"); }
     std::vector<std::string> calls;
 };
@@ -59,8 +61,8 @@ TEST_F(EditBoxTest, TapOpensTypingChangesTextReturnCloses) {
     stage().key(KeyCode::Enter, true);
     EXPECT_FALSE(m_box->isEditing());
     EXPECT_EQ(m_box->getText(), "ab");
-    EXPECT_EQ(m_recorder.calls,
-              (std::vector<std::string>{"begin", "changed ab", "changed abc", "changed ab", "end return", "return"}));
+    EXPECT_EQ(m_recorder.calls, (std::vector<std::string>{"begin", "changed ab", "changed abc", "changed ab",
+                                                          "end return", "return"}));
     EXPECT_FALSE(engine::Stage::sharedInstance().hasTextInputHandler());
 }
 
@@ -76,7 +78,9 @@ TEST_F(EditBoxTest, MaximumLengthCountsCharactersNotBytes) {
     m_box->openKeyboard();
     type("ab\xc3\xa4");  // ä is two bytes
     type("cdefg");
-    EXPECT_EQ(m_box->getText(), "ab\xc3\xa4" "cd");
+    EXPECT_EQ(m_box->getText(),
+              "ab\xc3\xa4"
+              "cd");
     type("x");
     EXPECT_EQ(m_recorder.calls.size(), 3u);  // begin and two changes; the full field ignores more
     m_box->setText("0123456789");

@@ -11,7 +11,7 @@
 
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
-#include "harness/TestStage.h"
+#include "tests/harness/TestStage.h"
 
 using engine::Color4B;
 using engine::Label;
@@ -48,7 +48,9 @@ Box findPixels(const engine::Image& shot, Predicate marked) {
     return box;
 }
 
-bool inked(const Color4B& p) { return p.r > 40 || p.g > 40 || p.b > 40; }
+bool inked(const Color4B& p) {
+    return p.r > 40 || p.g > 40 || p.b > 40;
+}
 
 class LabelTest : public StageTest {
 protected:
@@ -87,7 +89,8 @@ TEST_F(LabelTest, WrappedLabelNeverDrawsPastItsWidth) {
     for (const float width : {60.0f, 110.0f, 173.0f}) {
         SCOPED_TRACE(width);
         restart();
-        Label* label = place(Label::createWithTTF(kLongText, kFont, 20.0f, engine::Size(width, 0.0f)), 40.0f, 20.0f);
+        Label* label =
+            place(Label::createWithTTF(kLongText, kFont, 20.0f, engine::Size(width, 0.0f)), 40.0f, 20.0f);
         ASSERT_NE(label, nullptr);
         EXPECT_GT(label->getStringNumLines(), 2u);
         EXPECT_EQ(label->getContentSize().width, width);
@@ -108,7 +111,8 @@ TEST_F(LabelTest, WrappedLabelNeverDrawsPastItsWidth) {
 }
 
 TEST_F(LabelTest, AWordWiderThanTheBoxIsBrokenBetweenCharacters) {
-    Label* label = place(Label::createWithTTF("Abracadabrapumpkin", kFont, 24.0f, engine::Size(50.0f, 0.0f)), 10, 10);
+    Label* label =
+        place(Label::createWithTTF("Abracadabrapumpkin", kFont, 24.0f, engine::Size(50.0f, 0.0f)), 10, 10);
     ASSERT_NE(label, nullptr);
     EXPECT_GE(label->getStringNumLines(), 3u);
     const Box ink = inkOnScreen();
@@ -185,7 +189,8 @@ TEST_F(LabelTest, NodeColourTintsTheTextAndSetStringRedraws) {
     label->setColor(engine::Color3B(0, 0, 255));
     const float shortWidth = label->getContentSize().width;
     const Box before = inkOnScreen();
-    EXPECT_FALSE(findPixels(*stage().screenshot(), [](const Color4B& p) { return p.b > 200 && p.r < 40; }).empty());
+    EXPECT_FALSE(
+        findPixels(*stage().screenshot(), [](const Color4B& p) { return p.b > 200 && p.r < 40; }).empty());
 
     label->setString("Moonlight");
     EXPECT_GT(label->getContentSize().width, shortWidth);  // laid out at once, drawn at the next frame
@@ -222,7 +227,8 @@ TEST_F(LabelTest, JapaneseThroughTheSystemFontDrawsRealGlyphsNotBoxes) {
         });
         ASSERT_GT(drawn.first.count, 40) << "no ink for " << glyph;
         system.push_back(signature(drawn));
-        fallbackBoxes.push_back(signature(drawOne([&] { return Label::createWithTTF(glyph, kFont, 40.0f); })));
+        fallbackBoxes.push_back(
+            signature(drawOne([&] { return Label::createWithTTF(glyph, kFont, 40.0f); })));
     }
     // The Latin-only font shows the same box for all three: that is what "tofu" looks like here.
     EXPECT_EQ(fallbackBoxes[0], fallbackBoxes[1]);
@@ -233,7 +239,8 @@ TEST_F(LabelTest, JapaneseThroughTheSystemFontDrawsRealGlyphsNotBoxes) {
 }
 
 TEST_F(LabelTest, SystemFontCoversCyrillicAndKoreanToo) {
-    for (const char* text : {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", "\xec\x95\x88\xeb\x85\x95"}) {
+    for (const char* text :
+         {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", "\xec\x95\x88\xeb\x85\x95"}) {
         SCOPED_TRACE(text);
         restart();
         Label* label = place(Label::createWithSystemFont(text, "dummy", 30.0f), 10.0f, 10.0f);

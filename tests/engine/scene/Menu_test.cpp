@@ -2,7 +2,7 @@
 #include "engine/scene/Menu.h"
 
 #include "engine/scene/MenuItemImage.h"
-#include "Widgets.h"
+#include "tests/engine/scene/Widgets.h"
 
 using engine::TouchPhase;
 using namespace widgets_test;
@@ -18,7 +18,8 @@ protected:
                                                               ++m_releases;
                                                           });
         m_item->setPosition(100.0f, 100.0f);  // covers 80..120
-        m_other = engine::MenuItemImage::createWithSprites(solid(kBlue, 40, 40), nullptr, [this](auto*) { ++m_others; });
+        m_other = engine::MenuItemImage::createWithSprites(solid(kBlue, 40, 40), nullptr,
+                                                           [this](auto*) { ++m_others; });
         m_other->setPosition(200.0f, 100.0f);
         m_menu = engine::Menu::create(m_item, m_other, nullptr);
         scene()->addChild(m_menu);

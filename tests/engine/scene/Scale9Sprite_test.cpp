@@ -1,7 +1,7 @@
 /** @file Scale9Sprite_test.cpp Nine-slice pictures keep their corners and stretch the rest. */
 #include "engine/scene/Scale9Sprite.h"
 
-#include "Widgets.h"
+#include "tests/engine/scene/Widgets.h"
 
 using engine::Color4B;
 using namespace widgets_test;
@@ -16,8 +16,8 @@ protected:
             if (midX && midY) return kBlue;
             return midX || midY ? kGreen : kRed;
         });
-        auto* sprite = engine::Scale9Sprite::createWithTexture(moonfable::test::exactTexture(image), engine::Rect::zero(),
-                                                               engine::Rect(3, 3, 3, 3));
+        auto* sprite = engine::Scale9Sprite::createWithTexture(
+            moonfable::test::exactTexture(image), engine::Rect::zero(), engine::Rect(3, 3, 3, 3));
         sprite->setAnchorPoint(engine::Vec2::zero());
         sprite->setPosition(100.0f, 100.0f);
         sprite->setContentSize(size);

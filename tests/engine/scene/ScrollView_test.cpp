@@ -2,7 +2,7 @@
 #include "engine/scene/ScrollView.h"
 
 #include "engine/scene/LayerColor.h"
-#include "Widgets.h"
+#include "tests/engine/scene/Widgets.h"
 
 using engine::TouchPhase;
 using engine::Vec2;

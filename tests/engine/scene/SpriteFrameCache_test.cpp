@@ -1,17 +1,17 @@
-/** @file SpriteFrameCache_test.cpp Frames by name from a sheet: plain, turned and trimmed pictures drawn right. */
+/** @file SpriteFrameCache_test.cpp Frames by name from a sheet: plain, turned and trimmed pictures drawn
+ * right. */
 #include "engine/scene/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/scene/SpriteFrame.h"
 #include "engine/stage/Stage.h"
-#include "Widgets.h"
+#include "tests/engine/scene/Widgets.h"
 
 using engine::Color4B;
 using engine::Sprite;
@@ -83,7 +83,8 @@ protected:
         m_folder = std::filesystem::path(::testing::TempDir()) /
                    ("sprite-sheet-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_folder);
-        ASSERT_TRUE(moonfable::test::paintedImage(16, 8, page)->saveToFile((m_folder / "sheet.png").string()));
+        ASSERT_TRUE(
+            moonfable::test::paintedImage(16, 8, page)->saveToFile((m_folder / "sheet.png").string()));
         std::ofstream(m_folder / "sheet.atlas") << kSheet;
         frames().removeAllSpriteFrames();
         ASSERT_TRUE(frames().addSpriteFramesWithFile((m_folder / "sheet.atlas").string()));

@@ -13,7 +13,7 @@
 #include "engine/scene/TransitionRotateZoom.h"
 #include "engine/scene/TransitionSlideIn.h"
 #include "engine/stage/Stage.h"
-#include "harness/TestStage.h"
+#include "tests/harness/TestStage.h"
 
 using engine::Color4B;
 using engine::Scene;
@@ -52,21 +52,31 @@ struct Kind {
 
 const Kind kKinds[] = {
     {"fade black", [](Scene* s) { return engine::TransitionFade::create(kSeconds, s); }},
-    {"fade white", [](Scene* s) { return engine::TransitionFade::create(kSeconds, s, engine::Color3B::white()); }},
+    {"fade white",
+     [](Scene* s) { return engine::TransitionFade::create(kSeconds, s, engine::Color3B::white()); }},
     {"flip right over",
-     [](Scene* s) { return engine::TransitionFlipAngular::create(kSeconds, s, engine::FlipOrientation::RightOver); }},
+     [](Scene* s) {
+         return engine::TransitionFlipAngular::create(kSeconds, s, engine::FlipOrientation::RightOver);
+     }},
     {"flip left over",
-     [](Scene* s) { return engine::TransitionFlipAngular::create(kSeconds, s, engine::FlipOrientation::LeftOver); }},
+     [](Scene* s) {
+         return engine::TransitionFlipAngular::create(kSeconds, s, engine::FlipOrientation::LeftOver);
+     }},
     {"rotate zoom", [](Scene* s) { return engine::TransitionRotateZoom::create(kSeconds, s); }},
-    {"slide left", [](Scene* s) { return engine::TransitionSlideIn::create(kSeconds, s, engine::SlideEdge::Left); }},
-    {"slide right", [](Scene* s) { return engine::TransitionSlideIn::create(kSeconds, s, engine::SlideEdge::Right); }},
-    {"slide top", [](Scene* s) { return engine::TransitionSlideIn::create(kSeconds, s, engine::SlideEdge::Top); }},
-    {"slide bottom", [](Scene* s) { return engine::TransitionSlideIn::create(kSeconds, s, engine::SlideEdge::Bottom); }},
+    {"slide left",
+     [](Scene* s) { return engine::TransitionSlideIn::create(kSeconds, s, engine::SlideEdge::Left); }},
+    {"slide right",
+     [](Scene* s) { return engine::TransitionSlideIn::create(kSeconds, s, engine::SlideEdge::Right); }},
+    {"slide top",
+     [](Scene* s) { return engine::TransitionSlideIn::create(kSeconds, s, engine::SlideEdge::Top); }},
+    {"slide bottom",
+     [](Scene* s) { return engine::TransitionSlideIn::create(kSeconds, s, engine::SlideEdge::Bottom); }},
 };
 
 class TransitionTest : public StageTest {
 protected:
-    /// Runs a red scene, then starts `kind` towards a blue one; returns the blue scene (retained by the stage).
+    /// Runs a red scene, then starts `kind` towards a blue one; returns the blue scene (retained by the
+    /// stage).
     CountedScene* startTransition(const Kind& kind) {
         stage().runScene(CountedScene::create(kRed));
         stage().step();
@@ -77,7 +87,8 @@ protected:
         return next;
     }
     Color4B at(float fx, float fy) {
-        return stage().pixelAt(static_cast<int>(fx * stage().width()), static_cast<int>(fy * stage().height()));
+        return stage().pixelAt(static_cast<int>(fx * stage().width()),
+                               static_cast<int>(fy * stage().height()));
     }
 };
 }  // namespace
@@ -168,6 +179,7 @@ TEST_F(TransitionTest, ReplacedMidwayFreesBothOldScenes) {
 
 TEST_F(TransitionTest, NoTransitionToTheRunningSceneOrToNothing) {
     EXPECT_EQ(engine::TransitionFade::create(kSeconds, nullptr), nullptr);
-    EXPECT_EQ(engine::TransitionSlideIn::create(kSeconds, Stage::sharedInstance().getRunningScene(), engine::SlideEdge::Top),
+    EXPECT_EQ(engine::TransitionSlideIn::create(kSeconds, Stage::sharedInstance().getRunningScene(),
+                                                engine::SlideEdge::Top),
               nullptr);
 }

@@ -4,8 +4,8 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "harness/TestImages.h"
-#include "harness/TestStage.h"
+#include "tests/harness/TestImages.h"
+#include "tests/harness/TestStage.h"
 
 namespace widgets_test {
 
@@ -24,9 +24,12 @@ protected:
         return m_scene;
     }
     static engine::Sprite* solid(const engine::Color4B& color, int w, int h) {
-        return engine::Sprite::createWithTexture(moonfable::test::exactTexture(moonfable::test::solidImage(color, w, h)));
+        return engine::Sprite::createWithTexture(
+            moonfable::test::exactTexture(moonfable::test::solidImage(color, w, h)));
     }
-    void touch(int id, float x, float y, engine::TouchPhase phase) { stage().touch(id, engine::Vec2(x, y), phase); }
+    void touch(int id, float x, float y, engine::TouchPhase phase) {
+        stage().touch(id, engine::Vec2(x, y), phase);
+    }
 
 private:
     engine::Scene* m_scene = nullptr;

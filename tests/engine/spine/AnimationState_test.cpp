@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "SpineFixtures.h"
 #include "engine/spine/Skeleton.h"
 #include "engine/spine/SkeletonJson.h"
+#include "tests/engine/spine/SpineFixtures.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SpineFixtures.h"
+#include "tests/engine/spine/SpineFixtures.h"
 
 using engine::Atlas;
 using engine::AtlasFilter;

@@ -11,7 +11,7 @@
 #include "engine/spine/SkeletonAnimationNode.h"
 #include "engine/spine/SkeletonBinary.h"
 #include "engine/spine/SkeletonJson.h"
-#include "harness/TestStage.h"
+#include "tests/harness/TestStage.h"
 
 using namespace engine;
 

@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "SpineFixtures.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/spine/SkeletonBinary.h"
 #include "engine/spine/SkeletonJson.h"
 #include "engine/stage/Stage.h"
-#include "harness/TestStage.h"
+#include "tests/engine/spine/SpineFixtures.h"
+#include "tests/harness/TestStage.h"
 
 using namespace engine;
 

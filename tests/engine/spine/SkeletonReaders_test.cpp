@@ -1,9 +1,9 @@
 /** @file SkeletonReaders_test.cpp JSON and binary readers: the same model, and refusal of bad files. */
 #include <gtest/gtest.h>
 
-#include "SpineFixtures.h"
 #include "engine/spine/SkeletonBinary.h"
 #include "engine/spine/SkeletonJson.h"
+#include "tests/engine/spine/SpineFixtures.h"
 
 using namespace engine;
 

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "SpineFixtures.h"
 #include "engine/spine/Atlas.h"
 #include "engine/spine/SkeletonJson.h"
+#include "tests/engine/spine/SpineFixtures.h"
 
 using namespace engine;
 

@@ -12,7 +12,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "harness/TestStage.h"
+#include "tests/harness/TestStage.h"
 
 using engine::Color4B;
 using engine::Stage;
@@ -27,7 +27,12 @@ TEST_F(StageLoopTest, FrameRunsTimersAndDrainsThePool) {
     stage().runScene(scene);
     float elapsed = 0.0f;
     int calls = 0;
-    scene->schedule([&](float dt) { elapsed += dt; ++calls; }, "count");
+    scene->schedule(
+        [&](float dt) {
+            elapsed += dt;
+            ++calls;
+        },
+        "count");
     engine::Node* loose = engine::Node::create();
     loose->retain();
     EXPECT_EQ(loose->getReferenceCount(), 2);
@@ -95,8 +100,8 @@ TEST_F(StageLoopTest, NoBorderDesignCoversTheFrameAndCropsTheOverflow) {
     EXPECT_EQ(stage().pixelAt(px, py), Color4B(255, 0, 0, 255));
     EXPECT_EQ(stage().pixelAt(static_cast<int>(95.0f * scale), py), Color4B(0, 0, 0, 255));
 
-    const engine::Vec2 point = s.convertFramePixelToPoint(engine::Vec2(static_cast<float>(px),
-                                                                       static_cast<float>(stage().height() - py)));
+    const engine::Vec2 point = s.convertFramePixelToPoint(
+        engine::Vec2(static_cast<float>(px), static_cast<float>(stage().height() - py)));
     EXPECT_NEAR(point.x, 105.0f, 0.5f);
     EXPECT_NEAR(point.y, 125.0f, 0.5f);
 }

@@ -12,8 +12,7 @@
 #include "engine/event/OneByOneTouchListener.h"
 #include "engine/event/Touch.h"
 #include "engine/stage/Stage.h"
-
-#include "harness/TestStage.h"
+#include "tests/harness/TestStage.h"
 
 using namespace moonfable::test;
 
@@ -43,7 +42,10 @@ TEST_F(DesktopHostTest, MouseIsFingerZeroAndEscapeIsBack) {
     std::vector<std::pair<int, engine::Vec2>> touches;
     std::vector<engine::KeyCode> keys;
     engine::RefPtr<engine::OneByOneTouchListener> touch(engine::OneByOneTouchListener::create());
-    touch->onTouchBegan = [&](engine::Touch* t) { touches.push_back({t->getId(), t->getLocation()}); return true; };
+    touch->onTouchBegan = [&](engine::Touch* t) {
+        touches.push_back({t->getId(), t->getLocation()});
+        return true;
+    };
     touch->onTouchMoved = [&](engine::Touch* t) { touches.push_back({t->getId(), t->getLocation()}); };
     touch->onTouchEnded = [&](engine::Touch* t) { touches.push_back({t->getId(), t->getLocation()}); };
     engine::RefPtr<engine::KeyboardListener> keyboard(engine::KeyboardListener::create());

@@ -19,14 +19,14 @@
 #include <thread>
 #include <vector>
 
-#include "BuildSettings.h"
 #include "KORVA/KORVA_PageLayer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/RenderTexture.h"
-#include "harness/ScratchFolder.h"
-#include "harness/TestStage.h"
+#include "generated/BuildSettings.h"
+#include "tests/harness/ScratchFolder.h"
+#include "tests/harness/TestStage.h"
 
 namespace fs = std::filesystem;
 
@@ -63,8 +63,10 @@ public:
         ::setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (m_had) ::setenv(m_name, m_old.c_str(), 1);
-        else ::unsetenv(m_name);
+        if (m_had)
+            ::setenv(m_name, m_old.c_str(), 1);
+        else
+            ::unsetenv(m_name);
     }
 
 private:
@@ -87,7 +89,8 @@ protected:
         fs::create_directories(m_bin);
         // The real xdg-user-dir would read the developer's own folders; PATH order puts ours first.
         writeScript(m_bin + "/xdg-user-dir", "echo \"$HOME\"\n");
-        writeScript(m_bin + "/xdg-open", "{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } >> '" + m_log + "'\n");
+        writeScript(m_bin + "/xdg-open",
+                    "{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } >> '" + m_log + "'\n");
     }
 
     /// The log once it holds at least `lines` lines; what it holds when the patience runs out.
@@ -119,10 +122,24 @@ TEST_F(DesktopBridgeTest, HostileAddressesOpenNothingAndAWebAddressReachesTheOpe
     const std::string canary = m_home + "/still-here";
     std::ofstream(canary) << "x";
     const char* hostile[] = {
-        "\"; rm -rf ~\"", "; rm -rf ~", "$(rm -rf ~)", "file:///etc/passwd", "javascript:alert(1)",
-        "JAVASCRIPT:alert(1)", "https://", "http:///etc/passwd", "https://exa mple.org", "https://a.org\n--help",
-        "--help", "-https://example.org", "ftp://example.org/", "mailto:a@b.org", "", "https://a.org;rm/",
-        "https://[::1/", "https://a.org:99999/",
+        "\"; rm -rf ~\"",
+        "; rm -rf ~",
+        "$(rm -rf ~)",
+        "file:///etc/passwd",
+        "javascript:alert(1)",
+        "JAVASCRIPT:alert(1)",
+        "https://",
+        "http:///etc/passwd",
+        "https://exa mple.org",
+        "https://a.org\n--help",
+        "--help",
+        "-https://example.org",
+        "ftp://example.org/",
+        "mailto:a@b.org",
+        "",
+        "https://a.org;rm/",
+        "https://[::1/",
+        "https://a.org:99999/",
     };
     for (const char* url : hostile) {
         m_bridge->openURL(url);
@@ -160,7 +177,8 @@ TEST_F(DesktopBridgeTest, PaperToyOpensItsPdfByFullPath) {
     m_bridge->getPaperToy(7);  // no such toy: nothing opens
     m_bridge->getPaperToy(3);
     files.setSearchPaths(paths);
-    EXPECT_EQ(waitForOpened(2), (std::vector<std::string>{"1", fs::canonical(toys + "/PaperToys_3.pdf").string()}));
+    EXPECT_EQ(waitForOpened(2),
+              (std::vector<std::string>{"1", fs::canonical(toys + "/PaperToys_3.pdf").string()}));
 }
 
 TEST_F(DesktopBridgeTest, SavingTwiceMakesTwoPicturesThatDecodeToTheCanvas) {
@@ -169,7 +187,8 @@ TEST_F(DesktopBridgeTest, SavingTwiceMakesTwoPicturesThatDecodeToTheCanvas) {
     engine::RefPtr<engine::RenderTexture> canvas(engine::RenderTexture::create(kW, kH));
     ASSERT_TRUE(canvas);
     canvas->beginWithClear(engine::Color4F(1.0f, 1.0f, 1.0f, 1.0f));
-    engine::RefPtr<engine::LayerColor> stroke(engine::LayerColor::create(engine::Color4B(200, 40, 90, 255), 20, 30));
+    engine::RefPtr<engine::LayerColor> stroke(
+        engine::LayerColor::create(engine::Color4B(200, 40, 90, 255), 20, 30));
     stroke->setPosition(engine::Vec2(10, 5));
     canvas->visitNode(stroke.get());
     canvas->end();
@@ -186,7 +205,8 @@ TEST_F(DesktopBridgeTest, SavingTwiceMakesTwoPicturesThatDecodeToTheCanvas) {
     const std::string second = m_bridge->getLastSavedPicture();
 
     std::vector<std::string> saved;
-    for (const auto& entry : fs::directory_iterator(m_home + "/Pictures")) saved.push_back(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(m_home + "/Pictures"))
+        saved.push_back(entry.path().string());
     std::sort(saved.begin(), saved.end());
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_NE(first, second);
@@ -254,10 +274,12 @@ TEST(KORVA_BridgeDESKTOP, ConnectionStatusFollowsWhetherTheServerAccepts) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return bridge.getConnectionStatus();
     };
-    const engine::RefPtr<KORVA_BridgeDESKTOP> up = newBridge("http://127.0.0.1:" + std::to_string(port) + "/x");
+    const engine::RefPtr<KORVA_BridgeDESKTOP> up =
+        newBridge("http://127.0.0.1:" + std::to_string(port) + "/x");
     EXPECT_EQ(settle(*up), 1);
     ::close(listener);  // nothing listens there any more: refused
-    const engine::RefPtr<KORVA_BridgeDESKTOP> down = newBridge("http://127.0.0.1:" + std::to_string(port) + "/x");
+    const engine::RefPtr<KORVA_BridgeDESKTOP> down =
+        newBridge("http://127.0.0.1:" + std::to_string(port) + "/x");
     EXPECT_EQ(settle(*down), 0);
     const engine::RefPtr<KORVA_BridgeDESKTOP> nowhere = newBridge("not an address");
     EXPECT_EQ(settle(*nowhere), 0);

@@ -9,8 +9,8 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
-#include "harness/TestStage.h"
 #include "platform/desktop/DesktopHost.h"
+#include "tests/harness/TestStage.h"
 
 using namespace moonfable::test;
 
@@ -34,7 +34,8 @@ protected:
     }
     engine::Color4B screenPixel(int x, int y) {
         engine::RefPtr<engine::Image> shot(engine::Stage::sharedInstance().captureScreen());
-        const uint8_t* p = shot->getData() + (static_cast<size_t>(stage().height() - 1 - y) * shot->getWidth() + x) * 4;
+        const uint8_t* p =
+            shot->getData() + (static_cast<size_t>(stage().height() - 1 - y) * shot->getWidth() + x) * 4;
         return engine::Color4B(p[0], p[1], p[2], p[3]);
     }
 };

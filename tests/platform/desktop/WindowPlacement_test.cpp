@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/KeyValueStore.h"
-#include "harness/ScratchFolder.h"
+#include "tests/harness/ScratchFolder.h"
 
 using platform::WindowPlacement;
 
@@ -29,9 +29,7 @@ TEST(WindowPlacement, ComesBackFromTheSettingsFileAsItWasLeft) {
 }
 
 TEST(WindowPlacement, ASizeNoWindowCouldHaveReadsAsTheFallback) {
-    const struct {
-        int width, height;
-    } junk[] = {{0, 0}, {-5, 700}, {100, 700}, {1000, 20}, {99999, 700}};
+    const struct { int width, height; } junk[] = {{0, 0}, {-5, 700}, {100, 700}, {1000, 20}, {99999, 700}};
     ScratchFolder folder;
     for (const auto& size : junk) {
         engine::KeyValueStore store(folder.file("settings.kvs"));
@@ -58,7 +56,10 @@ TEST(WindowPlacement, AWindowIsPlacedInsideTheUsableAreaWithItsShapeKept) {
         {"fits: centred", {0, 0, 1920, 1040}, 1280, 720, {320, 160, 1280, 720}},
         {"wider than the display: shrunk, 18:9 kept", {0, 0, 1920, 1040}, 2340, 1080, {0, 77, 1920, 886}},
         {"taller than the display: shrunk", {0, 0, 1920, 1040}, 900, 1200, {570, 0, 780, 1040}},
-        {"a panel on the left and a second display", {1920 + 64, 0, 2560 - 64, 1400}, 1024, 768,
+        {"a panel on the left and a second display",
+         {1920 + 64, 0, 2560 - 64, 1400},
+         1024,
+         768,
          {1984 + 736, 316, 1024, 768}},
         {"no usable area known: left alone", {0, 0, 0, 0}, 1024, 768, {0, 0, 1024, 768}},
     };

@@ -5,9 +5,8 @@
  *
  * A binary of its own: the desktop bridge must be the shared one before anything asks for it, and the
  * other test binaries keep the neutral bridge. */
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,17 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "KORVA_BridgeDESKTOP.h"
-#include "KORVA_KidsControlButton2.h"
-#include "KORVA_KidsControlPopUp.h"
-#include "KORVA_PdfPage.h"
-#include "KORVA_LabelTTF.h"
-#include "KORVA_LocalizedString.h"
-#include "KORVA_MessageBox.h"
-#include "PaintPageLayer.h"
+#include "KORVA/KORVA_BridgeDESKTOP.h"
+#include "KORVA/KORVA_KidsControlButton2.h"
+#include "KORVA/KORVA_KidsControlPopUp.h"
+#include "KORVA/KORVA_LabelTTF.h"
+#include "KORVA/KORVA_LocalizedString.h"
+#include "KORVA/KORVA_MessageBox.h"
+#include "KORVA/KORVA_PdfPage.h"
 #include "engine/render/Image.h"
-#include "game/GamePageTest.h"
-#include "harness/ScratchFolder.h"
+#include "game/PaintPageLayer.h"
+#include "tests/game/GamePageTest.h"
+#include "tests/harness/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using engine::TouchPhase;
@@ -145,7 +144,8 @@ TEST_F(PaintPageGalleryTest, SavingTwiceLeavesTwoPicturesOfTheCanvasInThePicture
         ASSERT_TRUE(saved);
         ASSERT_EQ(saved->getWidth(), canvas->getWidth());
         ASSERT_EQ(saved->getHeight(), canvas->getHeight());
-        EXPECT_TRUE(std::equal(canvas->getData(), canvas->getData() + canvas->getDataLen(), saved->getData()));
+        EXPECT_TRUE(
+            std::equal(canvas->getData(), canvas->getData() + canvas->getDataLen(), saved->getData()));
     }
 }
 
@@ -235,7 +235,8 @@ TEST_F(PaintPageGalleryTest, PrintingAsksTheParentsThenHandsTheViewerAnA4PageOfT
     const size_t pagesAt = info.find("Pages:");
     ASSERT_NE(pagesAt, std::string::npos) << info;
     EXPECT_EQ(std::atoi(info.c_str() + pagesAt + 6), 1) << info;
-    EXPECT_NE(info.find("841.89 x 595.28 pts (A4)"), std::string::npos) << info;  // the house is wider than tall
+    EXPECT_NE(info.find("841.89 x 595.28 pts (A4)"), std::string::npos)
+        << info;  // the house is wider than tall
     const std::string rendered = m_folder.file("page");
     ASSERT_EQ(std::system(("pdftoppm -r 40 -singlefile '" + pdf + "' '" + rendered + "'").c_str()), 0);
     EXPECT_TRUE(ppmHolds(rendered + ".ppm", PaintPageLayer::penColor(PaintPageLayer::kFirstPen), 12))
@@ -254,8 +255,8 @@ TEST_F(PaintPageGalleryTest, PdfPagesAreA4TheWayThePictureIsTurned) {
         const std::vector<unsigned char> pdf = KORVA_PdfPage::makeA4(rgba.data(), c.width, c.height, "Title");
         ASSERT_FALSE(pdf.empty());
         const std::string path = m_folder.file(std::to_string(c.width) + ".pdf");
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(pdf.data()),
-                                                    static_cast<std::streamsize>(pdf.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
         EXPECT_NE(commandOutput("pdfinfo '" + path + "'").find(c.size), std::string::npos) << c.size;
     }
     EXPECT_TRUE(KORVA_PdfPage::makeA4(nullptr, 10, 10, "").empty());

@@ -1,5 +1,5 @@
 /** @file Dsp.cpp WAV output of the sound toolkit. */
-#include "Dsp.h"
+#include "tools/assetgen/audio/Dsp.h"
 
 #include <cstdio>
 #include <memory>

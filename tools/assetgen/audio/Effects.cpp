@@ -8,8 +8,8 @@
 #include <functional>
 #include <map>
 
-#include "Instruments.h"
-#include "Sounds.h"
+#include "tools/assetgen/audio/Instruments.h"
+#include "tools/assetgen/audio/Sounds.h"
 
 namespace synth {
 namespace {

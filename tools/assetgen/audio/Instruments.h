@@ -5,7 +5,7 @@
  */
 #pragma once
 
-#include "Dsp.h"
+#include "tools/assetgen/audio/Dsp.h"
 
 namespace synth {
 

@@ -5,8 +5,8 @@
  */
 #include <functional>
 
-#include "Instruments.h"
-#include "Sounds.h"
+#include "tools/assetgen/audio/Instruments.h"
+#include "tools/assetgen/audio/Sounds.h"
 
 namespace synth {
 namespace {

@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "Dsp.h"
+#include "tools/assetgen/audio/Dsp.h"
 
 namespace synth {
 
 // Music (Music.cpp)
-Track renderTheme();                    ///< looping background theme, a whole number of bars
-Track renderJingle();                   ///< the splash screen's logo jingle
-Track renderCelebration();              ///< the long happy tune under the balloons
+Track renderTheme();                   ///< looping background theme, a whole number of bars
+Track renderJingle();                  ///< the splash screen's logo jingle
+Track renderCelebration();             ///< the long happy tune under the balloons
 Track renderPictureTune(int picture);  ///< the short tune of picture `picture` (any n >= 0)
 
 /// Renders the effect or tune whose asset base name is `name` ("boing", "cunetta_up_2", "5").

@@ -5,7 +5,7 @@
  */
 #include <cstdio>
 
-#include "Sounds.h"
+#include "tools/assetgen/audio/Sounds.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

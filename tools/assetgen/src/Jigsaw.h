@@ -1,16 +1,16 @@
 /** @file Jigsaw.h Tab-and-blank jigsaw cutting of a picture into piece images. */
 #pragma once
 
-#include "Canvas.h"
-
 #include <vector>
+
+#include "tools/assetgen/src/Canvas.h"
 
 namespace assetgen {
 
 /// One cut piece: its image and the top-left corner of that image in the picture.
 struct Piece {
-  Canvas image;
-  int originX, originY;
+    Canvas image;
+    int originX, originY;
 };
 
 /// Cuts the picture into cols x rows pieces with interlocking tabs. The tab directions and

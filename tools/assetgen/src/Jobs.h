@@ -1,18 +1,18 @@
 /** @file Jobs.h The list of independent drawing jobs each part of the generator contributes. */
 #pragma once
 
-#include "Output.h"
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tools/assetgen/src/Output.h"
 
 namespace assetgen {
 
 /// One unit of work: draws and writes some files; false when a file could not be written.
 struct Job {
-  std::string name;
-  std::function<bool(const Output&)> run;
+    std::string name;
+    std::function<bool(const Output&)> run;
 };
 
 void addPictureJobs(std::vector<Job>& jobs);

@@ -5,25 +5,25 @@
  */
 #pragma once
 
-#include "Painter.h"
+#include "tools/assetgen/src/Painter.h"
 
 namespace assetgen {
 
 /// Saves the context and moves to a motif's own unit space; restores on scope exit.
 class LocalSpace final {
- public:
-  LocalSpace(cairo_t* cr, double cx, double cy, double s, double rotation = 0, bool flip = false);
-  ~LocalSpace();
-  LocalSpace(const LocalSpace&) = delete;
-  LocalSpace& operator=(const LocalSpace&) = delete;
+public:
+    LocalSpace(cairo_t* cr, double cx, double cy, double s, double rotation = 0, bool flip = false);
+    ~LocalSpace();
+    LocalSpace(const LocalSpace&) = delete;
+    LocalSpace& operator=(const LocalSpace&) = delete;
 
- private:
-  cairo_t* m_cr;
+private:
+    cairo_t* m_cr;
 };
 
 void glow(Painter& p, double cx, double cy, double r, Rgb c, double alpha);  ///< soft halo, colour only
-void skyGradient(Painter& p, double w, double h, Rgb top, Rgb bottom);        ///< colour only
-void starDots(Painter& p, double w, double h, int count, unsigned seed);      ///< tiny twinkles, colour only
+void skyGradient(Painter& p, double w, double h, Rgb top, Rgb bottom);       ///< colour only
+void starDots(Painter& p, double w, double h, int count, unsigned seed);     ///< tiny twinkles, colour only
 
 void moon(Painter& p, double cx, double cy, double r, bool face);
 void crescent(Painter& p, double cx, double cy, double r);

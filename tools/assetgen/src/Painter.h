@@ -9,12 +9,12 @@ namespace assetgen {
 
 /// An sRGB colour with components in 0..1.
 struct Rgb {
-  double r, g, b;
+    double r, g, b;
 };
 
 /// Builds a colour from 0xRRGGBB.
 constexpr Rgb hex(unsigned v) {
-  return {((v >> 16) & 0xff) / 255.0, ((v >> 8) & 0xff) / 255.0, (v & 0xff) / 255.0};
+    return {((v >> 16) & 0xff) / 255.0, ((v >> 8) & 0xff) / 255.0, (v & 0xff) / 255.0};
 }
 
 Rgb mix(Rgb a, Rgb b, double t);  ///< linear blend, t = 0 gives a
@@ -48,45 +48,46 @@ constexpr Rgb kBlack = hex(0x000000);
 }  // namespace pal
 
 enum class PaintMode {
-  Colour,  ///< filled, shaded artwork with ink outlines
-  Lines    ///< black outlines only, transparent elsewhere: the colouring page
+    Colour,  ///< filled, shaded artwork with ink outlines
+    Lines    ///< black outlines only, transparent elsewhere: the colouring page
 };
 
 /// A point inside a closed shape, in device pixels; the colouring-page check fills from it.
 struct Seed {
-  int x, y;
+    int x, y;
 };
 
 /// Wraps a cairo context so one drawing routine yields both the coloured picture and its line art.
 /// Every operation consumes the current path.
 class Painter final {
- public:
-  Painter(cairo_t* cr, PaintMode mode, double lineWidth);
+public:
+    Painter(cairo_t* cr, PaintMode mode, double lineWidth);
 
-  cairo_t* cr() const { return m_cr; }
-  PaintMode mode() const { return m_mode; }
-  bool colour() const { return m_mode == PaintMode::Colour; }
-  double lineWidth() const { return m_lineWidth; }
+    cairo_t* cr() const { return m_cr; }
+    PaintMode mode() const { return m_mode; }
+    bool colour() const { return m_mode == PaintMode::Colour; }
+    double lineWidth() const { return m_lineWidth; }
 
-  void shape(Rgb fill);                     ///< closed region: filled and outlined
-  void shapeGradient(Rgb top, Rgb bottom);  ///< closed region with a vertical gradient
-  void shapeRadial(Rgb inner, Rgb outer);   ///< closed region with a radial gradient from its centre
-  void solid();                             ///< filled with ink in both modes (pupils, mouths)
-  void line(double widthFactor = 1.0);      ///< open ink stroke in both modes
-  void tint(Rgb fill, double alpha);        ///< colour-only decoration (highlights, glows); nothing in line mode
+    void shape(Rgb fill);                     ///< closed region: filled and outlined
+    void shapeGradient(Rgb top, Rgb bottom);  ///< closed region with a vertical gradient
+    void shapeRadial(Rgb inner, Rgb outer);   ///< closed region with a radial gradient from its centre
+    void solid();                             ///< filled with ink in both modes (pupils, mouths)
+    void line(double widthFactor = 1.0);      ///< open ink stroke in both modes
+    /// colour-only decoration (highlights, glows); nothing in line mode
+    void tint(Rgb fill, double alpha);
 
-  const std::vector<Seed>& seeds() const { return m_seeds; }
+    const std::vector<Seed>& seeds() const { return m_seeds; }
 
- private:
-  void outline();
-  void recordSeed();
-  bool findSeed(double x0, double y0, double x1, double y1, double clearance);
-  void clearUnder();
+private:
+    void outline();
+    void recordSeed();
+    bool findSeed(double x0, double y0, double x1, double y1, double clearance);
+    void clearUnder();
 
-  cairo_t* m_cr;
-  PaintMode m_mode;
-  double m_lineWidth;
-  std::vector<Seed> m_seeds;
+    cairo_t* m_cr;
+    PaintMode m_mode;
+    double m_lineWidth;
+    std::vector<Seed> m_seeds;
 };
 
 // Path helpers: each adds a closed sub-path to the current path.

@@ -1,11 +1,12 @@
-/** @file PictureAssets.h Everything written for one picture number: base image, pieces, layout, outline, button. */
+/** @file PictureAssets.h Everything written for one picture number: base image, pieces, layout, outline,
+ * button. */
 #pragma once
 
-#include "Output.h"
+#include "tools/assetgen/src/Output.h"
 
 namespace assetgen {
 
-constexpr int kPictureButtonWidth = 480;   ///< "btn" + n + ".png": a framed thumbnail card
+constexpr int kPictureButtonWidth = 480;  ///< "btn" + n + ".png": a framed thumbnail card
 constexpr int kPictureButtonHeight = 400;
 
 /// Writes n.png, the pieces and layout file of each puzzle size (KORVA_PictureFiles.h), n_dc.png

@@ -1,12 +1,12 @@
 /** @file Pictures.h The puzzle and colouring pictures: one drawing routine per picture number. */
 #pragma once
 
-#include "Painter.h"
+#include "tools/assetgen/src/Painter.h"
 
 namespace assetgen {
 
 constexpr int kPictureCount = 8;
-constexpr int kPictureWidth = 1536;   ///< artwork pixels; the pages scale it to the screen
+constexpr int kPictureWidth = 1536;  ///< artwork pixels; the pages scale it to the screen
 constexpr int kPictureHeight = 1152;
 constexpr double kPictureLine = 7.0;  ///< outline width: thick enough for small fingers and closed regions
 

@@ -1,24 +1,24 @@
 /** @file Text.h Text drawn with pango onto cairo: titles, captions and labels on images. */
 #pragma once
 
-#include "Painter.h"
-
 #include <cairo.h>
 
 #include <string>
+
+#include "tools/assetgen/src/Painter.h"
 
 namespace assetgen {
 
 /// How a piece of text looks. Family lists fall back through fontconfig, so one style
 /// covers Latin, Cyrillic and CJK text.
 struct TextStyle {
-  std::string family = "Comic Neue, Noto Sans CJK JP, DejaVu Sans";
-  bool bold = true;
-  double sizePx = 64;
-  Rgb fill = pal::kWhite;
-  Rgb outline = pal::kInk;
-  double outlinePx = 0;  ///< 0 draws no outline
-  double maxWidthPx = 0;  ///< text is shrunk to fit when wider; 0 leaves it
+    std::string family = "Comic Neue, Noto Sans CJK JP, DejaVu Sans";
+    bool bold = true;
+    double sizePx = 64;
+    Rgb fill = pal::kWhite;
+    Rgb outline = pal::kInk;
+    double outlinePx = 0;   ///< 0 draws no outline
+    double maxWidthPx = 0;  ///< text is shrunk to fit when wider; 0 leaves it
 };
 
 extern const char* const kDisplayFamily;  ///< rounded comic face for titles

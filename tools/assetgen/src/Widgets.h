@@ -1,11 +1,11 @@
 /** @file Widgets.h Shared looks of the interface: round buttons, pills, panels and small icons. */
 #pragma once
 
-#include "Canvas.h"
-#include "Painter.h"
-
 #include <functional>
 #include <string>
+
+#include "tools/assetgen/src/Canvas.h"
+#include "tools/assetgen/src/Painter.h"
 
 namespace assetgen {
 
