@@ -47,19 +47,7 @@ constexpr const char* kSiteSource = "cfg";
 constexpr int kMailMaxCharacters = 100;
 
 // Proportions of the background shared with the more-games panel
-using panel_style::kCellImage;
-using panel_style::kCloseImage;
-using panel_style::kCloseOfHeight;
-using panel_style::kCloseX;
-using panel_style::kCloseY;
-using panel_style::kGapOfTitle;
-using panel_style::kMarginOfWidth;
-using panel_style::kScreenShare;
-using panel_style::kTextOfHeight;
-using panel_style::kTitleOfHeight;
-using panel_style::kViewBottom;
-using panel_style::kViewOfHeight;
-using panel_style::kViewOfWidth;
+using namespace panel_style;
 // The info panel's own
 /// The game's title fills the band above the scroll view, clear of the close button.
 constexpr float kTitleImageY = 0.345f;

@@ -24,19 +24,7 @@ constexpr const char* kTitleKey = "altrigiochi_titolo";
 constexpr const char* kEmptyKey = "altrigiochi_vuoto";
 
 // The same proportions as the info panel, so the two read as one family
-using panel_style::kCellImage;
-using panel_style::kCloseImage;
-using panel_style::kCloseOfHeight;
-using panel_style::kCloseX;
-using panel_style::kCloseY;
-using panel_style::kGapOfTitle;
-using panel_style::kMarginOfWidth;
-using panel_style::kScreenShare;
-using panel_style::kTextOfHeight;
-using panel_style::kTitleOfHeight;
-using panel_style::kViewBottom;
-using panel_style::kViewOfHeight;
-using panel_style::kViewOfWidth;
+using namespace panel_style;
 /// The panel's title fills the band above the grid, clear of the close button.
 constexpr float kHeaderY = 0.345f;
 constexpr float kHeaderOfTitle = 1.8f;
