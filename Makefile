@@ -15,8 +15,10 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 # The tests' own leaks and undefined behaviour are fatal; cmake/lsan.supp lists system libraries only.
+# The leak checker's tracer dies of a signal reading other threads' registers at exit in some tests,
+# every run; without registers as roots it can only report more leaks, never fewer.
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_init_order=1 \
-  LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0:use_registers=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: format deps configure build run test bench test-sanitize fuzz fuzz-build fuzz-smoke install screenshots clean \
