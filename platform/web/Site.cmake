@@ -16,8 +16,9 @@ file(WRITE ${CMAKE_BINARY_DIR}/audio-functions.json "[\"$autoResumeAudioContext\
 add_executable(moonfable ${CMAKE_SOURCE_DIR}/app/web/main.cpp)
 set_target_properties(moonfable PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_site} SUFFIX ".js")
 target_link_libraries(moonfable PRIVATE moonfable_app)
-# SHELL: keeps each option beside its value (CMake folds repeated options into one).
-set(_preload "SHELL:--preload-file ${MOONFABLE_ASSETS_DIR}@/assets")
+# SHELL: keeps each option beside its value (CMake folds repeated options into one). The contact
+# sheet is for reviewing the generator's pictures; players would download it for nothing.
+set(_preload "SHELL:--exclude-file *contact-sheet.png" "SHELL:--preload-file ${MOONFABLE_ASSETS_DIR}@/assets")
 foreach(_font ${MOONFABLE_WEB_FONTS})
   get_filename_component(_name ${_font} NAME)
   list(APPEND _preload "SHELL:--preload-file ${_font}@/fonts/${_name}")
