@@ -89,6 +89,10 @@ class Game {
     this.siteServer = siteServer;
     this.url = url;
     this.consoleProblems = [];
+    this.watchConsole(page);
+  }
+
+  watchConsole(page) {
     page.on("console", message => {
       const type = message.type();
       if ((type === "error" || type === "warn" || type === "warning") &&
@@ -110,6 +114,18 @@ class Game {
     await this.page.reload({ waitUntil: "load" });
     await this.page.waitForFunction(() => window.Module && Module.calledRun === true && Module._moonfable_probe,
       { timeout: pageTimeout, polling: 100 });
+  }
+
+  /// The game opened again in a new tab of the same browser (its storage and offline cache), the
+  /// old tab closed. With `offline` the browser is offline from the start, as a phone in flight mode.
+  async openInNewTab({ offline = false } = {}) {
+    const page = await this.browser.newPage();
+    if (offline) await page.setOfflineMode(true);
+    await page.evaluateOnNewDocument(recordPageServices);
+    this.watchConsole(page);
+    await this.page.close();
+    this.page = page;
+    await this.load();
   }
 
   async close() {

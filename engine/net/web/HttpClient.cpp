@@ -7,6 +7,7 @@
  */
 #include "engine/net/HttpClient.h"
 
+#include <emscripten/em_asm.h>
 #include <emscripten/fetch.h>
 
 #include <cstring>
@@ -33,6 +34,12 @@ const char* methodName(HttpRequest::Method method) {
             return "PUT";
     }
     return "GET";
+}
+
+/// A device the browser knows to be offline fails at once: no radio is woken, and the browser logs
+/// no failed load for each request of a child playing on a plane.
+bool browserIsOffline() {
+    return EM_ASM_INT({ return navigator.onLine ? 0 : 1; }) != 0;
 }
 
 bool isWebAddress(const std::string& url) {
@@ -127,8 +134,12 @@ void HttpClient::send(HttpRequest request, Completion completion) {
     transfer->owner = m_self;
     const HttpRequest& req = transfer->pending.request;
     std::vector<Pending> refused;
-    if (m_shutDown || !isWebAddress(req.url) || !splitHeaders(req.headers, transfer->headerStrings)) {
-        const std::string why = m_shutDown ? kShutDownError : "not a web address or a malformed header";
+    const bool offline = !m_shutDown && browserIsOffline();
+    if (m_shutDown || offline || !isWebAddress(req.url) ||
+        !splitHeaders(req.headers, transfer->headerStrings)) {
+        const std::string why = m_shutDown ? kShutDownError
+                                : offline  ? "the device is offline"
+                                           : "not a web address or a malformed header";
         refused.push_back(std::move(transfer->pending));
         failAll(refused, why);
         return;
