@@ -49,8 +49,8 @@ bool mainBackground(const Output& out) {
     hill(p, w, h, 1380, 40, 2.0, pal::kGreen, pal::kGreenDark);
     tree(p, 120, 1060, 330);
     house(p, 1880, 1150, 200, true);
+    // The middle of the bottom edge is the puzzle-size cards' place: a pumpkin there peeks out under them.
     pumpkin(p, 300, 1420, 90, true);
-    pumpkin(p, 1050, 1450, 70, false);
     pumpkin(p, 1720, 1440, 85, true);
     bat(p, 700, 250, 50, -0.2);
     bat(p, 1880, 560, 40, 0.2);
