@@ -32,6 +32,9 @@ target_link_options(moonfable PRIVATE
   "SHELL:--pre-js ${_web}/storage.js"
   ${_preload})
 set_property(TARGET moonfable APPEND PROPERTY LINK_DEPENDS ${_web}/storage.js)
+# The content is packed at link time, so a changed, new or removed content file links again.
+file(GLOB_RECURSE _content_files CONFIGURE_DEPENDS ${MOONFABLE_ASSETS_DIR}/*)
+set_property(TARGET moonfable APPEND PROPERTY LINK_DEPENDS ${_content_files} ${MOONFABLE_WEB_FONTS})
 
 file(GLOB _page_files CONFIGURE_DEPENDS ${_web}/site/*)
 add_custom_target(site ALL

@@ -67,12 +67,19 @@
   const button = document.getElementById("fullscreen");
   const root = document.documentElement;
   if (root.requestFullscreen || root.webkitRequestFullscreen) document.body.classList.add("can-fullscreen");
-  button.addEventListener("click", () => {
+  function goFullScreen() {
     const enter = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (!enter) return;
     const request = enter.call(root, { navigationUI: "hide" });
-    if (request && request.catch) request.catch(() => {});
-    if (screen.orientation && screen.orientation.lock) screen.orientation.lock("landscape").catch(() => {});
-  });
+    // The side-on lock is only granted in full screen, so it waits for it.
+    const lock = () => {
+      if (screen.orientation && screen.orientation.lock) screen.orientation.lock("landscape").catch(() => {});
+    };
+    if (request && request.then) request.then(lock, () => {});
+    else lock();
+  }
+  button.addEventListener("click", goFullScreen);
+  document.getElementById("turn").addEventListener("click", goFullScreen);
   document.addEventListener("fullscreenchange", () => {
     document.body.classList.toggle("fullscreen", document.fullscreenElement !== null);
   });
