@@ -2,7 +2,9 @@
 #include "tools/assetgen/src/PictureAssets.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "KORVA/KORVA_PictureFiles.h"
@@ -198,6 +200,12 @@ bool writePictureAssets(int n, const Output& out) {
         }
         ok &= writeText(out.asset(picture_files::layoutFile(n, cut.size)),
                         layoutXml(n, pieces, cut.cols, cut.rows));
+        // Pieces an older, finer cut left in the folder would ship with the game and be counted.
+        for (int number = static_cast<int>(pieces.size()) + 1;; ++number) {
+            std::error_code error;
+            if (!std::filesystem::remove(out.asset(picture_files::pieceImage(n, cut.size, number)), error))
+                break;
+        }
     }
     ok &= pictureButton(picture, n).savePng(out.asset(picture_files::buttonImage(n)));
     return ok;
