@@ -4,12 +4,14 @@
 # checks, in build-asan) and `make fuzz` (every fuzz target for FUZZ_SECONDS each, in build-fuzz;
 # `make fuzz-smoke` only runs each over its seeds).
 # Browser: `make web` builds the WebAssembly site into build-web/site, `make web-serve` serves it on
-# 127.0.0.1 (WEB_PORT, 8080 by default), `make test-web` runs the browser tests in headless Chromium.
+# 127.0.0.1 (WEB_PORT, 8080 by default), `make test-web` builds its own site (build-web-test) and runs
+# the browser tests on it in headless Chromium.
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 WEB_BUILD ?= build-web
+WEB_TEST_BUILD ?= build-web-test
 WEB_PORT ?= 8080
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -88,8 +90,15 @@ web:
 web-serve: web
 	@node tests/web/site-server.js $(WEB_BUILD)/site $(WEB_PORT)
 
-test-web: web
-	@tests/web/run $(WEB_BUILD)/site
+# The browser tests play a site of their own, built like `make web` but with a newsletter account
+# that only their loopback server answers, so the sign-up and its keyboard are there to play.
+WEB_TEST_SETTINGS = -DMOONFABLE_NEWSLETTER_KEY=browsertest-us1 -DMOONFABLE_NEWSLETTER_LIST_ID=browsertest \
+  -DMOONFABLE_NEWSLETTER_DOMAIN=newsletter.pelloryapp.example
+
+test-web:
+	@BUILD=$(BUILD) BUILD_WEB=$(WEB_TEST_BUILD) JOBS=$(JOBS) CMAKE_FLAGS="$(CMAKE_FLAGS)" \
+	  WEB_CMAKE_FLAGS="$(WEB_TEST_SETTINGS)" scripts/build-web
+	@tests/web/run $(WEB_TEST_BUILD)/site
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_TEST_BUILD)

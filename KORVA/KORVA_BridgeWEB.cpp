@@ -1,9 +1,11 @@
 /** @file KORVA_BridgeWEB.cpp */
 #include "KORVA/KORVA_BridgeWEB.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 
+#include "KORVA/KORVA_PageLayer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
@@ -23,6 +25,14 @@ std::string lowerScheme(const std::string& url) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return lowered;
+}
+
+/// A package name such as "vez.pelloryapp.moonfable": letters, digits, dots and underscores.
+bool isAppId(const std::string& id) {
+    if (id.empty() || id.front() == '.') return false;
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '_';
+    });
 }
 
 std::string timeStamp() {
@@ -68,6 +78,24 @@ void KORVA_BridgeWEB::openURL(const char* url) {
     platform::BrowserServices::openInNewTab(url);
 }
 
+void KORVA_BridgeWEB::openStore(const char* appId) {
+    const std::string id = appId != nullptr ? appId : "";
+    if (isOpenableAddress(id)) {
+        openURL(id.c_str());
+        return;
+    }
+    if (!isAppId(id)) {
+        ENGINE_LOG_WARN(kTag, "openStore: neither a web address nor an app id; nothing opened");
+        return;
+    }
+    openURL(KORVA_PageLayer::makerSiteAddress(id.c_str()).c_str());
+}
+
+void KORVA_BridgeWEB::openReviewsPage() {
+    // No store to rate in: the maker's page for this game is the place, as on the desktop.
+    openURL(KORVA_PageLayer::makerSiteAddress(build_settings::kAppPackage).c_str());
+}
+
 void KORVA_BridgeWEB::takeScreenshot(unsigned char* rgba, long byteLength, int width, int height) {
     if (rgba == nullptr || width <= 0 || height <= 0 || byteLength < static_cast<long>(width) * height * 4) {
         ENGINE_LOG_WARN(kTag, "takeScreenshot: %ld bytes do not hold %dx%d pixels", byteLength, width,
@@ -105,4 +133,26 @@ void KORVA_BridgeWEB::getPaperToy(int number) {
         return;
     }
     platform::BrowserServices::openContentInNewTab(path, "application/pdf");
+}
+
+bool KORVA_BridgeWEB::canPrintPicture() {
+    return true;
+}
+
+bool KORVA_BridgeWEB::printPicture(const unsigned char* rgba, int width, int height,
+                                   const std::string& title) {
+    if (rgba == nullptr || width <= 0 || height <= 0) {
+        ENGINE_LOG_WARN(kTag, "printPicture: no picture");
+        return false;
+    }
+    engine::RefPtr<engine::Image> image(new engine::Image());
+    image->release();  // the RefPtr holds the only reference
+    if (!image->initWithRawData(rgba, width, height)) return false;
+    const std::vector<unsigned char> png = image->encodePng();
+    if (png.empty()) {
+        ENGINE_LOG_WARN(kTag, "printPicture: the picture could not be encoded");
+        return false;
+    }
+    platform::BrowserServices::openPrintView(png, title, width > height);
+    return true;
 }

@@ -7,7 +7,10 @@
  * "gateAnswer" (the gate's right keys, in the order they are tapped), "musicSwitch" (the info panel's, with
  * "checked"), "pieces" (each with "at", its "place" and "locked"), "dragged" (index of the piece under a
  * finger, or -1), "paintButton", "paint" (picture pixels 0,0 and 1000,1000 as "pixel0" and "pixel1000", the
- * magic button and "magic"). Points are {"x", "y"} in CSS pixels from the canvas's top-left.
+ * magic button and "magic", the gated "printButton" where printing is offered), and of the info panel
+ * "subscribe" (the newsletter sign-up button), "vote" (the rating button) and "mailField" (the address
+ * field, with its "text", "editing" and "visible"). Points are {"x", "y"} in CSS pixels from the
+ * canvas's top-left.
  */
 #include "app/web/WebProbe.h"
 
@@ -23,6 +26,7 @@
 #include "KORVA/KORVA_Button.h"
 #include "KORVA/KORVA_CheckBox.h"
 #include "KORVA/KORVA_InfoLayer.h"
+#include "KORVA/KORVA_KidsControlButton2.h"
 #include "KORVA/KORVA_KidsControlPopUp.h"
 #include "KORVA/KORVA_Layer.h"
 #include "KORVA/KORVA_MaskedPaintNode.h"
@@ -30,6 +34,7 @@
 #include "KORVA/KORVA_SettingsKeys.h"
 #include "KORVA/KORVA_Splash.h"
 #include "KORVA/KORVA_TouchObjectShadow.h"
+#include "engine/scene/EditBox.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
@@ -128,7 +133,22 @@ void describePaint(const PaintPageLayer& page, Json::Value& out) {
         paint["pixel1000"] = cssPoint(page.screenPointOfPicturePixel(kMapSpan, kMapSpan));
     }
     if (page.getMagicButton() != nullptr) paint["magicButton"] = centreOf(page.getMagicButton());
+    if (page.getPrintButton() != nullptr) paint["printButton"] = centreOf(page.getPrintButton());
     out["paint"] = paint;
+}
+
+void describeInfoPanel(const KORVA_InfoLayer& info, Json::Value& out) {
+    if (const KORVA_Button* subscribe = info.getSubscribeButton()) {
+        if (subscribe->isVisibleInHierarchy()) out["subscribe"] = centreOf(subscribe);
+    }
+    if (info.getVoteButton() != nullptr) out["vote"] = centreOf(info.getVoteButton());
+    if (const engine::EditBox* field = info.getMailField()) {
+        Json::Value entry = centreOf(field);
+        entry["text"] = field->getText();
+        entry["editing"] = field->isEditing();
+        entry["visible"] = field->isVisibleInHierarchy();
+        out["mailField"] = entry;
+    }
 }
 
 std::string pageName(engine::Node* page) {
@@ -179,6 +199,7 @@ std::string WebProbe::describe() {
             entry["checked"] = music->getChecked();
             out["musicSwitch"] = entry;
         }
+        describeInfoPanel(*info, out);
     }
     return Json::FastWriter().write(out);
 }

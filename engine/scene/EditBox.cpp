@@ -1,8 +1,6 @@
 /** @file EditBox.cpp */
 #include "engine/scene/EditBox.h"
 
-#include <SDL.h>
-
 #include <cmath>
 
 #include "engine/event/KeyboardListener.h"
@@ -28,6 +26,15 @@ constexpr float kCaretGap = 1.0f;
 constexpr float kBlinkHalfPeriod = 0.5f;
 const char* const kPasswordDot = "\xe2\x97\x8f";  // ●
 const std::string kBlinkKey = "editbox.blink";
+
+/// `text` as one line: no breaks or control characters.
+std::string oneLine(const std::string& text) {
+    std::string line;
+    for (const char32_t c : decodeUtf8(text)) {
+        if (c >= 0x20 && c != 0x7F) line += encodeUtf8(c);
+    }
+    return line;
+}
 
 size_t characterCount(const std::string& text) {
     return utf8Boundaries(text).size() - 1;
@@ -61,8 +68,7 @@ EditBox* EditBox::create(const Size& size, const std::string& backgroundFile) {
 }
 
 EditBox::~EditBox() {
-    Stage::sharedInstance().clearTextInputHandler(this);
-    if (m_editing) SDL_StopTextInput();
+    Stage::sharedInstance().stopTextInput(this);
 }
 
 bool EditBox::init(const Size& size, Scale9Sprite* background) {
@@ -172,9 +178,12 @@ void EditBox::refresh() {
 void EditBox::openKeyboard() {
     if (!m_enabled || m_editing) return;
     m_editing = true;
-    Stage::sharedInstance().setTextInputHandler(this, [this](const std::string& utf8) { insertText(utf8); });
     m_keyListener->setEnabled(true);
-    SDL_StartTextInput();
+    Stage::TextInputClient client;
+    client.insert = [this](const std::string& utf8) { insertText(utf8); };
+    client.replace = [this](const std::string& utf8) { replaceText(utf8); };
+    client.dismiss = [this] { closeKeyboard(); };
+    Stage::sharedInstance().startTextInput(this, describeField(), std::move(client));
     m_blinkClock = 0.0f;
     m_caret->setVisible(true);
     schedule(
@@ -192,9 +201,8 @@ void EditBox::closeKeyboard() {
 
 void EditBox::endEditing(EditBoxEndAction action) {
     m_editing = false;
-    Stage::sharedInstance().clearTextInputHandler(this);
+    Stage::sharedInstance().stopTextInput(this);
     m_keyListener->setEnabled(false);
-    SDL_StopTextInput();
     unschedule(kBlinkKey);
     m_caret->setVisible(false);
     if (m_delegate) m_delegate->editBoxEditingDidEndWithAction(this, action);
@@ -205,17 +213,31 @@ bool EditBox::isCaretVisible() const {
 }
 
 void EditBox::insertText(const std::string& utf8) {
-    if (!m_editing) return;
-    std::string typed;
-    for (const char32_t c : decodeUtf8(utf8)) {
-        if (c >= 0x20 && c != 0x7F) typed += encodeUtf8(c);  // one line: no breaks or control characters
-    }
-    std::string next = m_text + typed;
-    if (m_maxLength > 0) next = firstCharacters(next, static_cast<size_t>(m_maxLength));
-    if (next == m_text) return;
-    m_text = next;
+    if (m_editing) changeText(m_text + oneLine(utf8));
+}
+
+void EditBox::replaceText(const std::string& utf8) {
+    if (m_editing) changeText(oneLine(utf8));
+}
+
+void EditBox::changeText(const std::string& next) {
+    const std::string cut = m_maxLength > 0 ? firstCharacters(next, static_cast<size_t>(m_maxLength)) : next;
+    if (cut == m_text) return;
+    m_text = cut;
     refresh();
     if (m_delegate) m_delegate->editBoxTextChanged(this, m_text);
+}
+
+TextInputField EditBox::describeField() const {
+    TextInputField field;
+    const AffineTransform world = getNodeToWorldTransform();
+    field.area = world.applyToRect(Rect(Vec2::zero(), m_contentSize));
+    field.text = m_text;
+    field.maxLength = m_maxLength;
+    field.mode = m_inputMode;
+    field.flag = m_inputFlag;
+    field.returnType = m_returnType;
+    return field;
 }
 
 void EditBox::onKey(KeyCode code) {

@@ -2,12 +2,14 @@
  * delegate that hears the editing steps.
  *
  * Main thread. Opening the field (a tap on it, or openKeyboard) shows a blinking caret at the end
- * of the text and takes the keyboard: typed text comes through Stage::handleTextInput (the desktop
- * host forwards SDL's text events; SDL text input is started for the time of the editing), and
- * Backspace and Enter through the key dispatcher. Enter ends editing with EditBoxEndAction::Return
- * and then calls editBoxReturn; a tap outside the field ends it with Unknown. The input mode, flag
- * and return type are hints for an on-screen keyboard and are kept for it; a password field shows
- * one dot per character.
+ * of the text and takes the keyboard through Stage::startTextInput, which tells the host where the
+ * field is (the desktop host starts SDL's text events, the browser's focuses a page input over it so
+ * a phone's keyboard opens). Typed text comes through Stage::handleTextInput, a whole new text from
+ * the host's own field (a paste, an IME's composition) through handleTextReplaced, and Backspace and
+ * Enter through the key dispatcher. Enter ends editing with EditBoxEndAction::Return and then calls
+ * editBoxReturn; a tap outside the field, or the host's keyboard closing by itself, ends it with
+ * Unknown. The input mode, flag and return type are hints for an on-screen keyboard and go to the
+ * host with the field; a password field shows one dot per character.
  */
 #pragma once
 
@@ -15,6 +17,7 @@
 
 #include "engine/scene/EditBoxDelegate.h"
 #include "engine/scene/Node.h"
+#include "engine/stage/TextInputField.h"
 
 namespace engine {
 
@@ -25,17 +28,6 @@ class OneByOneTouchListener;
 class Scale9Sprite;
 class Touch;
 enum class KeyCode;
-
-enum class EditBoxInputMode { Any, EmailAddress, Numeric, PhoneNumber, Url, Decimal, SingleLine };
-enum class EditBoxInputFlag {
-    Password,
-    Sensitive,
-    InitialCapsWord,
-    InitialCapsSentence,
-    InitialCapsAllCharacters,
-    LowercaseAllCharacters
-};
-enum class EditBoxReturnType { Default, Done, Send, Search, Go, Next };
 
 class EditBox : public Node {
 public:
@@ -80,6 +72,9 @@ protected:
 private:
     void endEditing(EditBoxEndAction action);
     void insertText(const std::string& utf8);
+    void replaceText(const std::string& utf8);
+    void changeText(const std::string& next);
+    TextInputField describeField() const;  ///< where the field is now, for the host's keyboard
     void onKey(KeyCode code);
     void refresh();
     std::string displayedText() const;

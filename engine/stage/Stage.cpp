@@ -147,22 +147,42 @@ void Stage::renderNow() {
 
 // ---- text input
 
-void Stage::setTextInputHandler(const void* owner, TextInputHandler handler) {
+void Stage::startTextInput(const void* owner, const TextInputField& field, TextInputClient client) {
     m_textInputOwner = owner;
-    m_textInput = std::move(handler);
+    m_textInput = std::move(client);
+    if (m_textInputStarted) m_textInputStarted(field);
 }
 
-void Stage::clearTextInputHandler(const void* owner) {
-    if (owner != m_textInputOwner) return;
+void Stage::stopTextInput(const void* owner) {
+    if (owner != m_textInputOwner || !m_textInput.insert) return;
     m_textInputOwner = nullptr;
-    m_textInput = nullptr;
+    m_textInput = TextInputClient();
+    if (m_textInputStopped) m_textInputStopped();
 }
+
+// Each entry point copies the callback it calls: the owner may end editing, and clear it, while it runs.
 
 void Stage::handleTextInput(const std::string& utf8) {
-    if (!m_textInput) return;
-    // Copy: the handler may end editing and clear itself while it runs.
-    const TextInputHandler handler = m_textInput;
+    if (!m_textInput.insert) return;
+    const TextInputHandler handler = m_textInput.insert;
     handler(utf8);
+}
+
+void Stage::handleTextReplaced(const std::string& utf8) {
+    if (!m_textInput.replace) return;
+    const TextInputHandler handler = m_textInput.replace;
+    handler(utf8);
+}
+
+void Stage::handleTextInputDismissed() {
+    if (!m_textInput.dismiss) return;
+    const std::function<void()> handler = m_textInput.dismiss;
+    handler();
+}
+
+void Stage::setTextInputHost(TextInputStarted started, std::function<void()> stopped) {
+    m_textInputStarted = std::move(started);
+    m_textInputStopped = std::move(stopped);
 }
 
 Image* Stage::captureScreen() {

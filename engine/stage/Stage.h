@@ -35,6 +35,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/stage/TextInputField.h"
 
 namespace engine {
 
@@ -105,11 +106,28 @@ public:
 
     // Text input (typed characters; Enter and Backspace arrive as keys through the dispatcher)
     using TextInputHandler = std::function<void(const std::string& utf8)>;
-    /// Typed text goes to `handler` until `owner` clears it or another owner takes over.
-    void setTextInputHandler(const void* owner, TextInputHandler handler);
-    void clearTextInputHandler(const void* owner);  ///< only when `owner` still holds it
-    bool hasTextInputHandler() const { return static_cast<bool>(m_textInput); }
-    void handleTextInput(const std::string& utf8);  ///< host entry point; ignored with no handler
+    /// What the owner of the text input hears from the host. `insert` is required; the others may
+    /// be empty.
+    struct TextInputClient {
+        TextInputHandler insert;        ///< typed text, to append
+        TextInputHandler replace;       ///< the host's own field now reads this, whole (paste, IME, fixes)
+        std::function<void()> dismiss;  ///< the host's keyboard went away by itself
+    };
+    /// Typed text goes to `client` until `owner` stops or another owner starts; the host's start hook
+    /// hears `field`, so it can bring up a keyboard over it.
+    void startTextInput(const void* owner, const TextInputField& field, TextInputClient client);
+    /// Ends `owner`'s text input and tells the host; nothing when another owner holds it.
+    void stopTextInput(const void* owner);
+    bool hasTextInputHandler() const { return static_cast<bool>(m_textInput.insert); }
+    // Host entry points, ignored while no field takes text
+    void handleTextInput(const std::string& utf8);     ///< typed text
+    void handleTextReplaced(const std::string& utf8);  ///< the host's field reads `utf8` now
+    void handleTextInputDismissed();                   ///< the host's keyboard closed on its own
+    /// The host's side of text input: `started` when a field begins taking text (a desktop starts its
+    /// text events, a browser focuses a page input over the field), `stopped` when it ends. Either may
+    /// be empty.
+    using TextInputStarted = std::function<void(const TextInputField& field)>;
+    void setTextInputHost(TextInputStarted started, std::function<void()> stopped);
 
     /// What the screen shows now (the last frame drawn), top row first. Autoreleased; nullptr without a
     /// surface.
@@ -143,7 +161,9 @@ private:
     uint64_t m_frameCount = 0;
     Color4F m_clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     const void* m_textInputOwner = nullptr;
-    TextInputHandler m_textInput;
+    TextInputClient m_textInput;
+    TextInputStarted m_textInputStarted;
+    std::function<void()> m_textInputStopped;
 };
 
 }  // namespace engine

@@ -105,6 +105,9 @@ bool DesktopHost::open(const HostConfig& config) {
         close();
         return false;
     }
+    // SDL's text events flow only while a field is being edited, as an on-screen keyboard would.
+    engine::Stage::sharedInstance().setTextInputHost(
+        [](const engine::TextInputField&) { SDL_StartTextInput(); }, [] { SDL_StopTextInput(); });
     ENGINE_LOG_INFO(kTag, "%s %dx%d on %s, %s", m_headless ? "headless" : "window", drawableW, drawableH,
                     SDL_GetCurrentVideoDriver(),
                     engine::Stage::sharedInstance().getRenderer().describeContext().c_str());
@@ -195,6 +198,7 @@ void DesktopHost::close() {
         m_window = nullptr;
     }
     if (m_sdlStarted) {
+        engine::Stage::sharedInstance().setTextInputHost(nullptr, nullptr);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         m_sdlStarted = false;
     }

@@ -32,6 +32,10 @@ EM_JS(void, moonfable_open_content, (const char* path, const char* type), {
     window.open(address, "_blank", "noopener");
 });
 
+EM_JS(void, moonfable_print_page, (const unsigned char* png, int length, const char* title, int landscape), {
+    Module.moonfablePrintView(HEAPU8.subarray(png, png + length), UTF8ToString(title), landscape !== 0);
+});
+
 EM_JS(int, moonfable_is_online, (), {
     return navigator.onLine ? 1 : 0;
 });
@@ -50,6 +54,11 @@ void BrowserServices::offerFile(const std::string& fileName, const std::string& 
 
 void BrowserServices::openContentInNewTab(const std::string& path, const std::string& mimeType) {
     moonfable_open_content(path.c_str(), mimeType.c_str());
+}
+
+void BrowserServices::openPrintView(const std::vector<unsigned char>& png, const std::string& title,
+                                    bool landscape) {
+    moonfable_print_page(png.data(), static_cast<int>(png.size()), title.c_str(), landscape ? 1 : 0);
 }
 
 bool BrowserServices::isOnline() {

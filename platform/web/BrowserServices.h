@@ -1,5 +1,5 @@
 /** @file BrowserServices.h What the page offers the game beyond the canvas: tabs, downloads, the share
- * sheet and the online state. KORVA's web bridge reaches the browser only through here.
+ * sheet, printing and the online state. KORVA's web bridge reaches the browser only through here.
  *
  * Main thread only. Nothing here checks what it is given: the bridge decides what may be opened.
  */
@@ -20,6 +20,10 @@ public:
                           const std::vector<unsigned char>& bytes);
     /// Opens a file of the content (its path in the page's file system) in a new tab.
     static void openContentInNewTab(const std::string& path, const std::string& mimeType);
+    /// Opens a print view of `png` under `title` on an A4 sheet (landscape or portrait) in a new tab,
+    /// which asks for the browser's print dialog; phones print or save it from there.
+    static void openPrintView(const std::vector<unsigned char>& png, const std::string& title,
+                              bool landscape);
     /// The browser's idea of the network: false when it knows it is offline.
     static bool isOnline();
 

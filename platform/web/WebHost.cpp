@@ -31,6 +31,17 @@ engine::KeyCode keyCodeFor(const char* key) {
     return engine::KeyCode::Unknown;
 }
 
+// clang-format off
+EM_JS(void, moonfable_text_field_start, (double left, double top, double width, double height, const char* text,
+                                         int maxLength, int mode, int flag, int returnType), {
+    Module.moonfableTextField.start(left, top, width, height, UTF8ToString(text), maxLength, mode, flag, returnType);
+});
+
+EM_JS(void, moonfable_text_field_stop, (), {
+    Module.moonfableTextField.stop();
+});
+// clang-format on
+
 /// A key that types one character (not "Shift", "ArrowLeft" and the like): its UTF-8 is one code point.
 bool typesText(const EmscriptenKeyboardEvent& event) {
     if (event.ctrlKey || event.altKey || event.metaKey) return false;
@@ -141,6 +152,9 @@ bool WebHost::open(const std::string& selector) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, WebHostEvents::key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, WebHostEvents::key);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, WebHostEvents::visibility);
+    engine::Stage::sharedInstance().setTextInputHost(
+        [this](const engine::TextInputField& field) { startTextField(field); },
+        [] { moonfable_text_field_stop(); });
     ENGINE_LOG_INFO(kTag, "canvas %dx%d pixels (%.0fx%.0f CSS), %s", m_pixelWidth, m_pixelHeight, m_cssWidth,
                     m_cssHeight, engine::Stage::sharedInstance().getRenderer().describeContext().c_str());
     return true;
@@ -263,6 +277,16 @@ void WebHost::touches(int type, int count, const void* points) {
     if (!changed.empty()) engine::Stage::sharedInstance().getEventDispatcher().handleTouches(phase, changed);
 }
 
+void WebHost::startTextField(const engine::TextInputField& field) {
+    // The field's top-left and bottom-right corners: points are y up, the page's pixels y down.
+    const engine::Rect& area = field.area;
+    const engine::Vec2 topLeft = pointToCss(engine::Vec2(area.getMinX(), area.getMaxY()));
+    const engine::Vec2 bottomRight = pointToCss(engine::Vec2(area.getMaxX(), area.getMinY()));
+    moonfable_text_field_start(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y,
+                               field.text.c_str(), field.maxLength, static_cast<int>(field.mode),
+                               static_cast<int>(field.flag), static_cast<int>(field.returnType));
+}
+
 void WebHost::pressBack() {
     engine::EventDispatcher& events = engine::Stage::sharedInstance().getEventDispatcher();
     events.handleKey(engine::KeyCode::Back, true);
@@ -270,6 +294,23 @@ void WebHost::pressBack() {
 }
 
 }  // namespace platform
+
+/// The page's text field over the game's: it now reads `text` (typed, pasted or composed).
+extern "C" EMSCRIPTEN_KEEPALIVE void moonfable_text_replaced(const char* text) {
+    if (text != nullptr) engine::Stage::sharedInstance().handleTextReplaced(text);
+}
+
+/// Enter in the page's text field: the game's Enter key.
+extern "C" EMSCRIPTEN_KEEPALIVE void moonfable_text_enter() {
+    engine::EventDispatcher& events = engine::Stage::sharedInstance().getEventDispatcher();
+    events.handleKey(engine::KeyCode::Enter, true);
+    events.handleKey(engine::KeyCode::Enter, false);
+}
+
+/// The page's text field lost the focus by itself: its keyboard closed.
+extern "C" EMSCRIPTEN_KEEPALIVE void moonfable_text_dismissed() {
+    engine::Stage::sharedInstance().handleTextInputDismissed();
+}
 
 /// The page's back gesture (history popstate) calls this.
 extern "C" EMSCRIPTEN_KEEPALIVE void moonfable_back() {

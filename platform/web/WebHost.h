@@ -6,7 +6,9 @@
  * finger 0, Escape and the browser's back gesture are the back key. The canvas follows the window in
  * device pixels (the device pixel ratio honoured); while the size changes the resize handler hears
  * each one with `settled` false, and kResizeSettleSeconds after the last with `settled` true, as the
- * desktop host does. The page hidden and shown again reach the visibility handler. There is no other
+ * desktop host does. The page hidden and shown again reach the visibility handler. While a field of
+ * the game takes text, a real page input lies over it with the focus (textfield.js), so a phone's
+ * keyboard opens; what it holds goes to the field. There is no other
  * thread: all of it runs on the browser's main thread, between frames.
  */
 #pragma once
@@ -19,7 +21,8 @@
 
 namespace engine {
 class Application;
-}
+struct TextInputField;
+}  // namespace engine
 
 namespace platform {
 
@@ -57,6 +60,7 @@ private:
     void drawFrame();
     void fitCanvas(bool settled);
     void touches(int type, int count, const void* points);
+    void startTextField(const engine::TextInputField& field);
     int fingerFor(long identifier, bool allocate);
 
     std::string m_selector;

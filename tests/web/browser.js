@@ -30,7 +30,9 @@ async function startContentServer(routes) {
   const server = https.createServer({ key: fs.readFileSync(path.join(folder, "key.pem")),
     cert: fs.readFileSync(path.join(folder, "cert.pem")) }, (request, response) => {
     const name = new URL(request.url, "https://content").pathname.slice(1);
-    const headers = { "Access-Control-Allow-Origin": "*", "Access-Control-Allow-Headers": "*",
+    // The headers a request asks to send are allowed by name: "*" never covers Authorization.
+    const headers = { "Access-Control-Allow-Origin": "*",
+      "Access-Control-Allow-Headers": request.headers["access-control-request-headers"] || "*",
       "Access-Control-Allow-Methods": "GET, POST, PUT" };
     if (request.method === "OPTIONS") { response.writeHead(204, headers); response.end(); return; }
     asked.push(name);

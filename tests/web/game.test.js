@@ -303,3 +303,243 @@ for (const size of [{ width: 844, height: 390 }, { width: 1920, height: 1080 }])
     }
   });
 }
+
+/// Taps what `ask` points at (null: waits a frame) until `done` holds, answering the parental gate
+/// whenever it stands still; a gate that closed (a tap that missed) is asked for again.
+async function throughGate(game, ask, done) {
+  for (;;) {
+    const p = await game.probe();
+    if (done(p)) return p;
+    if (p.gateAnswer) {
+      for (let i = 0; i < 5; ++i) await game.nextFrame();
+      const later = await game.probe();
+      if (JSON.stringify(later.gateAnswer) === JSON.stringify(p.gateAnswer)) {
+        for (const key of later.gateAnswer) await game.tap(key);
+      }
+    } else if (!p.panels.includes(8238) && ask(p)) {
+      await game.tap(ask(p));
+    } else {
+      await game.nextFrame();
+    }
+  }
+}
+
+/// The probe once `key` (a field of it) has stood still for a few frames.
+async function standing(game, key) {
+  for (;;) {
+    const first = await game.waitFor(`p => p.${key}`);
+    for (let i = 0; i < 5; ++i) await game.nextFrame();
+    const later = await game.probe();
+    if (JSON.stringify(later[key]) === JSON.stringify(first[key])) return later;
+  }
+}
+
+/// The info panel opened from the menu through the gate, scrolled until `key` is well inside the window.
+async function infoPanelShowing(game, key) {
+  const menu = await settledMenu(game);
+  await throughGate(game, p => (p.panels.includes(8314) ? null : p.info || menu.info),
+    p => p.panels.includes(8314) && p.musicSwitch);
+  const { width, height } = game.page.viewport();
+  let info = await standing(game, key);
+  // Short drags on the column's text margin, left of the centred buttons, bring it into view.
+  const x = Math.max(0, info[key].x - Math.min(180, width * 0.2));
+  while (info[key].y > height * 0.8 || info[key].y < height * 0.2) {
+    const up = info[key].y > height * 0.8;
+    await game.drag({ x, y: height * (up ? 0.6 : 0.4) }, { x, y: height * (up ? 0.4 : 0.6) }, { steps: 10 });
+    info = await standing(game, key);
+  }
+  return info;
+}
+
+/// The page's text field as the browser has it.
+const textField = game => game.page.evaluate(() => {
+  const input = document.getElementById("textfield");
+  if (!input) return null;
+  const box = input.getBoundingClientRect();
+  return { focused: document.activeElement === input, type: input.type, enterKeyHint: input.enterKeyHint,
+    maxLength: input.maxLength, shown: getComputedStyle(input).display !== "none",
+    left: box.left, top: box.top, right: box.right, bottom: box.bottom,
+    scrolled: window.scrollX !== 0 || window.scrollY !== 0, zoom: window.visualViewport ? visualViewport.scale : 1 };
+});
+
+/// Taps the sign-up button until the address field is being edited (the thank-you notice of an
+/// earlier sign-up takes the first taps while it shows); the probe then.
+async function openMailField(game, info) {
+  for (let p = info; !(p.mailField && p.mailField.editing); p = await game.probe()) {
+    if (p.subscribe) await game.tap(p.subscribe);
+    else await game.nextFrame();
+  }
+  return game.probe();
+}
+
+const membersPath = address => `3.0/lists/browsertest/members/${encodeURIComponent(address)}`;
+
+test("a phone's own keyboard types the newsletter address into the game's field", { timeout: testTimeout }, async () => {
+  const typed = "kid.parent@example.org";
+  const entered = "mum@example.org";
+  // A known member answers at once: the sign-up needs no second request.
+  for (const address of [typed, entered]) routes[membersPath(address)] = '{"status":"pending"}';
+  const size = { width: 844, height: 390 };
+  const game = await openGame({ size, contentPort: content.port });
+  try {
+    let info = await openMailField(game, await infoPanelShowing(game, "subscribe"));
+    let field = await textField(game);
+    assert.ok(field && field.focused, "the page's input has the focus, so the keyboard opens");
+    assert.strictEqual(field.type, "email");
+    assert.strictEqual(field.enterKeyHint, "send");
+    assert.ok(field.maxLength > 0, "the input holds no more than the game's field");
+    assert.ok(field.left <= info.mailField.x && info.mailField.x <= field.right &&
+      field.top <= info.mailField.y && info.mailField.y <= field.bottom, "the input lies over the game's field");
+
+    // Keys, a mistake taken back, and text that comes from no key (an IME's or a paste's).
+    await game.page.keyboard.type("kid.parent@example.ox");
+    await game.page.keyboard.press("Backspace");
+    await game.page.keyboard.press("Backspace");
+    await game.page.keyboard.sendCharacter("or");
+    await game.page.keyboard.type("g");
+    await game.waitFor(`p => p.mailField.text === ${JSON.stringify(typed)}`);
+    await game.screenshot("keyboard-844x390");
+
+    // A tap elsewhere ends the editing: the input lets go and the address is sent.
+    await game.tap({ x: size.width * 0.05, y: size.height * 0.5 });
+    await game.waitFor(p => p.mailField && !p.mailField.editing);
+    field = await textField(game);
+    assert.ok(!field.focused && !field.shown, "the input let go of the focus and is gone");
+    assert.ok(!field.scrolled && field.zoom === 1, "the page is back where it was");
+    await game.waitFor(p => p.subscribe);
+    assert.ok(content.asked.includes(membersPath(typed)), "the typed address went to the newsletter service");
+
+    // Enter on the keyboard sends as well.
+    await openMailField(game, await standing(game, "subscribe"));
+    await game.page.keyboard.type(entered);
+    await game.waitFor(`p => p.mailField.text === ${JSON.stringify(entered)}`);
+    await game.page.keyboard.press("Enter");
+    await game.waitFor(p => p.mailField && !p.mailField.editing);
+    assert.ok(!(await textField(game)).focused);
+    await game.waitFor(p => p.subscribe);
+    assert.ok(content.asked.includes(membersPath(entered)), "Enter sent the address");
+    assert.deepStrictEqual(game.consoleProblems, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test("the colouring page prints through the gate into an A4 print view of the painting", { timeout: testTimeout }, async () => {
+  const game = await openGame({ size: { width: 1024, height: 768 }, contentPort: content.port });
+  try {
+    const puzzle = await openPuzzle(game, 2);
+    for (let p = puzzle; p.page === "puzzle" && !p.changing; p = await game.probe()) await game.tap(p.paintButton);
+    const page = await game.waitFor(p => !p.changing && p.page === "paint" && p.input && p.paint && p.paint.printButton);
+    await game.screenshot("paint-print-1024x768");
+
+    // The first tap asks the gate; nothing leaves the game before it is answered.
+    await game.tap(page.paint.printButton);
+    await game.waitFor(p => p.panels.includes(8238));
+    assert.deepStrictEqual(await game.page.evaluate(() => window.__moonfable.opened), []);
+    const printed = () => game.page.evaluate(() => window.__moonfable.opened.some(url => url.startsWith("blob:")));
+    for (let asked = false; !(await printed());) {
+      const p = await game.probe();
+      if (p.gateAnswer) {
+        await throughGate(game, () => null, q => !q.gateAnswer);
+        asked = false;
+      } else if (!p.panels.includes(8238) && !asked) {
+        await game.tap(page.paint.printButton);  // a gate that closed on a missed key is asked again
+        asked = true;
+      } else {
+        await game.nextFrame();
+      }
+    }
+
+    // The view is a page of its own: the title, an A4 sheet the shape of the picture, the painting
+    // itself inside it, and the browser's print dialog asked for once it has loaded.
+    const view = await game.page.evaluate(async () => {
+      const address = window.__moonfable.opened.find(url => url.startsWith("blob:"));
+      const html = await (await fetch(address)).text();
+      const doc = new DOMParser().parseFromString(html, "text/html");
+      const picture = new Image();
+      picture.src = doc.getElementById("picture").src;
+      await picture.decode();
+      const canvas = new OffscreenCanvas(picture.naturalWidth, picture.naturalHeight);
+      const context = canvas.getContext("2d");
+      context.drawImage(picture, 0, 0);
+      const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      const colours = new Set();
+      for (let i = 0; i < pixels.length; i += 4 * 997) colours.add(pixels.slice(i, i + 3).join());
+      return { title: doc.querySelector("h1").textContent, style: doc.querySelector("style").textContent,
+        script: doc.querySelector("script").textContent, width: picture.naturalWidth, height: picture.naturalHeight,
+        colours: colours.size };
+    });
+    assert.strictEqual(view.title, "My Moonfable picture");
+    assert.ok(view.width > view.height, "the haunted house is wider than tall");
+    assert.match(view.style, /@page \{ size: A4 landscape;/);
+    assert.match(view.script, /print\(\)/);
+    assert.ok(view.colours > 3, "the painting is on the sheet, not an empty page");
+    assert.deepStrictEqual(game.consoleProblems, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test("the rating opens the maker's page past the gate, and the site keeps its icons for offline", { timeout: testTimeout }, async () => {
+  const size = { width: 1920, height: 1080 };
+  const game = await openGame({ size, contentPort: content.port });
+  try {
+    const info = await infoPanelShowing(game, "vote");
+    await game.screenshot("info-1920x1080");
+    const opened = () => game.page.evaluate(() => window.__moonfable.opened);
+    await game.tap(info.vote);
+    await game.waitFor(p => p.panels.includes(8238));
+    assert.deepStrictEqual(await opened(), [], "nothing opens before the gate is answered");
+    for (let asked = false; (await opened()).length === 0;) {
+      const p = await game.probe();
+      if (p.gateAnswer) {
+        await throughGate(game, () => null, q => !q.gateAnswer);
+        asked = false;
+      } else if (!p.panels.includes(8238) && !asked) {
+        await game.tap(info.vote);
+        asked = true;
+      } else {
+        await game.nextFrame();
+      }
+    }
+    assert.deepStrictEqual(await opened(),
+      ["https://www.pelloryapp.example/?appid=vez.pelloryapp.moonfable&source=" +
+        new URL((await opened())[0]).searchParams.get("source")]);
+    assert.ok(new URL((await opened())[0]).searchParams.get("source"), "the page is told where the visit came from");
+
+    // Every icon of the manifest and the home-screen icon load with the size and type they claim, and
+    // the offline cache holds them.
+    const icons = await game.page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      const manifest = await (await fetch(document.querySelector("link[rel=manifest]").href)).json();
+      const apple = document.querySelector("link[rel=apple-touch-icon]");
+      const all = [...manifest.icons, { src: apple.getAttribute("href"), sizes: apple.sizes.value, type: "image/png" }];
+      const results = [];
+      for (const icon of all) {
+        const answer = await fetch(icon.src);
+        const bytes = await answer.blob();
+        const picture = icon.type === "image/png" ? await createImageBitmap(bytes) : { width: 0, height: 0 };
+        const list = await (await fetch("offline.json")).json();
+        results.push({ ...icon, status: answer.status, servedType: answer.headers.get("Content-Type"),
+          size: `${picture.width}x${picture.height}`, listed: icon.src in list });
+      }
+      return results;
+    });
+    for (const icon of icons) {
+      assert.strictEqual(icon.status, 200, icon.src);
+      assert.strictEqual(icon.servedType, icon.type, icon.src);
+      if (icon.type === "image/png") assert.strictEqual(icon.size, icon.sizes, icon.src);
+      assert.ok(icon.listed, `${icon.src} is on the offline list`);
+    }
+    const sizes = icons.filter(icon => icon.type === "image/png").map(icon => `${icon.sizes} ${icon.purpose || "home"}`);
+    assert.deepStrictEqual(sizes.sort(), ["180x180 home", "192x192 any", "512x512 any", "512x512 maskable"]);
+    await game.page.waitForFunction(async () => {
+      const cache = await caches.open("moonfable");
+      return (await Promise.all(["icon-192.png", "icon-512.png", "icon-maskable-512.png", "apple-touch-icon.png"]
+        .map(name => cache.match(name)))).every(Boolean);
+    }, { timeout: 60000, polling: 500 });
+    assert.deepStrictEqual(game.consoleProblems, []);
+  } finally {
+    await game.close();
+  }
+});

@@ -13,11 +13,13 @@ target_link_libraries(assetgen PRIVATE PkgConfig::ASSETGEN_GFX PkgConfig::FONTCO
 target_compile_options(assetgen PRIVATE -O2)
 
 set(ASSETGEN_CHECK_DIR ${CMAKE_BINARY_DIR}/assetgen-check)
+# The browser site's home-screen icons, beside the assets: they are the site's, not the game's.
+set(ASSETGEN_WEB_DIR ${CMAKE_BINARY_DIR}/web-icons)
 set(ASSETGEN_STAMP ${CMAKE_BINARY_DIR}/assetgen-images.stamp)
 add_custom_command(
   OUTPUT ${ASSETGEN_STAMP}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${ASSETS_DIR} ${ASSETGEN_CHECK_DIR}
-  COMMAND $<TARGET_FILE:assetgen> ${ASSETS_DIR} ${ASSETGEN_CHECK_DIR}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ASSETS_DIR} ${ASSETGEN_CHECK_DIR} ${ASSETGEN_WEB_DIR}
+  COMMAND $<TARGET_FILE:assetgen> ${ASSETS_DIR} ${ASSETGEN_CHECK_DIR} ${ASSETGEN_WEB_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${ASSETGEN_STAMP}
   DEPENDS assetgen
   COMMENT "Drawing images, layouts, skeletons and paper toys"

@@ -1,5 +1,8 @@
-/** @file EditBox_test.cpp Opening, typing through the stage's text entry point, limits and the delegate. */
+/** @file EditBox_test.cpp Opening, typing through the stage's text entry points, limits, the delegate and
+ * what the host is told. */
 #include "engine/scene/EditBox.h"
+
+#include <SDL.h>
 
 #include <string>
 #include <vector>
@@ -135,4 +138,98 @@ TEST_F(EditBoxTest, TextIsDrawnInsideTheFieldAndThePlaceholderGoesWhenTyping) {
     m_box->setFontColor(engine::Color4B(255, 255, 255, 255));
     EXPECT_GT(inkOnField(), placeholderInk);
     EXPECT_EQ(stage().pixelAt(345, 160), kBlack);  // long text is cut at the field's edge
+}
+
+namespace {
+/// Stands in for the host's side of text input, writing down what it is told; the desktop host's own
+/// hooks come back afterwards.
+class HostTextInputTest : public EditBoxTest {
+protected:
+    void SetUp() override {
+        EditBoxTest::SetUp();
+        engine::Stage::sharedInstance().setTextInputHost(
+            [this](const engine::TextInputField& field) { started.push_back(field); }, [this] { ++stopped; });
+    }
+    void TearDown() override {
+        engine::Stage::sharedInstance().setTextInputHost(
+            [](const engine::TextInputField&) { SDL_StartTextInput(); }, [] { SDL_StopTextInput(); });
+        EditBoxTest::TearDown();
+    }
+    void replace(const std::string& text) { engine::Stage::sharedInstance().handleTextReplaced(text); }
+    std::vector<engine::TextInputField> started;
+    int stopped = 0;
+};
+}  // namespace
+
+TEST_F(HostTextInputTest, OpeningTellsTheHostWhereTheFieldIsAndWhatItWants) {
+    m_box->setText("ab");
+    m_box->setMaxLength(40);
+    m_box->setInputMode(engine::EditBoxInputMode::EmailAddress);
+    m_box->setInputFlag(engine::EditBoxInputFlag::Sensitive);
+    m_box->setReturnType(engine::EditBoxReturnType::Send);
+    tapAt(240.0f, 160.0f);
+    ASSERT_EQ(started.size(), 1u);
+    const engine::TextInputField& field = started.front();
+    EXPECT_EQ(field.area, engine::Rect(140.0f, 140.0f, 200.0f, 40.0f));
+    EXPECT_EQ(field.text, "ab");
+    EXPECT_EQ(field.maxLength, 40);
+    EXPECT_EQ(field.mode, engine::EditBoxInputMode::EmailAddress);
+    EXPECT_EQ(field.flag, engine::EditBoxInputFlag::Sensitive);
+    EXPECT_EQ(field.returnType, engine::EditBoxReturnType::Send);
+    EXPECT_EQ(stopped, 0);
+    m_box->openKeyboard();  // already editing: the host hears nothing twice
+    EXPECT_EQ(started.size(), 1u);
+}
+
+TEST_F(HostTextInputTest, EveryWayOfEndingTellsTheHostOnce) {
+    const std::vector<std::pair<const char*, std::function<void()>>> endings = {
+        {"enter", [&] { stage().pressKey(KeyCode::Enter); }},
+        {"tap outside", [&] { tapAt(20.0f, 20.0f); }},
+        {"closed by the caller", [&] { m_box->closeKeyboard(); }},
+        {"disabled",
+         [&] {
+             m_box->setEnabled(false);
+             m_box->setEnabled(true);
+         }},
+        {"the host's keyboard went away", [] { engine::Stage::sharedInstance().handleTextInputDismissed(); }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        stopped = 0;
+        m_box->openKeyboard();
+        end();
+        EXPECT_FALSE(m_box->isEditing());
+        EXPECT_EQ(stopped, 1);
+        EXPECT_FALSE(engine::Stage::sharedInstance().hasTextInputHandler());
+    }
+    // The field going away while it is edited takes the host's keyboard with it.
+    stopped = 0;
+    m_box->openKeyboard();
+    m_box->removeFromParent();
+    m_box = nullptr;
+    EXPECT_EQ(stopped, 1);
+}
+
+TEST_F(HostTextInputTest, TheHostsWholeTextReplacesTheFieldsOnOneLineWithinItsLength) {
+    m_box->setMaxLength(12);
+    m_box->openKeyboard();
+    type("ab");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"abc@", "abc@"},                     // typed on the host's keyboard
+        {"ab", "ab"},                         // two characters deleted there
+        {"kid@example.org", "kid@example."},  // a paste longer than the field takes
+        {"mum\n@x.org", "mum@x.org"},         // a pasted line break is dropped
+        {"\xc3\xa4@b", "\xc3\xa4@b"},         // an IME's composed character
+        {"", ""},
+    };
+    for (const auto& [hostText, expected] : cases) {
+        replace(hostText);
+        EXPECT_EQ(m_box->getText(), expected) << hostText;
+    }
+    m_recorder.calls.clear();
+    replace("");  // the same text again is no change
+    EXPECT_TRUE(m_recorder.calls.empty());
+    m_box->closeKeyboard();
+    replace("late");  // nothing is being edited
+    EXPECT_EQ(m_box->getText(), "");
 }

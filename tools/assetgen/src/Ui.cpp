@@ -420,27 +420,73 @@ Canvas rateImage(int i) {
     return c;
 }
 
-/// The game's own icon for the desktop's task bar: a full moon over a jack-o'-lantern on a tile
-/// of night sky, as the desktop entry's icon shows it.
-Canvas appIcon() {
-    const int size = 256;
+/// The icon's drawing is laid out on a tile of this many units, whatever size it is drawn at.
+constexpr int kIconUnits = 256;
+
+/// How an icon fills its square: a rounded tile with an outline (the desktop's and the browser tab's),
+/// or sky to every edge for a home screen that cuts its own shape. `content` scales the moon and the
+/// pumpkin about the centre: a maskable icon keeps them inside the middle circle of 80 %.
+struct IconShape {
+    bool tile = true;
+    double content = 1.0;
+};
+
+/// The game's own icon: a full moon over a jack-o'-lantern on night sky, `size` pixels square.
+Canvas appIcon(int size, IconShape shape) {
+    const int u = kIconUnits;
     Canvas c(size, size);
     cairo_t* cr = c.cr();
-    pathRoundRect(cr, 8, 8, size - 16, size - 16, 48);
+    cairo_scale(cr, static_cast<double>(size) / u, static_cast<double>(size) / u);
     cairo_save(cr);
-    cairo_clip(cr);
+    if (shape.tile) {
+        pathRoundRect(cr, 8, 8, u - 16, u - 16, 48);
+        cairo_clip(cr);
+    }
     Painter p(cr, PaintMode::Colour, 5);
-    skyGradient(p, size, size, hex(0x1d1442), hex(0x5a2f8a));
-    starDots(p, size, size, 14, 7);
+    skyGradient(p, u, u, hex(0x1d1442), hex(0x5a2f8a));
+    starDots(p, u, u, 14, 7);
+    cairo_translate(cr, u / 2.0, u / 2.0);
+    cairo_scale(cr, shape.content, shape.content);
+    cairo_translate(cr, -u / 2.0, -u / 2.0);
     glow(p, 168, 80, 70, pal::kMoon, 0.55);
     moon(p, 168, 80, 42, false);
     pumpkin(p, 112, 176, 70, true);
     cairo_restore(cr);
-    pathRoundRect(cr, 8, 8, size - 16, size - 16, 48);
+    if (!shape.tile) return c;
+    pathRoundRect(cr, 8, 8, u - 16, u - 16, 48);
     cairo_set_line_width(cr, 8);
     setColour(cr, pal::kInk);
     cairo_stroke(cr);
     return c;
+}
+
+/// The desktop's task bar icon.
+Canvas appIcon() {
+    return appIcon(kIconUnits, IconShape{});
+}
+
+/// The browser build's home-screen icons: the tile at the sizes phones ask for, a maskable one whose
+/// picture stays in the safe circle, and the 180-pixel one a tablet's home screen rounds itself.
+void addWebIconJobs(std::vector<Job>& jobs) {
+    struct WebIcon {
+        const char* name;
+        int size;
+        IconShape shape;
+    };
+    constexpr double kMaskableContent = 0.75;  ///< the picture's reach stays under 40 % of the side
+    constexpr double kHomeScreenContent = 0.9;
+    const WebIcon icons[] = {
+        {"icon-192.png", 192, {true, 1.0}},
+        {"icon-512.png", 512, {true, 1.0}},
+        {"icon-maskable-512.png", 512, {false, kMaskableContent}},
+        {"apple-touch-icon.png", 180, {false, kHomeScreenContent}},
+    };
+    for (const WebIcon& icon : icons) {
+        jobs.push_back({std::string("web ") + icon.name, [icon](const Output& out) {
+                            return out.web.empty() ||
+                                   appIcon(icon.size, icon.shape).savePng(out.webFile(icon.name));
+                        }});
+    }
 }
 
 void addButton(std::vector<Job>& jobs, const std::string& name, std::function<Canvas()> make) {
@@ -516,7 +562,8 @@ void addUiJobs(std::vector<Job>& jobs) {
     addButton(jobs, "popupmessage.png", [=] { return panel(1200, 720, hex(0x4b3590), hex(0x2d2066), 70); });
     addButton(jobs, "pause_background.png",
               [=] { return panel(900, 900, hex(0x4b3590), hex(0x2d2066), 90); });
-    addButton(jobs, "moonfable_icon.png", appIcon);
+    addButton(jobs, "moonfable_icon.png", [] { return appIcon(); });
+    addWebIconJobs(jobs);
     addButton(jobs, "kidscontrol_panel.png",
               [=] { return panel(1200, 1000, hex(0x4b3590), hex(0x2d2066), 90); });
     addButton(jobs, "info_bg.png", [=] { return panel(1700, 1200, hex(0x4b3590), hex(0x2d2066), 90); });

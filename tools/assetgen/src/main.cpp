@@ -1,6 +1,6 @@
 /** @file main.cpp The image generator: runs every drawing job on a few threads, then the contact sheet.
  *
- * Usage: assetgen <assets folder> <check folder>
+ * Usage: assetgen <assets folder> <check folder> [<web site pictures folder>]
  */
 #include <fontconfig/fontconfig.h>
 
@@ -50,14 +50,14 @@ bool runAll(const std::vector<assetgen::Job>& jobs, const assetgen::Output& out)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: assetgen <assets folder> <check folder>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: assetgen <assets folder> <check folder> [<web site pictures folder>]\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
     // Fontconfig builds its cache once here rather than racing in every thread.
     FcInit();
-    const assetgen::Output out{argv[1], argv[2]};
+    const assetgen::Output out{argv[1], argv[2], argc == 4 ? argv[3] : ""};
     std::vector<assetgen::Job> jobs;
     assetgen::addPictureJobs(jobs);
     assetgen::addBackgroundJobs(jobs);
