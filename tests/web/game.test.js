@@ -3,7 +3,7 @@
 const { test, before, after } = require("node:test");
 const assert = require("node:assert");
 const zlib = require("zlib");
-const { openGame, startContentServer } = require("./browser.js");
+const { openGame, startContentServer, pageTimeout } = require("./browser.js");
 
 /// A real PNG of w×h opaque pixels: what a promotion picture is.
 function png(width, height) {
@@ -486,6 +486,10 @@ test("the rating opens the maker's page past the gate, and the site keeps its ic
   try {
     const info = await infoPanelShowing(game, "vote");
     await game.screenshot("info-1920x1080");
+    // The page is recorded without a tab of its own: one in front would stop this page's frames.
+    await game.page.evaluate(() => {
+      window.open = url => { window.__moonfable.opened.push(String(url)); return null; };
+    });
     const opened = () => game.page.evaluate(() => window.__moonfable.opened);
     await game.tap(info.vote);
     await game.waitFor(p => p.panels.includes(8238));
@@ -510,7 +514,6 @@ test("the rating opens the maker's page past the gate, and the site keeps its ic
     // Every icon of the manifest and the home-screen icon load with the size and type they claim, and
     // the offline cache holds them.
     const icons = await game.page.evaluate(async () => {
-      await navigator.serviceWorker.ready;
       const manifest = await (await fetch(document.querySelector("link[rel=manifest]").href)).json();
       const apple = document.querySelector("link[rel=apple-touch-icon]");
       const all = [...manifest.icons, { src: apple.getAttribute("href"), sizes: apple.sizes.value, type: "image/png" }];
@@ -537,7 +540,7 @@ test("the rating opens the maker's page past the gate, and the site keeps its ic
       const cache = await caches.open("moonfable");
       return (await Promise.all(["icon-192.png", "icon-512.png", "icon-maskable-512.png", "apple-touch-icon.png"]
         .map(name => cache.match(name)))).every(Boolean);
-    }, { timeout: 60000, polling: 500 });
+    }, { timeout: pageTimeout, polling: 500 });
     assert.deepStrictEqual(game.consoleProblems, []);
   } finally {
     await game.close();
