@@ -91,9 +91,10 @@ web-serve: web
 	@node tests/web/site-server.js $(WEB_BUILD)/site $(WEB_PORT)
 
 # The browser tests play a site of their own, built like `make web` but with a newsletter account
-# that only their loopback server answers, so the sign-up and its keyboard are there to play.
+# that only their loopback server answers, so the sign-up and its keyboard are there to play. A real
+# key never goes into a page (see cmake/BuildSettings.cmake); this made-up one may.
 WEB_TEST_SETTINGS = -DMOONFABLE_NEWSLETTER_KEY=browsertest-us1 -DMOONFABLE_NEWSLETTER_LIST_ID=browsertest \
-  -DMOONFABLE_NEWSLETTER_DOMAIN=newsletter.pelloryapp.example
+  -DMOONFABLE_NEWSLETTER_DOMAIN=newsletter.pelloryapp.example -DMOONFABLE_WEB_KEY_IN_PAGE=ON
 
 test-web:
 	@BUILD=$(BUILD) BUILD_WEB=$(WEB_TEST_BUILD) JOBS=$(JOBS) CMAKE_FLAGS="$(CMAKE_FLAGS)" \

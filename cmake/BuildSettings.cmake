@@ -22,6 +22,14 @@ foreach(_f ${_settings_files})
     endforeach()
   endif()
 endforeach()
+# A browser page hands its code to every visitor, so a key inside it is anyone's, and the newsletter
+# service answers no page of another site anyway: the browser build leaves the key out (the sign-up
+# is hidden there) unless told it is a throwaway key for a test of its own.
+option(MOONFABLE_WEB_KEY_IN_PAGE "put the newsletter key into the browser build (test keys only)" OFF)
+if(EMSCRIPTEN AND NOT "${MOONFABLE_NEWSLETTER_KEY}" STREQUAL "" AND NOT MOONFABLE_WEB_KEY_IN_PAGE)
+  message(WARNING "the browser build leaves the newsletter key out: every visitor could read it")
+  set(MOONFABLE_NEWSLETTER_KEY "")
+endif()
 # The key is kept scrambled in the build, so it does not show as plain text in the binary.
 include(${CMAKE_CURRENT_LIST_DIR}/ScrambleKey.cmake)
 set(MOONFABLE_KEY_SCRAMBLE_HEX "b7e29ac4d18fa5f3c69edb83f4a8bd91")
