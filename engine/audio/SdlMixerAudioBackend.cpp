@@ -14,7 +14,13 @@ namespace {
 const char* const kTag = "audio";
 constexpr int kFrequency = 44100;  // Hz: what our sound files are made at
 constexpr int kOutputChannels = 2;
+#ifdef __EMSCRIPTEN__
+// The page keeps four buffers queued ahead of its audio thread: smaller ones keep a tap's sound
+// prompt (~12 ms each at 44.1 kHz).
+constexpr int kChunkFrames = 512;
+#else
 constexpr int kChunkFrames = 1024;  // ~23 ms of latency at 44.1 kHz
+#endif
 constexpr int kLoopForever = -1;
 constexpr int kPlayOnce = 0;   // extra repeats of a chunk
 constexpr int kMusicOnce = 1;  // passes of a music

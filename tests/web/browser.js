@@ -15,10 +15,6 @@ const screenshots = process.env.MOONFABLE_SCREENSHOTS || os.tmpdir();
 /// The software renderer is slow: the splash alone takes many seconds on a loaded machine.
 const pageTimeout = 120000;
 
-/// Console lines of the browser itself that normal play cannot avoid: SDL's sound output still uses
-/// the older audio node Chromium warns about once.
-const knownBrowserLines = [/ScriptProcessorNode is deprecated/];
-
 /// The maker's content server, played by a loopback HTTPS server with a certificate made here;
 /// Chromium is pointed at it by its host-resolver rules. `routes` maps a path to a body (string or
 /// Buffer); anything else answers 404.
@@ -46,7 +42,8 @@ async function startContentServer(routes) {
 }
 
 /// A browser on the site at `size` ({width, height}) with touch, its console collected.
-async function openGame({ size = { width: 1024, height: 768 }, contentPort, profile } = {}) {
+/// `pageScript`, when given, runs in the page before its scripts, after the test's own recorders.
+async function openGame({ size = { width: 1024, height: 768 }, contentPort, profile, pageScript } = {}) {
   const args = ["--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
     "--autoplay-policy=no-user-gesture-required", "--no-first-run", "--no-default-browser-check"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // Chromium refuses root otherwise
@@ -60,29 +57,85 @@ async function openGame({ size = { width: 1024, height: 768 }, contentPort, prof
   const page = (await browser.pages())[0] || (await browser.newPage());
   const game = new Game(browser, page, siteServer, `http://127.0.0.1:${siteServer.address().port}/`);
   await page.evaluateOnNewDocument(recordPageServices);
+  if (pageScript) await page.evaluateOnNewDocument(pageScript);
   await game.load();
   return game;
 }
 
 /// Runs in the page before its scripts: every sound node wired to the speakers also feeds an analyser
-/// the test reads, and every new tab asked for is recorded (and opened as usual).
+/// and a recorder the test reads, every touch's time is kept, and every new tab asked for is recorded
+/// (and opened as usual). The recorder keeps, for each render quantum of 128 frames, the mean square
+/// and the peak of its samples over all channels, with the context's time of the first quantum of
+/// each batch and the page's clock beside it.
 function recordPageServices() {
-  window.__moonfable = { analysers: [], opened: [] };
+  window.__moonfable = { analysers: [], opened: [], recorded: [], touches: [], handled: [], outputs: [] };
+  // The recorder's own worklet, even where a page script hides the context's from the game.
+  const workletOf = Object.getOwnPropertyDescriptor(BaseAudioContext.prototype, "audioWorklet").get;
+  const recorderSource = `registerProcessor("moonfable-recorder", class extends AudioWorkletProcessor {
+    constructor() { super(); this.energy = []; this.peak = []; this.start = 0; }
+    process(inputs) {
+      const channels = inputs[0];
+      let energy = 0, peak = 0;
+      for (const data of channels) {
+        for (let i = 0; i < data.length; ++i) { energy += data[i] * data[i]; peak = Math.max(peak, Math.abs(data[i])); }
+      }
+      if (channels.length > 0) energy /= channels.length * channels[0].length;
+      if (this.energy.length === 0) this.start = currentTime;
+      this.energy.push(energy);
+      this.peak.push(peak);
+      if (this.energy.length === 32) {
+        this.port.postMessage({ start: this.start, energy: this.energy, peak: this.peak });
+        this.energy = [];
+        this.peak = [];
+      }
+      return true;
+    }
+  });`;
   const connect = AudioNode.prototype.connect;
   AudioNode.prototype.connect = function (target, ...rest) {
     if (target instanceof AudioDestinationNode) {
-      const analyser = this.context.createAnalyser();
-      connect.call(this, analyser);
+      const source = this;
+      const context = this.context;
+      const analyser = context.createAnalyser();
+      connect.call(source, analyser);
       window.__moonfable.analysers.push(analyser);
+      window.__moonfable.outputs.push(source.constructor.name);
+      if (workletOf.call(context)) {
+        if (!context.moonfableRecorder) {
+          context.moonfableRecorder = workletOf.call(context).addModule(
+            URL.createObjectURL(new Blob([recorderSource], { type: "text/javascript" })));
+        }
+        context.moonfableRecorder.then(() => {
+          const recorder = new AudioWorkletNode(context, "moonfable-recorder", { numberOfOutputs: 0 });
+          recorder.port.onmessage = event => window.__moonfable.recorded.push({ ...event.data, rate: context.sampleRate,
+            now: context.currentTime, clock: performance.now(), latency: (context.baseLatency || 0) + (context.outputLatency || 0) });
+          connect.call(source, recorder);
+        });
+      }
     }
     return connect.call(this, target, ...rest);
   };
+  // When a touch began, and when the game had handled it (the page's listener after the canvas's).
+  window.addEventListener("touchstart", event => window.__moonfable.touches.push(event.timeStamp), true);
+  window.addEventListener("touchstart", () => window.__moonfable.handled.push(performance.now()));
   const open = window.open;
   window.open = function (url, ...rest) {
     window.__moonfable.opened.push(String(url));
     return String(url).startsWith("blob:") ? null : open.call(this, "about:blank", ...rest);
   };
 }
+
+/// A page script for openGame: the page as a browser without an audio worklet (an insecure page, an
+/// older browser) shows it to the game, which then plays through the older node.
+function hideAudioWorklet() {
+  Object.defineProperty(BaseAudioContext.prototype, "audioWorklet", { get: () => undefined });
+}
+
+/// Mean squares of 400 ms blocks of recorded quanta: the blocks measure-mix makes of the desktop's.
+const blockSeconds = 0.4;
+/// Quieter than this a block counts as silence, as measure-mix counts it.
+const silenceDbfs = -60;
+const dbfs = energy => energy > 0 ? 10 * Math.log10(energy) : -Infinity;
 
 class Game {
   constructor(browser, page, siteServer, url) {
@@ -97,8 +150,7 @@ class Game {
   watchConsole(page) {
     page.on("console", message => {
       const type = message.type();
-      if ((type === "error" || type === "warn" || type === "warning") &&
-          !knownBrowserLines.some(known => known.test(message.text()))) {
+      if (type === "error" || type === "warn" || type === "warning") {
         this.consoleProblems.push(`${type}: ${message.text()}`);
       }
     });
@@ -206,6 +258,42 @@ class Game {
     return file;
   }
 
+  /// How many quanta of the page's sound output have been recorded so far: a mark for sound().
+  async soundMark() {
+    return this.page.evaluate(() => window.__moonfable.recorded.reduce((sum, batch) => sum + batch.energy.length, 0));
+  }
+
+  /// Waits until `seconds` of sound have been recorded since `mark`, and returns them.
+  async recordSound(mark, seconds) {
+    await this.page.waitForFunction((from, wanted) => {
+      const batches = window.__moonfable.recorded;
+      const quanta = batches.reduce((sum, batch) => sum + batch.energy.length, 0);
+      return batches.length > 0 && (quanta - from) * 128 / batches[0].rate >= wanted;
+    }, { timeout: 120000, polling: 100 }, mark, seconds);
+    return this.sound(mark);
+  }
+
+  /// The page's sound output since `mark` (a soundMark()): its loudness in dBFS (the mean square of the
+  /// 400 ms blocks that are not silent, as scripts/measure-mix measures the desktop's), its peak in dBFS,
+  /// how many blocks were loud enough to count and how many were measured.
+  async sound(mark = 0) {
+    const { energy, peak, rate } = await this.page.evaluate(from => {
+      const batches = window.__moonfable.recorded;
+      const all = batches.flatMap(batch => batch.energy).slice(from);
+      const peaks = batches.flatMap(batch => batch.peak).slice(from);
+      return { energy: all, peak: peaks.reduce((a, b) => Math.max(a, b), 0), rate: batches.length ? batches[0].rate : 48000 };
+    }, mark);
+    const perBlock = Math.round(blockSeconds * rate / 128);
+    let total = 0;
+    let loud = 0;
+    let blocks = 0;
+    for (let start = 0; start + perBlock <= energy.length; start += perBlock, ++blocks) {
+      const mean = energy.slice(start, start + perBlock).reduce((a, b) => a + b, 0) / perBlock;
+      if (dbfs(mean) > silenceDbfs) { total += mean; ++loud; }
+    }
+    return { loudness: loud ? dbfs(total / loud) : -Infinity, peak: 2 * dbfs(peak), loud, blocks };
+  }
+
   /// Waits until what the game wrote to its folder has reached IndexedDB.
   async waitForSavedFolder() {
     await this.page.waitForFunction(() => {
@@ -215,4 +303,4 @@ class Game {
   }
 }
 
-module.exports = { openGame, startContentServer, pageTimeout };
+module.exports = { openGame, startContentServer, hideAudioWorklet, pageTimeout };

@@ -3,7 +3,8 @@
 const { test, before, after } = require("node:test");
 const assert = require("node:assert");
 const zlib = require("zlib");
-const { openGame, startContentServer, pageTimeout } = require("./browser.js");
+const { openGame, startContentServer, pageTimeout, hideAudioWorklet } = require("./browser.js");
+const { settledMenu, showMusicSwitch } = require("./play.js");
 
 /// A real PNG of w×h opaque pixels: what a promotion picture is.
 function png(width, height) {
@@ -54,6 +55,14 @@ const routes = {
 /// A whole test, page loads included, on a slow software renderer.
 const testTimeout = 300000;
 
+/// The desktop's mix of the same sounds, in dBFS, as scripts/measure-mix measures it during
+/// `--demo puzzle`: the theme alone, and the effects alone. The page's output, measured the same way,
+/// is the game's own sound when it lands near these; noise, a wrong sample format or a lost channel
+/// would not.
+const desktopMusicDbfs = -25.0;
+const desktopEffectsDbfs = -25.8;
+const mixTolerance = 5;
+
 let content;
 before(async () => { content = await startContentServer(routes); });
 after(() => content.close());
@@ -86,18 +95,6 @@ async function carryHome(game, index) {
   }
 }
 
-/// The menu once its entrance is over: it takes touches and its buttons have stopped growing.
-async function settledMenu(game) {
-  for (;;) {
-    const menu = await game.waitFor(p => !p.changing && p.page === "menu" && p.input && p.pictures &&
-      p.pictures.length > 0 && p.pictures.every(b => b.w > 0));
-    for (let i = 0; i < 5; ++i) await game.nextFrame();
-    const later = await game.probe();
-    const still = what => JSON.stringify([what.pictures, what.info]);
-    if (still(later) === still(menu)) return later;
-  }
-}
-
 async function openPuzzle(game, tag) {
   const menu = await settledMenu(game);
   const picture = menu.pictures.find(each => each.tag === tag) || menu.pictures[0];
@@ -120,6 +117,13 @@ test("a tablet plays the menu and a puzzle by touch, with sound and no console p
       analyser.getFloatTimeDomainData(samples);
       return Math.sqrt(samples.reduce((sum, s) => sum + s * s, 0) / samples.length) > 0.01;
     }), { timeout: 60000, polling: 100 });
+    const outputs = await game.page.evaluate(() => window.__moonfable.outputs);
+    assert.deepStrictEqual(outputs, ["AudioWorkletNode"], "the sound goes through an audio worklet");
+    // The theme, heard for a few seconds, is as loud as the desktop plays it.
+    const theme = await game.recordSound(await game.soundMark(), 4);
+    assert.ok(Math.abs(theme.loudness - desktopMusicDbfs) < mixTolerance,
+      `the theme plays at ${theme.loudness.toFixed(1)} dBFS (the desktop's: ${desktopMusicDbfs})`);
+    assert.ok(theme.peak < -1, `the theme does not clip (peak ${theme.peak.toFixed(1)} dBFS)`);
 
     const puzzle = await openPuzzle(game, 0);
     assert.ok(puzzle.pieces.length > 1, "the puzzle has pieces");
@@ -157,6 +161,43 @@ test("a tablet plays the menu and a puzzle by touch, with sound and no console p
     await game.screenshot("pause-1024x768");
 
     assert.deepStrictEqual(game.consoleProblems, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test("the sound stops while the page is hidden and comes back when it shows again", { timeout: testTimeout }, async () => {
+  const game = await openGame({ size: { width: 1024, height: 768 } });
+  try {
+    await settledMenu(game);
+    assert.ok((await game.recordSound(await game.soundMark(), 1.2)).loud > 0, "the theme plays");
+    // Another tab in front hides the page; the game pauses, and its output falls silent.
+    const other = await game.browser.newPage();
+    await other.bringToFront();
+    await game.page.waitForFunction(() => document.visibilityState === "hidden");
+    // The sound already queued plays out first.
+    for (let i = 0; i < 10 && (await game.recordSound(await game.soundMark(), 0.4)).loud > 0; ++i);
+    const hidden = await game.recordSound(await game.soundMark(), 1.2);
+    assert.strictEqual(hidden.loud, 0, `silent while hidden (peak ${hidden.peak.toFixed(1)} dBFS)`);
+    await game.page.bringToFront();
+    await game.page.waitForFunction(() => document.visibilityState === "visible");
+    for (let i = 0; i < 10 && (await game.recordSound(await game.soundMark(), 0.4)).loud === 0; ++i);
+    const shown = await game.recordSound(await game.soundMark(), 2);
+    assert.ok(Math.abs(shown.loudness - desktopMusicDbfs) < mixTolerance, "the theme plays again");
+    assert.deepStrictEqual(game.consoleProblems, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test("a browser without an audio worklet plays the theme through the older node, as loud", { timeout: testTimeout }, async () => {
+  const game = await openGame({ size: { width: 1024, height: 768 }, pageScript: hideAudioWorklet });
+  try {
+    await settledMenu(game);
+    const theme = await game.recordSound(await game.soundMark(), 3);
+    assert.deepStrictEqual(await game.page.evaluate(() => window.__moonfable.outputs), ["ScriptProcessorNode"]);
+    assert.ok(Math.abs(theme.loudness - desktopMusicDbfs) < mixTolerance,
+      `the theme plays at ${theme.loudness.toFixed(1)} dBFS (the desktop's: ${desktopMusicDbfs})`);
   } finally {
     await game.close();
   }
@@ -201,6 +242,7 @@ test("the colouring page paints under the finger, and magic mode keeps to the re
     assert.notDeepStrictEqual(moonAfter, moonBefore, "the moon took the colour");
     assert.deepStrictEqual(skyAfter, skyBefore, "the sky outside the moon stayed as it was");
     await game.screenshot("paint-1024x768");
+    assert.deepStrictEqual(game.consoleProblems, []);
   } finally {
     await game.close();
   }
@@ -211,39 +253,7 @@ test("music switched off in the info panel, through the parental gate, is still 
   try {
     const menu = await settledMenu(game);
     assert.strictEqual(menu.musicOn, true);
-    // The gate springs in and its keys move until it is still: the right key is tapped once it
-    // stands; a gate that closed (a tap that missed) is asked for again.
-    for (;;) {
-      const p = await game.probe();
-      if (p.musicSwitch) break;
-      if (p.gateAnswer) {
-        for (let i = 0; i < 5; ++i) await game.nextFrame();
-        const later = await game.probe();
-        if (JSON.stringify(later.gateAnswer) === JSON.stringify(p.gateAnswer)) {
-          for (const key of later.gateAnswer) await game.tap(key);
-        }
-      } else if (!p.panels.includes(8238) && !p.panels.includes(8314)) {
-        await game.tap(p.info || menu.info);
-      } else {
-        await game.nextFrame();
-      }
-    }
-    // The panel slides in, and the settings are further down it: once it is still, it is scrolled up
-    // by short drags on its margin until the switch shows.
-    const { width, height } = game.page.viewport();
-    const stillSwitch = async () => {
-      for (;;) {
-        const first = await game.waitFor(p => p.musicSwitch);
-        for (let i = 0; i < 5; ++i) await game.nextFrame();
-        const later = await game.probe();
-        if (JSON.stringify(later.musicSwitch) === JSON.stringify(first.musicSwitch)) return later;
-      }
-    };
-    let info = await stillSwitch();
-    while (info.musicSwitch.y > height * 0.85) {
-      await game.drag({ x: width * 0.1, y: height * 0.6 }, { x: width * 0.1, y: height * 0.4 }, { steps: 10 });
-      info = await stillSwitch();
-    }
+    const info = await showMusicSwitch(game, menu);
     await game.screenshot("info-1024x768");
     await game.tap(info.musicSwitch);
     await game.waitFor(p => !p.musicOn);
@@ -252,6 +262,22 @@ test("music switched off in the info panel, through the parental gate, is still 
     await game.reload();
     const again = await game.waitForPage("menu");
     assert.strictEqual(again.musicOn, false, "the setting came back from IndexedDB");
+
+    // With the music off, the still menu is silent: no theme, and no noise in its place.
+    await settledMenu(game);
+    const quiet = await game.recordSound(await game.soundMark(), 1.2);
+    assert.strictEqual(quiet.loud, 0, `the menu is silent (peak ${quiet.peak.toFixed(1)} dBFS)`);
+    // The effects alone: the puzzle's own sounds, a piece snapping home among them, are as loud as
+    // the desktop plays them.
+    const mark = await game.soundMark();
+    await openPuzzle(game, 0);
+    const placed = await carryHome(game, 0);
+    await game.waitFor(`p => p.pieces[${placed}].locked`);
+    await game.recordSound(await game.soundMark(), 1.5);  // the snap's sound to its end
+    const effects = await game.sound(mark);
+    assert.ok(effects.loud > 0, "the effects are heard");
+    assert.ok(Math.abs(effects.loudness - desktopEffectsDbfs) < mixTolerance,
+      `the effects play at ${effects.loudness.toFixed(1)} dBFS (the desktop's: ${desktopEffectsDbfs})`);
     assert.deepStrictEqual(game.consoleProblems, []);
   } finally {
     await game.close();
