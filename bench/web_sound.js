@@ -40,8 +40,9 @@ function onsetClock(game, mark) {
         base: context.baseLatency, output: context.outputLatency };
     });
     const frames = await game.page.evaluate(() => Module.SDL2.audio.frames);
-    console.log(`output node       ${output.mode} at ${output.rate} Hz, queue of ${output.queueLength} buffers ` +
-      `(${(output.queueLength * frames / output.rate * 1000).toFixed(0)} ms of ${frames} frames at most)`);
+    console.log(output.mode === "worklet" ? `output node       worklet at ${output.rate} Hz, queue of ${output.queueLength} ` +
+      `buffers (${(output.queueLength * frames / output.rate * 1000).toFixed(0)} ms of ${frames} frames at most)`
+      : `output node       ${output.mode} at ${output.rate} Hz`);
     console.log(`context latency   base ${(output.base * 1000).toFixed(1)} ms, output ${(output.output * 1000).toFixed(1)} ms`);
     const theme = await game.recordSound(await game.soundMark(), 8);
     console.log(`theme on the menu ${theme.loudness.toFixed(1)} dBFS (peak ${theme.peak.toFixed(1)} dBFS, ` +
@@ -82,7 +83,9 @@ function onsetClock(game, mark) {
       `rendered (${delays.length} of ${taps} taps heard); ${(at(0.5) + speaker).toFixed(0)} ms at the speaker with the context's latency`);
     console.log(`touch to handled  median ${handling.sort((a, b) => a - b)[handling.length >> 1].toFixed(0)} ms (the page's main thread)`);
     const underruns = await game.page.evaluate(() => Module.SDL2.audio.underruns);
-    console.log(`underruns         ${underruns - underrunsBefore} while the taps were timed, ${underruns} since the page loaded`);
+    if (underruns !== undefined) {  // the older node has no queue of its own to run dry
+      console.log(`underruns         ${underruns - underrunsBefore} while the taps were timed, ${underruns} since the page loaded`);
+    }
   } finally {
     await game.close();
   }

@@ -246,7 +246,7 @@ class Game {
     return this.page.evaluate(async (data, at) => {
       const bitmap = await createImageBitmap(await (await fetch("data:image/png;base64," + data)).blob());
       const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-      const context = canvas.getContext("2d");
+      const context = canvas.getContext("2d", { willReadFrequently: true });  // else Chromium warns on every read
       context.drawImage(bitmap, 0, 0);
       return at.map(p => Array.from(context.getImageData(Math.round(p.x), Math.round(p.y), 1, 1).data.slice(0, 3)));
     }, png, points);

@@ -167,7 +167,7 @@ test("a tablet plays the menu and a puzzle by touch, with sound and no console p
 });
 
 test("the sound stops while the page is hidden and comes back when it shows again", { timeout: testTimeout }, async () => {
-  const game = await openGame({ size: { width: 1024, height: 768 } });
+  const game = await openGame({ size: { width: 1024, height: 768 }, contentPort: content.port });
   try {
     await settledMenu(game);
     assert.ok((await game.recordSound(await game.soundMark(), 1.2)).loud > 0, "the theme plays");
