@@ -4,7 +4,7 @@
 // sound stands out from silence.
 "use strict";
 const { openGame, hideAudioWorklet } = require("../tests/web/browser.js");
-const { settledMenu, showMusicSwitch } = require("../tests/web/play.js");
+const { settledMenu, infoPanelShowing } = require("../tests/web/play.js");
 
 const taps = 10;
 /// A quantum this much louder than silence is the button's sound arriving.
@@ -48,7 +48,7 @@ function onsetClock(game, mark) {
     console.log(`theme on the menu ${theme.loudness.toFixed(1)} dBFS (peak ${theme.peak.toFixed(1)} dBFS, ` +
       `${theme.loud} of ${theme.blocks} blocks of 400 ms)`);
 
-    const info = await showMusicSwitch(game, menu);
+    const info = await infoPanelShowing(game, "musicSwitch");
     await game.tap(info.musicSwitch);
     await game.waitFor(p => !p.musicOn);
     for (let p = await game.probe(); p.panels.length > 0; p = await game.probe()) {

@@ -4,7 +4,7 @@ const { test, before, after } = require("node:test");
 const assert = require("node:assert");
 const zlib = require("zlib");
 const { openGame, startContentServer, pageTimeout, hideAudioWorklet } = require("./browser.js");
-const { settledMenu, showMusicSwitch } = require("./play.js");
+const { settledMenu, throughGate, standing, infoPanelShowing } = require("./play.js");
 
 /// A real PNG of w×h opaque pixels: what a promotion picture is.
 function png(width, height) {
@@ -257,7 +257,7 @@ test("music switched off in the info panel, through the parental gate, is still 
   try {
     const menu = await settledMenu(game);
     assert.strictEqual(menu.musicOn, true);
-    const info = await showMusicSwitch(game, menu);
+    const info = await infoPanelShowing(game, "musicSwitch");
     await game.screenshot("info-1024x768");
     await game.tap(info.musicSwitch);
     await game.waitFor(p => !p.musicOn);
@@ -333,53 +333,6 @@ for (const size of [{ width: 844, height: 390 }, { width: 1920, height: 1080 }])
       await game.close();
     }
   });
-}
-
-/// Taps what `ask` points at (null: waits a frame) until `done` holds, answering the parental gate
-/// whenever it stands still; a gate that closed (a tap that missed) is asked for again.
-async function throughGate(game, ask, done) {
-  for (;;) {
-    const p = await game.probe();
-    if (done(p)) return p;
-    if (p.gateAnswer) {
-      for (let i = 0; i < 5; ++i) await game.nextFrame();
-      const later = await game.probe();
-      if (JSON.stringify(later.gateAnswer) === JSON.stringify(p.gateAnswer)) {
-        for (const key of later.gateAnswer) await game.tap(key);
-      }
-    } else if (!p.panels.includes(8238) && ask(p)) {
-      await game.tap(ask(p));
-    } else {
-      await game.nextFrame();
-    }
-  }
-}
-
-/// The probe once `key` (a field of it) has stood still for a few frames.
-async function standing(game, key) {
-  for (;;) {
-    const first = await game.waitFor(`p => p.${key}`);
-    for (let i = 0; i < 5; ++i) await game.nextFrame();
-    const later = await game.probe();
-    if (JSON.stringify(later[key]) === JSON.stringify(first[key])) return later;
-  }
-}
-
-/// The info panel opened from the menu through the gate, scrolled until `key` is well inside the window.
-async function infoPanelShowing(game, key) {
-  const menu = await settledMenu(game);
-  await throughGate(game, p => (p.panels.includes(8314) ? null : p.info || menu.info),
-    p => p.panels.includes(8314) && p.musicSwitch);
-  const { width, height } = game.page.viewport();
-  let info = await standing(game, key);
-  // Short drags on the column's text margin, left of the centred buttons, bring it into view.
-  const x = Math.max(0, info[key].x - Math.min(180, width * 0.2));
-  while (info[key].y > height * 0.8 || info[key].y < height * 0.2) {
-    const up = info[key].y > height * 0.8;
-    await game.drag({ x, y: height * (up ? 0.6 : 0.4) }, { x, y: height * (up ? 0.4 : 0.6) }, { steps: 10 });
-    info = await standing(game, key);
-  }
-  return info;
 }
 
 /// The page's text field as the browser has it.

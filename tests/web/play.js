@@ -13,43 +13,51 @@ async function settledMenu(game) {
   }
 }
 
-/// From the settled menu, through the parental gate, to the info panel scrolled until its music
-/// switch shows and stands still; returns that probe.
-async function showMusicSwitch(game, menu) {
-  // The gate springs in and its keys move until it is still: the right key is tapped once it
-  // stands; a gate that closed (a tap that missed) is asked for again.
+/// Taps what `ask` points at (null: waits a frame) until `done` holds, answering the parental gate
+/// whenever it stands still; a gate that closed (a tap that missed) is asked for again.
+async function throughGate(game, ask, done) {
   for (;;) {
     const p = await game.probe();
-    if (p.musicSwitch) break;
+    if (done(p)) return p;
     if (p.gateAnswer) {
       for (let i = 0; i < 5; ++i) await game.nextFrame();
       const later = await game.probe();
       if (JSON.stringify(later.gateAnswer) === JSON.stringify(p.gateAnswer)) {
         for (const key of later.gateAnswer) await game.tap(key);
       }
-    } else if (!p.panels.includes(8238) && !p.panels.includes(8314)) {
-      await game.tap(p.info || menu.info);
+    } else if (!p.panels.includes(8238) && ask(p)) {
+      await game.tap(ask(p));
     } else {
       await game.nextFrame();
     }
   }
-  // The panel slides in, and the settings are further down it: once it is still, it is scrolled up
-  // by short drags on its margin until the switch shows.
+}
+
+/// The probe once `key` (a field of it) has stood still for a few frames.
+async function standing(game, key) {
+  for (;;) {
+    const first = await game.waitFor(`p => p.${key}`);
+    for (let i = 0; i < 5; ++i) await game.nextFrame();
+    const later = await game.probe();
+    if (JSON.stringify(later[key]) === JSON.stringify(first[key])) return later;
+  }
+}
+
+/// The info panel opened from the menu through the gate, scrolled until `key` is well inside the window.
+async function infoPanelShowing(game, key) {
+  const menu = await settledMenu(game);
+  await throughGate(game, p => (p.panels.includes(8314) ? null : p.info || menu.info),
+    p => p.panels.includes(8314) && p.musicSwitch);
   const { width, height } = game.page.viewport();
-  const stillSwitch = async () => {
-    for (;;) {
-      const first = await game.waitFor(p => p.musicSwitch);
-      for (let i = 0; i < 5; ++i) await game.nextFrame();
-      const later = await game.probe();
-      if (JSON.stringify(later.musicSwitch) === JSON.stringify(first.musicSwitch)) return later;
-    }
-  };
-  let info = await stillSwitch();
-  while (info.musicSwitch.y > height * 0.85) {
-    await game.drag({ x: width * 0.1, y: height * 0.6 }, { x: width * 0.1, y: height * 0.4 }, { steps: 10 });
-    info = await stillSwitch();
+  let info = await standing(game, key);
+  // Short drags on the column's text margin, left of the centred buttons, bring it into view.
+  const x = Math.max(0, info[key].x - Math.min(180, width * 0.2));
+  while (info[key].y > height * 0.8 || info[key].y < height * 0.2) {
+    const up = info[key].y > height * 0.8;
+    await game.drag({ x, y: height * (up ? 0.6 : 0.4) }, { x, y: height * (up ? 0.4 : 0.6) }, { steps: 10 });
+    info = await standing(game, key);
   }
   return info;
 }
 
-module.exports = { settledMenu, showMusicSwitch };
+module.exports = { settledMenu, throughGate, standing, infoPanelShowing };
