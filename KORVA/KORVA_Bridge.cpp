@@ -13,12 +13,14 @@
 #include "KORVA/KORVA_SettingsKeys.h"
 #include "KORVA/KORVA_String.h"
 #include "KORVA/KORVA_UserDefault.h"
+#include "KORVA/KORVA_WebAddress.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/RemoveSelf.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/event/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
@@ -143,6 +145,32 @@ void KORVA_Bridge::takeScreenshot(unsigned char* /*rgba*/, long /*byteLength*/, 
 bool KORVA_Bridge::savePictureToGallery(unsigned char* rgba, long byteLength, int width, int height) {
     takeScreenshot(rgba, byteLength, width, height);
     return true;
+}
+
+bool KORVA_Bridge::isOpenableLink(const char* url) {
+    if (url != nullptr && KORVA_WebAddress::isOpenable(url)) return true;
+    ENGINE_LOG_WARN(kTag, "not an http or https address; nothing opened");
+    return false;
+}
+
+std::string KORVA_Bridge::paperToyPath(int number) {
+    const std::string name = "PaperToys_" + std::to_string(number) + ".pdf";
+    const std::string path = engine::FileUtils::sharedInstance().fullPathForFilename(name);
+    if (path.empty()) ENGINE_LOG_WARN(kTag, "paper toy %s not found", name.c_str());
+    return path;
+}
+
+std::vector<unsigned char> KORVA_Bridge::encodePicture(const unsigned char* rgba, long byteLength, int width,
+                                                       int height) {
+    if (rgba == nullptr || width <= 0 || height <= 0 || byteLength < static_cast<long>(width) * height * 4) {
+        ENGINE_LOG_WARN(kTag, "takeScreenshot: %ld bytes do not hold %dx%d pixels", byteLength, width,
+                        height);
+        return {};
+    }
+    engine::RefPtr<engine::Image> image(new engine::Image());
+    image->release();  // the RefPtr holds the only reference
+    if (!image->initWithRawData(rgba, width, height)) return {};
+    return image->encodePng();
 }
 
 bool KORVA_Bridge::canPrintPicture() {

@@ -14,6 +14,7 @@
 #include <deque>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/base/Ref.h"
 
@@ -97,6 +98,15 @@ protected:
     /// Makes `bridge` the one sharedBridge() returns from now on (the executable's platform variant).
     /// False, and `bridge` is released, once sharedBridge() has already handed out another one.
     static bool installSharedBridge(KORVA_Bridge* bridge);
+    /// Whether `url` may go to a browser (KORVA_WebAddress::isOpenable); false for null, logged.
+    static bool isOpenableLink(const char* url);
+    /// Where the content keeps paper toy `number`'s PDF ("PaperToys_" + number + ".pdf"), through
+    /// the search paths; "" when there is none (logged).
+    static std::string paperToyPath(int number);
+    /// The pixels takeScreenshot was given as PNG bytes; empty when they do not hold a width × height
+    /// picture or cannot be encoded (logged).
+    static std::vector<unsigned char> encodePicture(const unsigned char* rgba, long byteLength, int width,
+                                                    int height);
     /// Reads the social network's user id and name; false when the platform has none (here).
     virtual bool readSocialUser(std::string& userId, std::string& userName);
 

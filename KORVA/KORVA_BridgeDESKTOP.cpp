@@ -20,9 +20,9 @@
 
 #include "KORVA/KORVA_PageLayer.h"
 #include "KORVA/KORVA_PdfPage.h"
+#include "KORVA/KORVA_WebAddress.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Image.h"
 #include "generated/BuildSettings.h"
 
 extern char** environ;
@@ -38,72 +38,9 @@ constexpr const char* kPrintStem = "Moonfable_page_";
 /// Names tried for one save before giving up: more than a child can press in one second.
 constexpr int kMaxNameAttempts = 1000;
 constexpr mode_t kPictureMode = 0644;
-constexpr int kHttpPort = 80;
-constexpr int kHttpsPort = 443;
-constexpr int kHighestPort = 65535;
 
 /// A path for "xdg-user-dir" output: one line, so a longer answer is junk.
 constexpr size_t kMaxToolOutput = 4096;
-
-bool startsWithNoCase(const std::string& text, const char* prefix) {
-    const size_t n = std::strlen(prefix);
-    return text.size() >= n && strncasecmp(text.c_str(), prefix, n) == 0;
-}
-
-/// The address after "http://" or "https://", or npos for any other scheme.
-size_t authorityStart(const std::string& url) {
-    if (startsWithNoCase(url, "http://")) return 7;
-    if (startsWithNoCase(url, "https://")) return 8;
-    return std::string::npos;
-}
-
-bool isHostCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '-' || c == '_';
-}
-
-struct Endpoint {
-    std::string host;
-    int port = 0;
-};
-
-/// Host and port of an http(s) address; an empty host when it has none.
-Endpoint endpointOf(const std::string& url) {
-    Endpoint endpoint;
-    const size_t start = authorityStart(url);
-    if (start == std::string::npos) return endpoint;
-    const size_t end = url.find_first_of("/?#", start);
-    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    const size_t at = authority.rfind('@');
-    if (at != std::string::npos) authority.erase(0, at + 1);
-    endpoint.port = start == 8 ? kHttpsPort : kHttpPort;
-    std::string host = authority;
-    if (!authority.empty() && authority.front() == '[') {
-        const size_t close = authority.find(']');
-        if (close == std::string::npos) return Endpoint{};
-        host = authority.substr(1, close - 1);
-        authority.erase(0, close + 1);
-        if (!authority.empty() && authority.front() != ':') return Endpoint{};
-        if (!authority.empty()) authority.erase(0, 1);
-        if (host.empty() || host.find_first_not_of("0123456789abcdefABCDEF:.") != std::string::npos)
-            return Endpoint{};
-    } else {
-        const size_t colon = authority.find(':');
-        host = authority.substr(0, colon);
-        authority = colon == std::string::npos ? "" : authority.substr(colon + 1);
-        for (const char c : host) {
-            if (!isHostCharacter(c)) return Endpoint{};
-        }
-    }
-    if (!authority.empty()) {
-        if (authority.size() > 5 || authority.find_first_not_of("0123456789") != std::string::npos)
-            return Endpoint{};
-        endpoint.port = std::atoi(authority.c_str());
-        if (endpoint.port < 1 || endpoint.port > kHighestPort) return Endpoint{};
-    }
-    endpoint.host = host;
-    return endpoint;
-}
 
 /// Starts `argv[0]` found on PATH, with `stdoutFd` as its standard output when not -1. The pid, or -1.
 pid_t spawn(const std::vector<std::string>& args, int stdoutFd, int closeFd) {
@@ -182,12 +119,13 @@ bool writeAll(int fd, const std::vector<unsigned char>& bytes) {
 }
 
 /// Whether the server accepts a TCP connection within the timeout. Blocks: worker thread only.
-bool canConnect(const Endpoint& endpoint, int timeoutSeconds) {
+bool canConnect(const KORVA_WebAddress& endpoint, int timeoutSeconds) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    if (getaddrinfo(endpoint.host.c_str(), std::to_string(endpoint.port).c_str(), &hints, &found) != 0)
+    if (getaddrinfo(endpoint.getHost().c_str(), std::to_string(endpoint.getPort()).c_str(), &hints, &found) !=
+        0)
         return false;
     bool reached = false;
     for (addrinfo* a = found; a != nullptr && !reached; a = a->ai_next) {
@@ -234,18 +172,10 @@ KORVA_BridgeDESKTOP::~KORVA_BridgeDESKTOP() = default;
 
 // ---- links
 
-bool KORVA_BridgeDESKTOP::isOpenableAddress(const std::string& url) {
-    for (const char c : url) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7f) return false;
-    }
-    return !endpointOf(url).host.empty();
-}
-
 std::string KORVA_BridgeDESKTOP::storeAddressFor(const std::string& appId) {
     if (appId.empty() || appId.front() == '.') return "";
     for (const char c : appId) {
-        if (!isHostCharacter(c) || c == '-') return "";
+        if (!KORVA_WebAddress::isHostCharacter(c) || c == '-') return "";
     }
     return std::string(kStorePage) + appId;
 }
@@ -262,11 +192,7 @@ void KORVA_BridgeDESKTOP::openWithDesktop(const std::string& target) {
 }
 
 void KORVA_BridgeDESKTOP::openURL(const char* url) {
-    if (url == nullptr || !isOpenableAddress(url)) {
-        ENGINE_LOG_WARN(kTag, "not an http or https address; nothing opened");
-        return;
-    }
-    openWithDesktop(url);
+    if (isOpenableLink(url)) openWithDesktop(url);
 }
 
 void KORVA_BridgeDESKTOP::openStore(const char* appId) {
@@ -284,12 +210,8 @@ void KORVA_BridgeDESKTOP::openReviewsPage() {
 }
 
 void KORVA_BridgeDESKTOP::getPaperToy(int number) {
-    const std::string name = "PaperToys_" + std::to_string(number) + ".pdf";
-    std::string path = engine::FileUtils::sharedInstance().fullPathForFilename(name);
-    if (path.empty()) {
-        ENGINE_LOG_WARN(kTag, "paper toy %s not found", name.c_str());
-        return;
-    }
+    std::string path = paperToyPath(number);
+    if (path.empty()) return;
     if (path.front() != '/') {
         char* real = realpath(path.c_str(), nullptr);
         if (real == nullptr) return;
@@ -338,15 +260,9 @@ std::string KORVA_BridgeDESKTOP::writeNewPicture(const std::string& folder,
 }
 
 void KORVA_BridgeDESKTOP::takeScreenshot(unsigned char* rgba, long byteLength, int width, int height) {
-    if (rgba == nullptr || width <= 0 || height <= 0 || byteLength < static_cast<long>(width) * height * 4) {
-        ENGINE_LOG_WARN(kTag, "takeScreenshot: %ld bytes do not hold %dx%d pixels", byteLength, width,
-                        height);
-        return;
-    }
-    engine::RefPtr<engine::Image> image(new engine::Image());
-    image->release();  // the RefPtr holds the only reference
-    if (!image->initWithRawData(rgba, width, height)) return;
-    const std::string path = writeNewPicture(picturesFolder(), image->encodePng());
+    const std::vector<unsigned char> png = encodePicture(rgba, byteLength, width, height);
+    if (png.empty()) return;
+    const std::string path = writeNewPicture(picturesFolder(), png);
     if (path.empty()) return;
     m_lastSavedPicture = path;
     ENGINE_LOG_INFO(kTag, "picture saved to %s", path.c_str());
@@ -420,9 +336,9 @@ bool KORVA_BridgeDESKTOP::isConnectionStatusKnown() const {
 }
 
 void KORVA_BridgeDESKTOP::startReachabilityCheck() {
-    const Endpoint endpoint = endpointOf(m_contentServer);
+    const KORVA_WebAddress endpoint = KORVA_WebAddress::parse(m_contentServer);
     std::shared_ptr<Reachability> state = m_reachability;
-    if (endpoint.host.empty()) {
+    if (!endpoint.isValid()) {
         state->status = 0;
         state->known = true;
         state->checkedAt = steadySeconds();

@@ -2,7 +2,7 @@
  * and a reachability check of the content server.
  *
  * Links, store pages and paper-toy PDFs go to the desktop's opener (`xdg-open`), started with an
- * argument vector and never through a shell; only http and https addresses with a host are opened.
+ * argument vector and never through a shell; only addresses KORVA_WebAddress finds openable go there.
  * Saved pictures become new PNG files in the user's pictures folder and never replace a file. The
  * gallery needs no permission here. Printing writes an A4 PDF of the picture (KORVA_PdfPage) into
  * the writable folder's "prints" folder and hands it to the desktop's opener, whose viewer prints. The
@@ -53,8 +53,6 @@ public:
     bool hasPhotoLibraryPermission() override;                             ///< true
     void getPaperToy(int number) override;
 
-    /// Whether `url` is an http or https address with a host and without spaces or control bytes.
-    static bool isOpenableAddress(const std::string& url);
     /// The store page of an app; "" when `appId` is not a package name (letters, digits, '.', '_').
     static std::string storeAddressFor(const std::string& appId);
     /// The folder pictures are saved in: `xdg-user-dir PICTURES`, else ~/Pictures. "" without a home.

@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <vector>
 
 #include "KORVA/KORVA_PageLayer.h"
+#include "KORVA/KORVA_WebAddress.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "generated/BuildSettings.h"
 #include "platform/web/BrowserServices.h"
@@ -16,16 +17,6 @@
 namespace {
 constexpr const char* kTag = "bridge";
 constexpr const char* kPictureStem = "Moonfable_";
-
-/// The address with its scheme in lower case, so "HTTPS://" and "https://" read the same.
-std::string lowerScheme(const std::string& url) {
-    std::string lowered = url;
-    for (char& c : lowered) {
-        if (c == ':') break;
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return lowered;
-}
 
 /// A package name such as "vez.pelloryapp.moonfable": letters, digits, dots and underscores.
 bool isAppId(const std::string& id) {
@@ -49,38 +40,13 @@ bool KORVA_BridgeWEB::installAsSharedBridge() {
     return installSharedBridge(new KORVA_BridgeWEB());
 }
 
-bool KORVA_BridgeWEB::isOpenableAddress(const std::string& url) {
-    for (const char c : url) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7f || c == '\\') return false;
-    }
-    const std::string lowered = lowerScheme(url);
-    size_t hostStart = 0;
-    if (lowered.rfind("https://", 0) == 0)
-        hostStart = 8;
-    else if (lowered.rfind("http://", 0) == 0)
-        hostStart = 7;
-    else
-        return false;
-    const size_t hostEnd = url.find_first_of("/?#", hostStart);
-    const std::string authority =
-        url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
-    const size_t at = authority.rfind('@');
-    const std::string host = authority.substr(at == std::string::npos ? 0 : at + 1);
-    return !host.empty() && host.front() != ':';
-}
-
 void KORVA_BridgeWEB::openURL(const char* url) {
-    if (url == nullptr || !isOpenableAddress(url)) {
-        ENGINE_LOG_WARN(kTag, "not an http or https address; nothing opened");
-        return;
-    }
-    platform::BrowserServices::openInNewTab(url);
+    if (isOpenableLink(url)) platform::BrowserServices::openInNewTab(url);
 }
 
 void KORVA_BridgeWEB::openStore(const char* appId) {
     const std::string id = appId != nullptr ? appId : "";
-    if (isOpenableAddress(id)) {
+    if (KORVA_WebAddress::isOpenable(id)) {
         openURL(id.c_str());
         return;
     }
@@ -97,16 +63,9 @@ void KORVA_BridgeWEB::openReviewsPage() {
 }
 
 void KORVA_BridgeWEB::takeScreenshot(unsigned char* rgba, long byteLength, int width, int height) {
-    if (rgba == nullptr || width <= 0 || height <= 0 || byteLength < static_cast<long>(width) * height * 4) {
-        ENGINE_LOG_WARN(kTag, "takeScreenshot: %ld bytes do not hold %dx%d pixels", byteLength, width,
-                        height);
-        return;
-    }
-    engine::RefPtr<engine::Image> image(new engine::Image());
-    image->release();  // the RefPtr holds the only reference
-    if (!image->initWithRawData(rgba, width, height)) return;
-    platform::BrowserServices::offerFile(kPictureStem + timeStamp() + ".png", "image/png",
-                                         image->encodePng());
+    const std::vector<unsigned char> png = encodePicture(rgba, byteLength, width, height);
+    if (png.empty()) return;
+    platform::BrowserServices::offerFile(kPictureStem + timeStamp() + ".png", "image/png", png);
 }
 
 int KORVA_BridgeWEB::getConnectionStatus() {
@@ -126,12 +85,8 @@ bool KORVA_BridgeWEB::hasPhotoLibraryPermission() {
 }
 
 void KORVA_BridgeWEB::getPaperToy(int number) {
-    const std::string name = "PaperToys_" + std::to_string(number) + ".pdf";
-    const std::string path = engine::FileUtils::sharedInstance().fullPathForFilename(name);
-    if (path.empty()) {
-        ENGINE_LOG_WARN(kTag, "paper toy %s not found", name.c_str());
-        return;
-    }
+    const std::string path = paperToyPath(number);
+    if (path.empty()) return;
     platform::BrowserServices::openContentInNewTab(path, "application/pdf");
 }
 

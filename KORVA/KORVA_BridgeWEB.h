@@ -1,7 +1,7 @@
 /** @file KORVA_BridgeWEB.h The bridge of the browser build: new tabs, downloads and the online state.
  *
- * Links open in a new tab, and only http and https addresses with a host are ever opened (never
- * `javascript:`, `data:` or `file:`). A saved picture is offered as a PNG file: the system's share
+ * Links open in a new tab, and only addresses KORVA_WebAddress finds openable (never `javascript:`,
+ * `data:` or `file:`). A saved picture is offered as a PNG file: the system's share
  * sheet where the browser has one, else a download. A paper toy opens its PDF in a new tab. Printing
  * opens a print view of the picture on an A4 sheet, which brings up the browser's print dialog. A
  * browser has no app store: the rating goes to the maker's page for this game, as on the desktop,
@@ -34,7 +34,4 @@ public:
     bool canPrintPicture() override;                                       ///< true: every browser prints
     /// Opens the print view; false when the picture cannot be encoded (logged).
     bool printPicture(const unsigned char* rgba, int width, int height, const std::string& title) override;
-
-    /// Whether `url` is an http or https address with a host and without spaces or control bytes.
-    static bool isOpenableAddress(const std::string& url);
 };
