@@ -18,17 +18,6 @@ const char* const kTag = "http";
 constexpr int kPollMilliseconds = 500;
 const char* const kShutDownError = "the HTTP client was shut down";
 
-const char* methodName(HttpRequest::Method method) {
-    switch (method) {
-        case HttpRequest::Method::Get:
-            return "GET";
-        case HttpRequest::Method::Post:
-            return "POST";
-        case HttpRequest::Method::Put:
-            return "PUT";
-    }
-    return "GET";
-}
 }  // namespace
 
 /// Owns the multi handle and every transfer; all of it lives on the worker thread except the queue.
@@ -116,7 +105,7 @@ void HttpClient::Worker::begin(Pending pending) {
     if (request.method != HttpRequest::Method::Get) {
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
         curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, methodName(request.method));
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, HttpRequest::methodName(request.method));
     }
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     curl_multi_add_handle(m_multi, easy);
@@ -130,19 +119,15 @@ void HttpClient::Worker::finish(CURL* easy, CURLcode result) {
     m_active.erase(it);
     curl_multi_remove_handle(m_multi, easy);
 
-    HttpResponse response;
-    response.tag = transfer->pending.request.tag;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.responseCode);
-    response.errorText = transferError(result, transfer->sink, transfer->error);
-    response.succeeded = result == CURLE_OK && response.responseCode >= 200 && response.responseCode < 300;
-    if (result == CURLE_OK && !response.succeeded) {
-        response.errorText = "HTTP status " + std::to_string(response.responseCode);
-    }
+    long responseCode = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode);
+    const HttpRequest& request = transfer->pending.request;
+    HttpResponse response = responseTo(request, responseCode, std::move(transfer->body),
+                                       transferError(result, transfer->sink, transfer->error));
     if (result != CURLE_OK) {
-        ENGINE_LOG_WARN(kTag, "%s to %s failed: %s", methodName(transfer->pending.request.method),
-                        hostOf(transfer->pending.request.url).c_str(), response.errorText.c_str());
+        ENGINE_LOG_WARN(kTag, "%s to %s failed: %s", HttpRequest::methodName(request.method),
+                        hostOf(request.url).c_str(), response.errorText.c_str());
     }
-    response.body = std::move(transfer->body);
     m_owner.deliver(std::move(response), std::move(transfer->pending.completion));
 }
 
@@ -227,25 +212,6 @@ void HttpClient::shutdown() {
     }
     // Joined outside the lock: a send() racing with the shutdown must not wait on the worker.
     worker.reset();
-}
-
-void HttpClient::deliver(HttpResponse response, Completion completion) {
-    if (!completion) return;
-    std::weak_ptr<HttpClient*> weak = m_self;
-    m_scheduler.performInMainThread(
-        [weak, response = std::move(response), completion = std::move(completion)] {
-            if (const auto self = weak.lock()) completion(**self, response);
-        });
-}
-
-void HttpClient::failAll(std::vector<Pending>& pending, const std::string& why) {
-    for (Pending& p : pending) {
-        HttpResponse response;
-        response.tag = p.request.tag;
-        response.errorText = why;
-        deliver(std::move(response), std::move(p.completion));
-    }
-    pending.clear();
 }
 
 }  // namespace engine

@@ -63,6 +63,11 @@ private:
         Settings settings;
     };
 
+    /// The response to a finished request: `transportError` when no whole answer came (the request
+    /// failed with that text), else success for a 2xx `responseCode` and "HTTP status N" otherwise.
+    static HttpResponse responseTo(const HttpRequest& request, long responseCode, std::string body,
+                                   std::string transportError);
+    /// Any thread. Hands `response` to `completion` on the main thread, unless this client is gone.
     void deliver(HttpResponse response, Completion completion);
     void failAll(std::vector<Pending>& pending, const std::string& why);
 

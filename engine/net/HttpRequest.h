@@ -15,6 +15,19 @@ struct HttpRequest {
     std::string body;                  ///< sent with POST and PUT, ignored for GET
     std::string tag;                   ///< handed back in the response to tell answers apart
     long timeoutSeconds = 30;          ///< the whole transfer, connection included
+
+    /// "GET", "POST" or "PUT".
+    static const char* methodName(Method method) {
+        switch (method) {
+            case Method::Get:
+                return "GET";
+            case Method::Post:
+                return "POST";
+            case Method::Put:
+                return "PUT";
+        }
+        return "GET";
+    }
 };
 
 }  // namespace engine

@@ -23,17 +23,22 @@ namespace {
 const char* const kTag = "http";
 const char* const kShutDownError = "the HTTP client was shut down";
 constexpr int kMillisecondsPerSecond = 1000;
+const char* const kUnknownHost = "(unknown host)";
 
-const char* methodName(HttpRequest::Method method) {
-    switch (method) {
-        case HttpRequest::Method::Get:
-            return "GET";
-        case HttpRequest::Method::Post:
-            return "POST";
-        case HttpRequest::Method::Put:
-            return "PUT";
-    }
-    return "GET";
+/// The host of `url`, what a log line may name of it: paths and queries carry addresses and keys.
+std::string hostOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return kUnknownHost;
+    const size_t start = scheme + 3;
+    const size_t end = url.find_first_of("/?#", start);
+    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const size_t at = authority.rfind('@');
+    if (at != std::string::npos) authority.erase(0, at + 1);
+    // A bracketed IPv6 host keeps its colons; the port after a host is left out.
+    const size_t closing = authority.rfind(']');
+    const std::string host =
+        authority.substr(0, authority.find(':', closing == std::string::npos ? 0 : closing));
+    return host.empty() ? kUnknownHost : host;
 }
 
 /// A device the browser knows to be offline fails at once: no radio is woken, and the browser logs
@@ -76,26 +81,20 @@ public:
 private:
     static void finish(emscripten_fetch_t* fetch) {
         std::unique_ptr<Transfer> transfer(static_cast<Transfer*>(fetch->userData));
-        HttpResponse response;
-        response.tag = transfer->pending.request.tag;
+        const HttpRequest& request = transfer->pending.request;
+        std::string body;
+        if (fetch->data != nullptr && fetch->numBytes > 0)
+            body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
+        const bool tooLong = body.size() > transfer->pending.settings.maxBodyBytes;
+        if (tooLong) body.clear();
         // Status 0 is no answer at all: offline, refused, blocked by the browser or timed out.
-        response.responseCode = fetch->status;
-        if (fetch->data != nullptr && fetch->numBytes > 0) {
-            response.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
-        }
-        const bool tooLong = response.body.size() > transfer->pending.settings.maxBodyBytes;
-        response.succeeded = !tooLong && fetch->status >= 200 && fetch->status < 300;
-        if (tooLong) {
-            response.body.clear();
-            response.errorText = "the answer is longer than allowed";
-        } else if (fetch->status == 0) {
-            response.errorText = "no answer from the server";
-        } else if (!response.succeeded) {
-            response.errorText = "HTTP status " + std::to_string(fetch->status);
-        }
+        const char* transportError = tooLong              ? "the answer is longer than allowed"
+                                     : fetch->status == 0 ? "no answer from the server"
+                                                          : "";
+        HttpResponse response = responseTo(request, fetch->status, std::move(body), transportError);
         if (!response.succeeded) {
-            ENGINE_LOG_WARN(kTag, "%s %s failed: %s", methodName(transfer->pending.request.method),
-                            transfer->pending.request.url.c_str(), response.errorText.c_str());
+            ENGINE_LOG_WARN(kTag, "%s to %s failed: %s", HttpRequest::methodName(request.method),
+                            hostOf(request.url).c_str(), response.errorText.c_str());
         }
         emscripten_fetch_close(fetch);
         if (const auto self = transfer->owner.lock()) {
@@ -149,7 +148,7 @@ void HttpClient::send(HttpRequest request, Completion completion) {
 
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
-    std::strncpy(attr.requestMethod, methodName(req.method), sizeof(attr.requestMethod) - 1);
+    std::strncpy(attr.requestMethod, HttpRequest::methodName(req.method), sizeof(attr.requestMethod) - 1);
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
     attr.timeoutMSecs = static_cast<unsigned long>(req.timeoutSeconds) * kMillisecondsPerSecond;
     attr.requestHeaders = transfer->headerPointers.data();
@@ -167,25 +166,6 @@ void HttpClient::send(HttpRequest request, Completion completion) {
 void HttpClient::shutdown() {
     // Fetches in flight still finish in the browser; their answers find no client and are dropped.
     m_shutDown = true;
-}
-
-void HttpClient::deliver(HttpResponse response, Completion completion) {
-    if (!completion) return;
-    std::weak_ptr<HttpClient*> weak = m_self;
-    m_scheduler.performInMainThread(
-        [weak, response = std::move(response), completion = std::move(completion)] {
-            if (const auto self = weak.lock()) completion(**self, response);
-        });
-}
-
-void HttpClient::failAll(std::vector<Pending>& pending, const std::string& why) {
-    for (Pending& p : pending) {
-        HttpResponse response;
-        response.tag = p.request.tag;
-        response.errorText = why;
-        deliver(std::move(response), std::move(p.completion));
-    }
-    pending.clear();
 }
 
 }  // namespace engine
