@@ -15,12 +15,13 @@
 
 namespace {
 constexpr const char* kTag = "print";
-/// Larger pictures are refused: no screen the game runs on is wider.
-constexpr int kMaxSide = 8192;
 }  // namespace
 
 #ifdef MOONFABLE_HAVE_CAIRO
 namespace {
+
+/// Larger pictures are refused: no screen the game runs on is wider.
+constexpr int kMaxSide = 8192;
 
 constexpr const char* kTitleFont = "sans-serif";
 /// The title's colour: the ink of the outlines, a dark violet.

@@ -25,6 +25,40 @@ constexpr uint8_t kSlotAttachment = 0, kSlotColor = 1, kSlotTwoColor = 2;
 constexpr uint8_t kBoneRotate = 0, kBoneTranslate = 1, kBoneScale = 2, kBoneShear = 3;
 constexpr uint8_t kCurveLinear = 0, kCurveStepped = 1, kCurveBezier = 2;
 
+/// The bone timeline a type byte names; false for a byte the layout does not define.
+bool boneTimelineOf(uint8_t type, TimelineType& timeline) {
+    switch (type) {
+        case kBoneRotate:
+            timeline = TimelineType::Rotate;
+            return true;
+        case kBoneTranslate:
+            timeline = TimelineType::Translate;
+            return true;
+        case kBoneScale:
+            timeline = TimelineType::Scale;
+            return true;
+        case kBoneShear:
+            timeline = TimelineType::Shear;
+            return true;
+        default:
+            return false;
+    }
+}
+
+/// The type byte of a bone timeline (rotate, translate, scale or shear).
+uint8_t boneTimelineByte(TimelineType timeline) {
+    switch (timeline) {
+        case TimelineType::Translate:
+            return kBoneTranslate;
+        case TimelineType::Scale:
+            return kBoneScale;
+        case TimelineType::Shear:
+            return kBoneShear;
+        default:
+            return kBoneRotate;
+    }
+}
+
 // ---- reading ----------------------------------------------------------------------------------
 
 class ByteReader final {
@@ -511,11 +545,8 @@ bool BinaryReader::readAnimation() {
         const int timelines = m_in.count(2);
         for (int t = 0; t < timelines && ok(); ++t) {
             const uint8_t type = m_in.byte();
-            if (type > kBoneShear) return fail("unknown bone timeline");
-            static const TimelineType kTypes[] = {TimelineType::Rotate, TimelineType::Translate,
-                                                  TimelineType::Scale, TimelineType::Shear};
             Timeline tl;
-            tl.type = kTypes[type];
+            if (!boneTimelineOf(type, tl.type)) return fail("unknown bone timeline");
             tl.target = bone;
             const int frames = m_in.count(8);
             if (frames == 0) return fail("empty timeline");
@@ -816,8 +847,7 @@ void BinaryWriter::animation(const Animation& anim) {
         m_out.varint(entry.first, true);
         m_out.varint(static_cast<int32_t>(entry.second.size()), true);
         for (const Timeline* tl : entry.second) {
-            m_out.byte(
-                static_cast<uint8_t>(static_cast<int>(tl->type) - static_cast<int>(TimelineType::Rotate)));
+            m_out.byte(boneTimelineByte(tl->type));
             m_out.varint(static_cast<int32_t>(tl->frames.size()), true);
             for (size_t f = 0; f < tl->frames.size(); ++f) {
                 const Keyframe& key = tl->frames[f];
