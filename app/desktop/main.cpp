@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/stage/Stage.h"
 #include "generated/BuildSettings.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/WindowPlacement.h"
@@ -130,7 +131,8 @@ int main(int argc, char** argv) {
     int code = 1;
     {
         app::GameSession session;
-        host.setResizeHandler([&session](int w, int h, bool settled) { session.resized(w, h, settled); });
+        engine::Stage& stage = engine::Stage::sharedInstance();
+        stage.setResizeHandler([&session](int w, int h, bool settled) { session.resized(w, h, settled); });
         if (!session.start([&host](engine::Application& game) { return host.launch(game); })) {
             host.close();
             return 1;
@@ -147,7 +149,7 @@ int main(int argc, char** argv) {
             code = host.loop(frames, options.screenshotPath);
         }
         endSession(host, session, remember);
-        host.setResizeHandler(nullptr);
+        stage.setResizeHandler(nullptr);
     }
     host.close();
     return code;

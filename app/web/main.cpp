@@ -12,6 +12,7 @@
 #include "app/GameSession.h"
 #include "app/web/WebProbe.h"
 #include "engine/base/Log.h"
+#include "engine/stage/Stage.h"
 #include "platform/web/WebHost.h"
 
 namespace {
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
     if (!host.open()) return 1;
     app::GameSession::addContentFolder(kContentFolder);
     static app::GameSession session;
-    host.setResizeHandler([](int w, int h, bool settled) { session.resized(w, h, settled); });
+    engine::Stage::sharedInstance().setResizeHandler(
+        [](int w, int h, bool settled) { session.resized(w, h, settled); });
     host.setVisibilityHandler([](bool visible) {
         if (visible)
             session.resume();

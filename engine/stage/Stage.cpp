@@ -61,6 +61,25 @@ void Stage::shutdownSurface() {
     m_renderer.shutdownGL();
 }
 
+void Stage::frameResized(int pixelWidth, int pixelHeight, bool settled) {
+    if (!settled) {
+        m_resizePending = true;
+        m_lastResize = std::chrono::steady_clock::now();
+    }
+    if (m_resizeHandler)
+        m_resizeHandler(pixelWidth, pixelHeight, settled);
+    else
+        setFrameSize(pixelWidth, pixelHeight);
+}
+
+bool Stage::takeSettledResize() {
+    if (!m_resizePending) return false;
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - m_lastResize;
+    if (waited.count() < kResizeSettleSeconds) return false;
+    m_resizePending = false;
+    return true;
+}
+
 void Stage::setFrameSize(int pixelWidth, int pixelHeight) {
     if (pixelWidth <= 0 || pixelHeight <= 0) return;
     m_frameWidth = pixelWidth;

@@ -24,6 +24,7 @@
  */
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -87,6 +88,19 @@ public:
     float getDesignScale() const { return m_designScale; }  ///< drawable pixels per point
     /// A drawable pixel counted from the top-left corner (as windows report the mouse) to points, y up.
     Vec2 convertFramePixelToPoint(const Vec2& pixel) const;
+
+    // Window shape changes, as the host sees them
+    /// A new size waits this long for the next before it counts as settled: a drag sends dozens.
+    static constexpr double kResizeSettleSeconds = 0.25;
+    /// Hears the drawable's size in pixels; `settled` once the window stopped changing.
+    using ResizeHandler = std::function<void(int pixelWidth, int pixelHeight, bool settled)>;
+    /// Who hears the host's sizes; with none (the default) each goes straight to setFrameSize.
+    void setResizeHandler(ResizeHandler handler) { m_resizeHandler = std::move(handler); }
+    /// Host entry point: the drawable has this size. Unless `settled`, the settle wait starts anew.
+    void frameResized(int pixelWidth, int pixelHeight, bool settled);
+    /// True once kResizeSettleSeconds have passed since the last unsettled size, and then not again
+    /// until the next: the host reads its size once more and passes it on as settled.
+    bool takeSettledResize();
 
     // Loop
     void setAnimationInterval(double seconds);  ///< ignored unless positive
@@ -160,6 +174,9 @@ private:
     bool m_endRequested = false;
     uint64_t m_frameCount = 0;
     Color4F m_clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    ResizeHandler m_resizeHandler;
+    bool m_resizePending = false;
+    std::chrono::steady_clock::time_point m_lastResize;
     const void* m_textInputOwner = nullptr;
     TextInputClient m_textInput;
     TextInputStarted m_textInputStarted;

@@ -346,8 +346,6 @@ void DesktopHost::handleWindowEvent(const SDL_Event& event) {
                 m_windowedSize = engine::Size(static_cast<float>(event.window.data1),
                                               static_cast<float>(event.window.data2));
             }
-            m_resizePending = true;
-            m_lastResize = Clock::now();
             updateFrameSize(false);
             break;
         default:
@@ -361,18 +359,11 @@ void DesktopHost::updateFrameSize(bool settled) {
     int h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
     if (w <= 0 || h <= 0) return;
-    if (m_resizeHandler) {
-        m_resizeHandler(w, h, settled);
-    } else {
-        engine::Stage::sharedInstance().setFrameSize(w, h);
-    }
+    engine::Stage::sharedInstance().frameResized(w, h, settled);
 }
 
 void DesktopHost::settlePendingResize() {
-    if (!m_resizePending) return;
-    if (std::chrono::duration<double>(Clock::now() - m_lastResize).count() < kResizeSettleSeconds) return;
-    m_resizePending = false;
-    updateFrameSize(true);
+    if (engine::Stage::sharedInstance().takeSettledResize()) updateFrameSize(true);
 }
 
 bool DesktopHost::resizeHeadless(int width, int height) {

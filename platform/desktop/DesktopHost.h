@@ -3,15 +3,14 @@
  * Owns the window and the context; drives engine::Stage at the frame interval and feeds it input:
  * the left mouse button is one finger (id 0), Escape is the back key, minimise/restore are
  * background/foreground for the Application. F11 switches full screen and F3 the tester's overlay;
- * neither reaches the game. The window is resizable: while it is dragged the resize handler hears
- * each size with `settled` false, and once no new size came for kResizeSettleSeconds it hears the
- * last one with `settled` true. Headless (asked for, or no DISPLAY and no WAYLAND_DISPLAY) it uses
+ * neither reaches the game. The window is resizable: each new drawable size goes to
+ * Stage::frameResized, and once the stage says it has settled the last one goes there again as
+ * settled. Headless (asked for, or no DISPLAY and no WAYLAND_DISPLAY) it uses
  * SDL's offscreen driver, which still renders for real. Main thread only.
  */
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -39,11 +38,6 @@ struct HostConfig {
 
 class DesktopHost final {
 public:
-    /// A new size waits this long for the next before the page is laid out again: a drag sends dozens.
-    static constexpr double kResizeSettleSeconds = 0.25;
-    /// Hears the drawable's size in pixels; `settled` once the window stopped changing.
-    using ResizeHandler = std::function<void(int pixelWidth, int pixelHeight, bool settled)>;
-
     DesktopHost() = default;
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
@@ -75,8 +69,6 @@ public:
     /// A window position (mouse coordinates, from the top-left) in stage points, y up.
     engine::Vec2 windowToPoint(int x, int y) const;
     void setApplication(engine::Application* app) { m_app = app; }
-    /// Replaces what a new window size does; the default only tells the stage the new frame size.
-    void setResizeHandler(ResizeHandler handler) { m_resizeHandler = std::move(handler); }
     static std::string executableFolder();  ///< ends with "/"; "" when unknown
     static bool hasDisplay();               ///< DISPLAY or WAYLAND_DISPLAY is set: a window can open
     /// Draws the scene as it is now and writes it to `path` as PNG; false when that fails (logged).
@@ -120,11 +112,8 @@ private:
     bool m_minimised = false;
     bool m_mouseDown = false;
     bool m_fullscreen = false;
-    bool m_resizePending = false;
     bool m_placedInFrame = false;  // placed again once the window manager framed the window
-    Clock::time_point m_lastResize;
     engine::Size m_windowedSize;
-    ResizeHandler m_resizeHandler;
     TesterOverlay m_overlay;
 };
 

@@ -135,7 +135,6 @@ bool WebHost::open(const std::string& selector) {
     }
     emscripten_webgl_make_context_current(context);
     fitCanvas(false);
-    m_resizePending = false;
     if (!engine::Stage::sharedInstance().initSurface(m_pixelWidth, m_pixelHeight)) return false;
     g_host = this;
 
@@ -182,10 +181,7 @@ void WebHost::frame(void* host) {
 
 void WebHost::drawFrame() {
     const double now = emscripten_get_now();
-    if (m_resizePending && (now - m_lastResize) / kMillisecondsPerSecond >= kResizeSettleSeconds) {
-        m_resizePending = false;
-        fitCanvas(true);
-    }
+    if (engine::Stage::sharedInstance().takeSettledResize()) fitCanvas(true);
     const double dt = std::min(kMaxFrameSeconds, std::max(0.0, (now - m_lastFrame) / kMillisecondsPerSecond));
     m_lastFrame = now;
     engine::Stage::sharedInstance().drawFrame(static_cast<float>(dt));
@@ -208,14 +204,7 @@ void WebHost::fitCanvas(bool settled) {
         m_pixelHeight = pixelHeight;
     }
     if (!engine::Stage::sharedInstance().hasSurface()) return;
-    if (!settled) {
-        m_resizePending = true;
-        m_lastResize = emscripten_get_now();
-    }
-    if (m_resizeHandler)
-        m_resizeHandler(m_pixelWidth, m_pixelHeight, settled);
-    else
-        engine::Stage::sharedInstance().setFrameSize(m_pixelWidth, m_pixelHeight);
+    engine::Stage::sharedInstance().frameResized(m_pixelWidth, m_pixelHeight, settled);
 }
 
 engine::Vec2 WebHost::cssToPoint(double x, double y) const {

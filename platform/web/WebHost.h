@@ -4,12 +4,12 @@
  * Owns the WebGL context on the page's canvas and feeds engine::Stage: every finger of a touch screen
  * is one of the engine's touches (the first down is id 0, as the mouse is), the left mouse button is
  * finger 0, Escape and the browser's back gesture are the back key. The canvas follows the window in
- * device pixels (the device pixel ratio honoured); while the size changes the resize handler hears
- * each one with `settled` false, and kResizeSettleSeconds after the last with `settled` true, as the
- * desktop host does. The page hidden and shown again reach the visibility handler. While a field of
- * the game takes text, a real page input lies over it with the focus (textfield.js), so a phone's
- * keyboard opens; what it holds goes to the field. There is no other
- * thread: all of it runs on the browser's main thread, between frames.
+ * device pixels (the device pixel ratio honoured); each new size goes to Stage::frameResized, and
+ * once the stage says it has settled the last one goes there again as settled, as on the desktop. The
+ * page hidden and shown again reach the visibility handler. While a field of the game takes text, a
+ * real page input lies over it with the focus (textfield.js), so a phone's keyboard opens; what it
+ * holds goes to the field. There is no other thread: all of it runs on the browser's main thread,
+ * between frames.
  */
 #pragma once
 
@@ -28,10 +28,8 @@ namespace platform {
 
 class WebHost final {
 public:
-    static constexpr double kResizeSettleSeconds = 0.25;
     /// A frame after a long pause (a hidden tab) advances the game this much at most, in seconds.
     static constexpr double kMaxFrameSeconds = 0.1;
-    using ResizeHandler = std::function<void(int pixelWidth, int pixelHeight, bool settled)>;
     using VisibilityHandler = std::function<void(bool visible)>;
 
     WebHost() = default;
@@ -46,7 +44,6 @@ public:
     /// Hands the frames to the browser and returns: the game then runs between the page's frames.
     void startLoop();
 
-    void setResizeHandler(ResizeHandler handler) { m_resizeHandler = std::move(handler); }
     void setVisibilityHandler(VisibilityHandler handler) { m_visibilityHandler = std::move(handler); }
     /// The browser's back gesture: the back key down and up.
     void pressBack();
@@ -66,8 +63,6 @@ private:
     std::string m_selector;
     engine::Application* m_app = nullptr;
     double m_lastFrame = 0.0;
-    double m_lastResize = 0.0;
-    bool m_resizePending = false;
     bool m_mouseDown = false;
     bool m_hidden = false;
     double m_cssWidth = 0.0;
@@ -75,7 +70,6 @@ private:
     int m_pixelWidth = 0;
     int m_pixelHeight = 0;
     std::map<long, int> m_fingers;  ///< the browser's touch identifiers to the engine's touch ids
-    ResizeHandler m_resizeHandler;
     VisibilityHandler m_visibilityHandler;
 
     friend struct WebHostEvents;

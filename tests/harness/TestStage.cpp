@@ -56,6 +56,7 @@ void TestStage::reset() {
     stage.getEventDispatcher().setEnabled(true);
     stage.setAnimationInterval(engine::Stage::kDefaultAnimationInterval);
     stage.setClearColor(engine::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
+    stage.setResizeHandler(nullptr);
     stage.replaceScene(engine::Scene::create());
     m_clock.setSeconds(kClockStart);
     engine::Clock::setSharedInstance(&m_clock);

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
@@ -186,4 +189,27 @@ TEST_F(StageLoopTest, TheHeadlessWindowChangesSizeAndKeepsWhatTheContextHolds) {
         EXPECT_EQ(resized.pixelAt(1, 1), Color4B(255, 0, 0, 255));
         EXPECT_EQ(resized.pixelAt(w - 2, h - 2), Color4B(0, 255, 0, 255));
     }
+}
+
+TEST_F(StageLoopTest, AWindowShapeIsHeardAtOnceAndAgainAsSettledOnceNoNewOneCame) {
+    Stage& engineStage = Stage::sharedInstance();
+    engineStage.frameResized(640, 480, false);
+    EXPECT_EQ(engineStage.getFrameSize(), engine::Size(640.0f, 480.0f))
+        << "with no handler, the frame follows";
+
+    std::vector<std::string> heard;
+    engineStage.setResizeHandler([&heard](int w, int h, bool settled) {
+        heard.push_back(std::to_string(w) + "x" + std::to_string(h) + (settled ? " settled" : ""));
+    });
+    engineStage.frameResized(800, 600, false);
+    engineStage.frameResized(900, 600, false);
+    EXPECT_FALSE(engineStage.takeSettledResize()) << "the drag may still go on";
+    std::this_thread::sleep_for(std::chrono::duration<double>(Stage::kResizeSettleSeconds * 1.2));
+    ASSERT_TRUE(engineStage.takeSettledResize());
+    engineStage.frameResized(900, 600, true);
+    EXPECT_FALSE(engineStage.takeSettledResize()) << "a settled size is heard once";
+    EXPECT_EQ(heard, (std::vector<std::string>{"800x600", "900x600", "900x600 settled"}));
+    EXPECT_EQ(engineStage.getFrameSize(), engine::Size(640.0f, 480.0f)) << "the handler decides";
+    engineStage.setResizeHandler(nullptr);
+    engineStage.setFrameSize(TestStage::kDefaultWidth, TestStage::kDefaultHeight);
 }
