@@ -6,15 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "KORVA/KORVA_Button.h"
 #include "KORVA/KORVA_PopupManager.h"
-#include "KORVA/KORVA_SkeletonNode.h"
-#include "KORVA/KORVA_TouchObjectShadow.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
-#include "engine/event/Touch.h"
 #include "engine/scene/Scene.h"
-#include "engine/spine/SkeletonAnimationNode.h"
 #include "engine/stage/Stage.h"
 #include "game/AppDelegate.h"
 #include "game/PaintPageLayer.h"
@@ -22,15 +17,12 @@
 #include "game/mainPageLayer.h"
 #include "game/puzzlePageLayer.h"
 #include "tests/game/GamePageTest.h"
+#include "tests/harness/PuzzlePlayer.h"
 
-using engine::TouchPhase;
-using engine::Vec2;
 using namespace moonfable::test;
 
 namespace {
 
-/// Long enough for any page change (curtains close and open) or the splash.
-constexpr float kPageTimeoutSeconds = 15.0f;
 constexpr int kRounds = 5;
 
 /// The real delegate without the network: the remote loads are not part of this journey.
@@ -73,36 +65,6 @@ protected:
             counted.textureBytes / 1024);
         engine::setLogLevel(kept);
     }
-    /// Steps until the running scene is a settled page of type Page; nullptr after the timeout.
-    template <typename Page>
-    Page* waitFor() {
-        for (int frame = 0; frame < static_cast<int>(kPageTimeoutSeconds * 60.0f); ++frame) {
-            if (Page* page = current<Page>()) return page;
-            stage().step();
-        }
-        return nullptr;
-    }
-    static Vec2 centreOf(const engine::Node* node) {
-        const engine::Size size = node->getContentSize();
-        return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
-    }
-    /// Drags loose pieces onto their places until none is left; a piece lying over the touched one
-    /// may be the one lifted, so the finger always carries whichever piece the page took.
-    void solve(puzzlePageLayer* page) {
-        for (size_t tries = 0; !page->isCompleted() && tries < 4 * page->getPieces().size(); ++tries) {
-            for (KORVA_TouchObjectShadow* piece : page->getPieces()) {
-                if (piece->getLocked()) continue;
-                const Vec2 from = piece->getPosition();
-                stage().touch(0, from, TouchPhase::Began);
-                const KORVA_TouchObjectShadow* lifted = page->getDraggedPiece();
-                const Vec2 to = lifted ? from + (lifted->getFinalPosition() - lifted->getPosition()) : from;
-                stage().touch(0, to, TouchPhase::Moved);
-                stage().touch(0, to, TouchPhase::Ended);
-                stage().step();
-                break;
-            }
-        }
-    }
     static MemoryCount count() {
         const engine::TextureCache& cache = engine::Stage::sharedInstance().getTextureCache();
         MemoryCount counted;
@@ -112,58 +74,31 @@ protected:
         counted.textureBytes = cache.getTotalBytes();
         return counted;
     }
-    /// The menu once its entrance has finished, every button popped and in place.
-    mainPageLayer* settledMenu() {
-        mainPageLayer* menu = waitFor<mainPageLayer>();
-        if (menu != nullptr) stepSeconds(4.0f);
-        return menu;
-    }
-    /// Balloons drift over the back button now and then and take its taps, as they would a
-    /// child's; this waits (at most ten seconds) for a moment when none covers `at`.
-    void waitUntilNoBalloonOver(const puzzlePageLayer* page, const Vec2& at) {
-        auto covered = [page, &at] {
-            for (KORVA_SkeletonNode* balloon : page->getBalloons()) {
-                const engine::Rect b = balloon->getSkeleton()->getSkeletonBounds();
-                const Vec2 lo = balloon->getSkeleton()->convertToWorldSpace(Vec2(b.getMinX(), b.getMinY()));
-                const Vec2 hi = balloon->getSkeleton()->convertToWorldSpace(Vec2(b.getMaxX(), b.getMaxY()));
-                if (at.x >= lo.x && at.x <= hi.x && at.y >= lo.y && at.y <= hi.y) return true;
-            }
-            return false;
-        };
-        for (int frame = 0; frame < 600 && covered(); ++frame) stage().step();
-    }
-    puzzlePageLayer* openPuzzle(mainPageLayer* menu, int picture) {
-        for (KORVA_Button* button : menu->getPictureButtons()) {
-            if (button->getTag() == picture) stage().tap(centreOf(button));
-        }
-        puzzlePageLayer* page = waitFor<puzzlePageLayer>();
-        if (page != nullptr) stepSeconds(1.6f);  // the pieces have flown out
-        return page;
-    }
+
+    PuzzlePlayer player() { return PuzzlePlayer(stage()); }
 };
 
 TEST_F(GameJourneyTest, FivePuzzlesLeaveMemoryFlat) {
     setWindow(1024, 768);
     OfflineDelegate app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
-    mainPageLayer* menu = settledMenu();
+    mainPageLayer* menu = player().settledMenu();
     ASSERT_NE(menu, nullptr) << "the splash hands over to the menu";
 
     std::vector<MemoryCount> counts;
     for (int round = 0; round <= kRounds; ++round) {
         // Round 0 warms the caches up with every page once; rounds 1 to 5 must each end the same.
         const int picture = round % 5;
-        puzzlePageLayer* page = openPuzzle(menu, picture);
+        puzzlePageLayer* page = player().openPuzzle(*menu, picture);
         ASSERT_NE(page, nullptr) << "round " << round;
-        solve(page);
+        player().solve(*page);
         ASSERT_TRUE(page->isCompleted()) << "round " << round;
         stepSeconds(3.0f);  // balloons up, the happy tune playing
         // Each finished picture earns a star on the menu; forgotten here, so every round's menu
         // is the same and only a leak could make one differ.
         PuzzleProgress::clear({picture});
-        waitUntilNoBalloonOver(page, centreOf(page->getBackButton()));
-        stage().tap(centreOf(page->getBackButton()));
-        menu = settledMenu();
+        player().tapBack(*page);
+        menu = player().settledMenu();
         ASSERT_NE(menu, nullptr) << "round " << round;
         counts.push_back(count());
         report(round, picture, counts.back());
@@ -173,12 +108,12 @@ TEST_F(GameJourneyTest, FivePuzzlesLeaveMemoryFlat) {
     }
 
     // And on to the colouring page of the last picture, as the journey ends.
-    puzzlePageLayer* page = openPuzzle(menu, 2);
+    puzzlePageLayer* page = player().openPuzzle(*menu, 2);
     ASSERT_NE(page, nullptr);
-    solve(page);
+    player().solve(*page);
     stepSeconds(20.0f);  // the tune is over, the paint button pulses
     stage().tap(page->getPaintButton()->getPosition());
-    EXPECT_NE(waitFor<PaintPageLayer>(), nullptr);
+    EXPECT_NE(player().waitFor<PaintPageLayer>(), nullptr);
 }
 
 }  // namespace

@@ -14,21 +14,18 @@
 #include "KORVA/KORVA_InfoLayer.h"
 #include "KORVA/KORVA_PuzzleSizes.h"
 #include "KORVA/KORVA_SettingsKeys.h"
-#include "KORVA/KORVA_SkeletonNode.h"
 #include "KORVA/KORVA_TouchObjectShadow.h"
-#include "engine/event/Touch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
-#include "engine/spine/SkeletonAnimationNode.h"
 #include "game/PuzzleProgress.h"
 #include "game/PuzzleSizeChooser.h"
 #include "game/mainPageLayer.h"
 #include "game/puzzlePageLayer.h"
 #include "tests/game/GamePageTest.h"
+#include "tests/harness/PuzzlePlayer.h"
 #include "tests/harness/ScratchFolder.h"
 
 using engine::Size;
-using engine::TouchPhase;
 using engine::Vec2;
 using namespace moonfable::test;
 
@@ -41,22 +38,7 @@ constexpr int kBesideAtLeast = 12;
 
 class PuzzleSizesTest : public GamePageTest {
 protected:
-    static Vec2 centreOf(const engine::Node* node) {
-        const Size size = node->getContentSize();
-        return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
-    }
-    /// Steps until a page of type Page runs and its curtains have opened; nullptr after 10 s.
-    template <typename Page>
-    Page* waitFor() {
-        for (int frame = 0; frame < 600 && current<Page>() == nullptr; ++frame) stage().step();
-        if (current<Page>() != nullptr) stepSeconds(1.7f);  // curtains open, pieces flown out
-        return current<Page>();
-    }
-    mainPageLayer* settledMenu() {
-        mainPageLayer* menu = waitFor<mainPageLayer>();
-        if (menu != nullptr) stepSeconds(3.0f);  // every picture button has popped up
-        return menu;
-    }
+    static Vec2 centreOf(const engine::Node* node) { return PuzzlePlayer::centreOf(node); }
     static KORVA_Button* pictureButton(const mainPageLayer* menu, int picture) {
         for (KORVA_Button* button : menu->getPictureButtons()) {
             if (button->getTag() == picture) return button;
@@ -67,36 +49,8 @@ protected:
         const engine::Node* row = button->getChildByTag(PuzzleProgress::kStarsTag);
         return row == nullptr ? 0 : static_cast<int>(row->getChildren().size());
     }
-    /// Drags loose pieces home one by one; the finger carries whichever piece the page lifted.
-    void solve(puzzlePageLayer* page) {
-        for (size_t round = 0; !page->isCompleted() && round < 2 * page->getPieces().size(); ++round) {
-            for (KORVA_TouchObjectShadow* piece : page->getPieces()) {
-                if (piece->getLocked()) continue;
-                const Vec2 from = piece->getPosition();
-                stage().touch(0, from, TouchPhase::Began);
-                const KORVA_TouchObjectShadow* lifted = page->getDraggedPiece();
-                const Vec2 to = lifted ? from + (lifted->getFinalPosition() - lifted->getPosition()) : from;
-                stage().touch(0, (from + to) * 0.5f, TouchPhase::Moved);
-                stage().touch(0, to, TouchPhase::Moved);
-                stage().touch(0, to, TouchPhase::Ended);
-                stage().step();
-                break;
-            }
-        }
-    }
-    /// Balloons drift over the back button now and then and take its taps; waits for a clear moment.
-    void waitUntilNoBalloonOver(const puzzlePageLayer* page, const Vec2& at) {
-        auto covered = [page, &at] {
-            for (KORVA_SkeletonNode* balloon : page->getBalloons()) {
-                const engine::Rect b = balloon->getSkeleton()->getSkeletonBounds();
-                const Vec2 lo = balloon->getSkeleton()->convertToWorldSpace(Vec2(b.getMinX(), b.getMinY()));
-                const Vec2 hi = balloon->getSkeleton()->convertToWorldSpace(Vec2(b.getMaxX(), b.getMaxY()));
-                if (at.x >= lo.x && at.x <= hi.x && at.y >= lo.y && at.y <= hi.y) return true;
-            }
-            return false;
-        };
-        for (int frame = 0; frame < 600 && covered(); ++frame) stage().step();
-    }
+
+    PuzzlePlayer player() { return PuzzlePlayer(stage()); }
 };
 
 TEST_F(PuzzleSizesTest, EachSizeChosenOnTheMenuIsPlayedToTheEndAndLeavesAStar) {
@@ -108,7 +62,7 @@ TEST_F(PuzzleSizesTest, EachSizeChosenOnTheMenuIsPlayedToTheEndAndLeavesAStar) {
     const Case cases[] = {
         {KORVA_PuzzleSize::Easy, 6}, {KORVA_PuzzleSize::Normal, 12}, {KORVA_PuzzleSize::Hard, 24}};
     stage().runScene(GameManager::sharedInstance()->getScene(SceneMainMenu, false));
-    mainPageLayer* menu = settledMenu();
+    mainPageLayer* menu = player().settledMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->getSizeChooser(), nullptr);
     EXPECT_EQ(starsOn(pictureButton(menu, kPicture)), 0);
@@ -125,8 +79,7 @@ TEST_F(PuzzleSizesTest, EachSizeChosenOnTheMenuIsPlayedToTheEndAndLeavesAStar) {
                 << "only the chosen card is lit";
         }
 
-        stage().tap(centreOf(pictureButton(menu, kPicture)));
-        puzzlePageLayer* page = waitFor<puzzlePageLayer>();
+        puzzlePageLayer* page = player().openPuzzle(*menu, kPicture);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->getPuzzleSize(), c.size);
         ASSERT_EQ(page->getPieces().size(), c.pieces);
@@ -134,7 +87,7 @@ TEST_F(PuzzleSizesTest, EachSizeChosenOnTheMenuIsPlayedToTheEndAndLeavesAStar) {
             ASSERT_NE(puzzlePageLayer::getHalo(piece), nullptr);
             EXPECT_TRUE(puzzlePageLayer::getHalo(piece)->isVisible()) << "loose pieces carry their outline";
         }
-        solve(page);
+        player().solve(*page);
         ASSERT_TRUE(page->isCompleted());
         for (const KORVA_TouchObjectShadow* piece : page->getPieces()) {
             EXPECT_FALSE(puzzlePageLayer::getHalo(piece)->isVisible()) << "a placed piece lies flush";
@@ -143,16 +96,15 @@ TEST_F(PuzzleSizesTest, EachSizeChosenOnTheMenuIsPlayedToTheEndAndLeavesAStar) {
         ++earned;
 
         stepSeconds(3.0f);
-        waitUntilNoBalloonOver(page, centreOf(page->getBackButton()));
-        stage().tap(centreOf(page->getBackButton()));
-        menu = settledMenu();
+        player().tapBack(*page);
+        menu = player().settledMenu();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(starsOn(pictureButton(menu, kPicture)), earned);
         EXPECT_EQ(starsOn(pictureButton(menu, kPicture + 1)), 0) << "other pictures earn nothing";
     }
     // A new menu, as after a relaunch, still shows the stars and the last size chosen.
     stage().runScene(GameManager::sharedInstance()->getScene(SceneMainMenu, false));
-    menu = settledMenu();
+    menu = player().settledMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(starsOn(pictureButton(menu, kPicture)), 3);
     EXPECT_EQ(menu->getSizeChooser()->getButton(KORVA_PuzzleSize::Hard)->getColor(),
@@ -165,7 +117,7 @@ TEST_F(PuzzleSizesTest, InfoPanelResetClearsEveryStarButKeepsTheChosenSize) {
     PuzzleProgress::markCompleted(2, KORVA_PuzzleSize::Hard);
     PuzzleProgress::chooseSize(KORVA_PuzzleSize::Easy);
     stage().runScene(GameManager::sharedInstance()->getScene(SceneMainMenu, false));
-    mainPageLayer* menu = settledMenu();
+    mainPageLayer* menu = player().settledMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(starsOn(pictureButton(menu, kPicture)), 1);
     EXPECT_EQ(starsOn(pictureButton(menu, 2)), 1);
