@@ -99,21 +99,14 @@ struct KORVA_AdvManager::Worker {
 };
 
 namespace {
-/// Downloads one picture and, when it decodes, stores its bytes as cachePath + fileName.
-void fetchPicture(const std::string& url, const std::string& fileName, const std::string& cachePath,
-                  const engine::DownloadOptions& options) {
-    const std::string safeName = KORVA_SafeFileName(fileName);
-    if (safeName.empty() || !isUsableLink(url) || cachePath.empty()) return;
-    const engine::DownloadResult result = engine::Downloader::fetch(url, options);
-    if (!result.ok) {
-        ENGINE_LOG_WARN(kTag, "picture %s not downloaded: %s", safeName.c_str(), result.error.c_str());
-        return;
-    }
-    if (!isDecodablePicture(result.bytes)) {
+/// Stores a downloaded picture as cachePath + safeName when it is one the menus can show.
+void keepPicture(const std::vector<uint8_t>& bytes, const std::string& safeName,
+                 const std::string& cachePath) {
+    if (bytes.size() > KORVA_AdvManager::kMaxPictureBytes || !isDecodablePicture(bytes)) {
         ENGINE_LOG_WARN(kTag, "picture %s is not a usable image", safeName.c_str());
         return;
     }
-    engine::FileUtils::writeDataToFile(result.bytes, cachePath + safeName);
+    engine::FileUtils::writeDataToFile(bytes, cachePath + safeName);
 }
 }  // namespace
 
@@ -144,14 +137,11 @@ void fetchPicturesInTurn(std::shared_ptr<const std::vector<PictureToFetch>> pict
         [pictures, next, cachePath, loadingFlag](engine::HttpClient&, const engine::HttpResponse& answer) {
             const std::string safeName = KORVA_SafeFileName((*pictures)[next].fileName);
             const std::vector<uint8_t> bytes(answer.body.begin(), answer.body.end());
-            if (!answer.succeeded) {
+            if (answer.succeeded)
+                keepPicture(bytes, safeName, cachePath);
+            else
                 ENGINE_LOG_WARN(kTag, "picture %s not downloaded: %s", safeName.c_str(),
                                 answer.errorText.c_str());
-            } else if (bytes.size() > KORVA_AdvManager::kMaxPictureBytes || !isDecodablePicture(bytes)) {
-                ENGINE_LOG_WARN(kTag, "picture %s is not a usable image", safeName.c_str());
-            } else {
-                engine::FileUtils::writeDataToFile(bytes, cachePath + safeName);
-            }
             fetchPicturesInTurn(pictures, next + 1, cachePath, loadingFlag);
         });
 }
@@ -164,6 +154,20 @@ void KORVA_AdvManager::startWorker(std::function<std::vector<Picture>()> collect
     fetchPicturesInTurn(pictures, 0, m_cachePath, loadingFlag);
 }
 #else
+namespace {
+/// Downloads one picture and keeps it when it decodes. Blocks: worker thread only.
+void fetchPicture(const std::string& url, const std::string& fileName, const std::string& cachePath,
+                  const engine::DownloadOptions& options) {
+    const std::string safeName = KORVA_SafeFileName(fileName);
+    if (safeName.empty() || !isUsableLink(url) || cachePath.empty()) return;
+    const engine::DownloadResult result = engine::Downloader::fetch(url, options);
+    if (result.ok)
+        keepPicture(result.bytes, safeName, cachePath);
+    else
+        ENGINE_LOG_WARN(kTag, "picture %s not downloaded: %s", safeName.c_str(), result.error.c_str());
+}
+}  // namespace
+
 void KORVA_AdvManager::startWorker(std::function<std::vector<Picture>()> collect,
                                    std::atomic<bool>* loadingFlag) {
     reapWorkers();

@@ -126,7 +126,6 @@ void describePuzzle(const puzzlePageLayer& page, Json::Value& out) {
 void describePaint(const PaintPageLayer& page, Json::Value& out) {
     Json::Value paint;
     if (page.getCanvas() != nullptr) {
-        const engine::Size size = page.getCanvas()->getContentSize();
         paint["magic"] = page.getCanvas()->getPaintModality() == paintMaskedRegion;
         // Two picture pixels (column, row from the top) give the whole mapping: a scale and an offset.
         paint["pixel0"] = cssPoint(page.screenPointOfPicturePixel(0.0f, 0.0f));
