@@ -54,23 +54,13 @@ bench: build
 # library's loader allocations read as leaks); they keep their address and undefined-behaviour checks.
 LSAN_TRACER_CRASHES = ^(SkeletonNodeTest\.ADeformTimelineMovesMeshVertices|LabelTest\.ShadowIsTheTextMovedByItsOffsetInItsColour)$$
 
-# LeakSanitizer's own tracer now and then dies of a signal while stopping a test's threads (the
-# test itself passed, "Tracer caught signal 11"), more often the busier the machine; a second run
-# tells such a crash from a real fault, and what still failed runs once more on a quiet machine,
-# one test at a time, leak check on. The normal suite above runs each test once, so a flaky fault
-# of ours still shows there.
+# The tests under the sanitizers; scripts/run-sanitized-tests tells the leak checker's own tracer
+# crashing (after a test passed) from a real report. The normal suite above runs each test once,
+# so a flaky fault of ours still shows there.
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DMOONFABLE_SANITIZE=ON -DMOONFABLE_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-	  LP_NUM_THREADS=$${LP_NUM_THREADS:-2} ctest --output-on-failure -j $(JOBS) --repeat until-pass:2 \
-	  -E '$(LSAN_TRACER_CRASHES)' || \
-	  (echo "test-sanitize: running the failed tests again, one at a time" && $(SANITIZE_ENV) \
-	   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=$${LP_NUM_THREADS:-2} \
-	   ctest --output-on-failure --rerun-failed --repeat until-pass:3)
-	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ASAN_OPTIONS=detect_leaks=0:strict_init_order=1 \
-	  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=$${LP_NUM_THREADS:-2} \
-	  ctest --output-on-failure -R '$(LSAN_TRACER_CRASHES)'
+	@$(SANITIZE_ENV) scripts/run-sanitized-tests $(SANITIZE_BUILD) $(JOBS) '$(LSAN_TRACER_CRASHES)'
 
 # The seeds come from a normal build's generated content, so that build comes first.
 fuzz-build: build
