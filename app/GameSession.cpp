@@ -1,7 +1,7 @@
 /** @file GameSession.cpp */
 #include "app/GameSession.h"
 
-#include "KORVA/KORVA_UserDefault.h"
+#include "KORVA/platform/KORVA_UserDefault.h"
 #include "app/CommandLineOptions.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"

@@ -1,8 +1,8 @@
 /** @file PageRelayout.cpp */
 #include "app/PageRelayout.h"
 
-#include "KORVA/KORVA_PageLayer.h"
-#include "KORVA/KORVA_Splash.h"
+#include "KORVA/pages/KORVA_PageLayer.h"
+#include "KORVA/pages/KORVA_Splash.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/RemoveSelf.h"
 #include "engine/action/Sequence.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/KORVA_MaskedPaintNode.h"
+#include "KORVA/paint/KORVA_MaskedPaintNode.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/event/Touch.h"

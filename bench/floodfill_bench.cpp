@@ -16,7 +16,7 @@
 #include <random>
 #include <vector>
 
-#include "KORVA/KORVA_FloodFill.h"
+#include "KORVA/paint/KORVA_FloodFill.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"

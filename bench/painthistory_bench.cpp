@@ -16,7 +16,7 @@
 #include <random>
 #include <vector>
 
-#include "KORVA/KORVA_PaintHistory.h"
+#include "KORVA/paint/KORVA_PaintHistory.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Renderer.h"

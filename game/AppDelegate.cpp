@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "KORVA/KORVA_AdvManager.h"
-#include "KORVA/KORVA_Bridge.h"
-#include "KORVA/KORVA_NotificationNames.h"
-#include "KORVA/KORVA_SettingsKeys.h"
-#include "KORVA/KORVA_Splash.h"
-#include "KORVA/KORVA_UserDefault.h"
+#include "KORVA/pages/KORVA_Splash.h"
+#include "KORVA/platform/KORVA_Bridge.h"
+#include "KORVA/platform/KORVA_NotificationNames.h"
+#include "KORVA/platform/KORVA_SettingsKeys.h"
+#include "KORVA/platform/KORVA_UserDefault.h"
+#include "KORVA/remote/KORVA_AdvManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"

@@ -1,8 +1,8 @@
 /** @file GameManager.cpp */
 #include "game/GameManager.h"
 
-#include "KORVA/KORVA_PageLayer.h"
-#include "KORVA/KORVA_Splash.h"
+#include "KORVA/pages/KORVA_PageLayer.h"
+#include "KORVA/pages/KORVA_Splash.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/PaintPageLayer.h"

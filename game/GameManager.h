@@ -7,7 +7,7 @@
  */
 #pragma once
 
-#include "KORVA/SceneTypes.h"
+#include "game/SceneTypes.h"
 
 namespace engine {
 class Scene;

@@ -3,9 +3,9 @@
 
 #include <pugixml.hpp>
 
-#include "KORVA/KORVA_PositionsObj.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "game/content/KORVA_PositionsObj.h"
 
 namespace {
 constexpr const char* kTag = "layout";

@@ -5,19 +5,18 @@
 #include <array>
 #include <cmath>
 
-#include "KORVA/KORVA_AudioEngine.h"
-#include "KORVA/KORVA_Bridge.h"
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_KidsControlButton2.h"
-#include "KORVA/KORVA_LabelTTF.h"
-#include "KORVA/KORVA_LocalizedString.h"
-#include "KORVA/KORVA_MaskedPaintNode.h"
-#include "KORVA/KORVA_MessageBox.h"
-#include "KORVA/KORVA_NotificationNames.h"
-#include "KORVA/KORVA_NotifyResponse.h"
-#include "KORVA/KORVA_PictureFiles.h"
-#include "KORVA/KORVA_PopButtons.h"
-#include "KORVA/KORVA_SettingsKeys.h"
+#include "KORVA/gate/KORVA_KidsControlButton2.h"
+#include "KORVA/paint/KORVA_MaskedPaintNode.h"
+#include "KORVA/panels/KORVA_MessageBox.h"
+#include "KORVA/platform/KORVA_Bridge.h"
+#include "KORVA/platform/KORVA_NotificationNames.h"
+#include "KORVA/platform/KORVA_NotifyResponse.h"
+#include "KORVA/platform/KORVA_SettingsKeys.h"
+#include "KORVA/sound/KORVA_AudioEngine.h"
+#include "KORVA/text/KORVA_LocalizedString.h"
+#include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_LabelTTF.h"
+#include "KORVA/ui/KORVA_PopButtons.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/event/NotificationCenter.h"
@@ -32,6 +31,7 @@
 #include "engine/stage/Stage.h"
 #include "game/GameManager.h"
 #include "game/ScrollableMenu.h"
+#include "game/content/KORVA_PictureFiles.h"
 
 namespace keys = settings_keys;
 

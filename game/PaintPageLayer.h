@@ -21,9 +21,9 @@
 #include <memory>
 #include <string>
 
-#include "KORVA/KORVA_PageLayer.h"
-#include "KORVA/KORVA_PositionsObj.h"
+#include "KORVA/pages/KORVA_PageLayer.h"
 #include "engine/base/Geometry.h"
+#include "game/content/KORVA_PositionsObj.h"
 
 namespace engine {
 class Image;

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <string>
 
-#include "KORVA/KORVA_Bridge.h"
-#include "KORVA/KORVA_Button.h"
+#include "KORVA/platform/KORVA_Bridge.h"
+#include "KORVA/ui/KORVA_Button.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
+#include "game/SceneTypes.h"
 
 namespace {
 constexpr const char* kTag = "papertoys";

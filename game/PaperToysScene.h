@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "KORVA/KORVA_PageLayer.h"
+#include "KORVA/pages/KORVA_PageLayer.h"
 #include "game/MenuButtonPosObj.h"
 
 class KORVA_Button;

@@ -1,9 +1,9 @@
 /** @file PuzzleProgress.cpp */
 #include "game/PuzzleProgress.h"
 
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_SettingsKeys.h"
-#include "KORVA/KORVA_UserDefault.h"
+#include "KORVA/platform/KORVA_SettingsKeys.h"
+#include "KORVA/platform/KORVA_UserDefault.h"
+#include "KORVA/ui/KORVA_Button.h"
 #include "engine/scene/Sprite.h"
 
 namespace {

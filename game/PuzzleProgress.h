@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "KORVA/KORVA_PuzzleSizes.h"
+#include "game/content/KORVA_PuzzleSizes.h"
 
 class KORVA_Button;
 

@@ -1,7 +1,7 @@
 /** @file PuzzleSizeChooser.cpp */
 #include "game/PuzzleSizeChooser.h"
 
-#include "KORVA/KORVA_Button.h"
+#include "KORVA/ui/KORVA_Button.h"
 #include "game/PuzzleProgress.h"
 
 namespace {

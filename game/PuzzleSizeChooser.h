@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "KORVA/KORVA_PuzzleSizes.h"
 #include "engine/scene/Node.h"
+#include "game/content/KORVA_PuzzleSizes.h"
 
 class KORVA_Button;
 

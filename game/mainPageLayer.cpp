@@ -5,17 +5,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "KORVA/KORVA_AdvManager.h"
-#include "KORVA/KORVA_AudioEngine.h"
-#include "KORVA/KORVA_Bridge.h"
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_InfoLayer.h"
-#include "KORVA/KORVA_LocalizedString.h"
-#include "KORVA/KORVA_MessageBox.h"
-#include "KORVA/KORVA_MoreGamesPanel.h"
-#include "KORVA/KORVA_PictureFiles.h"
-#include "KORVA/KORVA_PopupManager.h"
-#include "KORVA/KORVA_SettingsKeys.h"
+#include "KORVA/panels/KORVA_InfoLayer.h"
+#include "KORVA/panels/KORVA_MessageBox.h"
+#include "KORVA/panels/KORVA_MoreGamesPanel.h"
+#include "KORVA/platform/KORVA_Bridge.h"
+#include "KORVA/platform/KORVA_SettingsKeys.h"
+#include "KORVA/popups/KORVA_PopupManager.h"
+#include "KORVA/remote/KORVA_AdvManager.h"
+#include "KORVA/sound/KORVA_AudioEngine.h"
+#include "KORVA/text/KORVA_LocalizedString.h"
+#include "KORVA/ui/KORVA_Button.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
@@ -24,6 +23,7 @@
 #include "game/PaintPageLayer.h"
 #include "game/PuzzleProgress.h"
 #include "game/PuzzleSizeChooser.h"
+#include "game/content/KORVA_PictureFiles.h"
 
 namespace {
 constexpr const char* kTag = "menu";

@@ -10,9 +10,9 @@
 
 #include <vector>
 
-#include "KORVA/KORVA_KidsControlButton2.h"
-#include "KORVA/KORVA_MessageBox.h"
-#include "KORVA/KORVA_PageLayer.h"
+#include "KORVA/gate/KORVA_KidsControlButton2.h"
+#include "KORVA/pages/KORVA_PageLayer.h"
+#include "KORVA/panels/KORVA_MessageBox.h"
 #include "engine/base/Ref.h"
 #include "game/MenuButtonPosObj.h"
 

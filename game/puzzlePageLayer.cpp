@@ -9,12 +9,11 @@
 #include <limits>
 #include <string>
 
-#include "KORVA/KORVA_AudioEngine.h"
-#include "KORVA/KORVA_Bridge.h"
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_FactoryAnimation.h"
-#include "KORVA/KORVA_PictureFiles.h"
-#include "KORVA/KORVA_TouchObjectShadow.h"
+#include "KORVA/platform/KORVA_Bridge.h"
+#include "KORVA/sound/KORVA_AudioEngine.h"
+#include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_FactoryAnimation.h"
+#include "KORVA/ui/KORVA_TouchObjectShadow.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -26,6 +25,7 @@
 #include "engine/stage/Stage.h"
 #include "game/GameManager.h"
 #include "game/PuzzleProgress.h"
+#include "game/content/KORVA_PictureFiles.h"
 
 namespace {
 constexpr const char* kTag = "puzzle";

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/KORVA_PageLayer.h"
-#include "KORVA/KORVA_PositionsObj.h"
-#include "KORVA/KORVA_PuzzleSizes.h"
+#include "KORVA/pages/KORVA_PageLayer.h"
 #include "game/PieceShape.h"
+#include "game/content/KORVA_PositionsObj.h"
+#include "game/content/KORVA_PuzzleSizes.h"
 
 class KORVA_Button;
 class KORVA_SkeletonNode;

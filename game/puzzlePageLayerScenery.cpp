@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "KORVA/KORVA_AudioEngine.h"
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_FactoryAnimation.h"
-#include "KORVA/KORVA_SkeletonNode.h"
-#include "KORVA/KORVA_TouchObject.h"
+#include "KORVA/sound/KORVA_AudioEngine.h"
+#include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_FactoryAnimation.h"
+#include "KORVA/ui/KORVA_SkeletonNode.h"
+#include "KORVA/ui/KORVA_TouchObject.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_KidsControlPopUp.h"
+#include "KORVA/gate/KORVA_KidsControlPopUp.h"
+#include "KORVA/ui/KORVA_Button.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"

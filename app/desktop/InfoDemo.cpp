@@ -4,10 +4,10 @@
  *
  * Screenshots: "info", "info-links", "info-gate" and "moregames".
  */
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_InfoLayer.h"
-#include "KORVA/KORVA_KidsControlButton2.h"
-#include "KORVA/KORVA_MoreGamesPanel.h"
+#include "KORVA/gate/KORVA_KidsControlButton2.h"
+#include "KORVA/panels/KORVA_InfoLayer.h"
+#include "KORVA/panels/KORVA_MoreGamesPanel.h"
+#include "KORVA/ui/KORVA_Button.h"
 #include "app/desktop/DemoDriver.h"
 #include "app/desktop/DemoRegistry.h"
 #include "engine/scene/ScrollView.h"

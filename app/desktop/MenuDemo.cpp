@@ -2,7 +2,7 @@
  *
  * Screenshots: "menu" (the main menu with every button in place) and "papertoys".
  */
-#include "KORVA/KORVA_Button.h"
+#include "KORVA/ui/KORVA_Button.h"
 #include "app/desktop/DemoDriver.h"
 #include "app/desktop/DemoRegistry.h"
 #include "game/PaperToysScene.h"

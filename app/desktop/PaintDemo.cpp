@@ -9,10 +9,10 @@
  */
 #include <vector>
 
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_MaskedPaintNode.h"
-#include "KORVA/KORVA_MessageBox.h"
-#include "KORVA/KORVA_PopButtons.h"
+#include "KORVA/paint/KORVA_MaskedPaintNode.h"
+#include "KORVA/panels/KORVA_MessageBox.h"
+#include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_PopButtons.h"
 #include "app/desktop/DemoDriver.h"
 #include "app/desktop/DemoRegistry.h"
 #include "engine/base/Ref.h"

@@ -8,9 +8,9 @@
  */
 #include <string>
 
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_Splash.h"
-#include "KORVA/KORVA_TouchObjectShadow.h"
+#include "KORVA/pages/KORVA_Splash.h"
+#include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_TouchObjectShadow.h"
 #include "app/desktop/DemoDriver.h"
 #include "app/desktop/DemoRegistry.h"
 #include "engine/base/Log.h"

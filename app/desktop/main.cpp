@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/KORVA_AudioEngine.h"
-#include "KORVA/KORVA_BridgeDESKTOP.h"
+#include "KORVA/platform/desktop/KORVA_BridgeDESKTOP.h"
+#include "KORVA/sound/KORVA_AudioEngine.h"
 #include "app/CommandLineOptions.h"
 #include "app/GameSession.h"
 #include "app/desktop/DemoDriver.h"

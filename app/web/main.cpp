@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/KORVA_BridgeWEB.h"
+#include "KORVA/platform/web/KORVA_BridgeWEB.h"
 #include "app/CommandLineOptions.h"
 #include "app/GameSession.h"
 #include "app/web/WebProbe.h"

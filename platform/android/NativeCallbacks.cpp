@@ -6,9 +6,9 @@
  */
 #include <jni.h>
 
-#include "KORVA/KORVA_Bridge.h"
-#include "KORVA/KORVA_NotificationNames.h"
-#include "KORVA/KORVA_NotifyResponse.h"
+#include "KORVA/platform/KORVA_Bridge.h"
+#include "KORVA/platform/KORVA_NotificationNames.h"
+#include "KORVA/platform/KORVA_NotifyResponse.h"
 #include "engine/event/NotificationCenter.h"
 #include "platform/android/JavaVirtualMachine.h"
 

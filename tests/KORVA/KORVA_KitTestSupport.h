@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/KORVA_AudioEngine.h"
+#include "KORVA/sound/KORVA_AudioEngine.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Ref.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "KORVA/KORVA_MailChimpProvider.h"
+#include "KORVA/newsletter/KORVA_MailChimpProvider.h"
 #include "engine/net/HttpClient.h"
 #include "tests/KORVA/KORVA_RemoteTestServer.h"
 

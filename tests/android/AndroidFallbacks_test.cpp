@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/KORVA_BridgeANDROID.h"
-#include "KORVA/KORVA_UserDefaultANDROID.h"
+#include "KORVA/platform/android/KORVA_BridgeANDROID.h"
+#include "KORVA/platform/android/KORVA_UserDefaultANDROID.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"

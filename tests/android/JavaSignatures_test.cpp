@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/KORVA_BridgeANDROID.h"
-#include "KORVA/KORVA_UserDefaultANDROID.h"
+#include "KORVA/platform/android/KORVA_BridgeANDROID.h"
+#include "KORVA/platform/android/KORVA_UserDefaultANDROID.h"
 #include "platform/android/JavaCallLayer.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "KORVA/KORVA_BridgeANDROID.h"
-#include "KORVA/KORVA_UserDefault.h"
+#include "KORVA/platform/KORVA_UserDefault.h"
+#include "KORVA/platform/android/KORVA_BridgeANDROID.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "platform/android/JavaCallLayer.h"

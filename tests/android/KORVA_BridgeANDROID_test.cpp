@@ -1,6 +1,6 @@
 /** @file KORVA_BridgeANDROID_test.cpp Each Android request calls its static Java method with its
  * arguments and returns the Java side's answer. */
-#include "KORVA/KORVA_BridgeANDROID.h"
+#include "KORVA/platform/android/KORVA_BridgeANDROID.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 /** @file KORVA_UserDefaultANDROID_test.cpp Scrambled values go to the Java side's static methods and
  * come back unchanged; app-group strings go through the bridge and into the plain store. */
-#include "KORVA/KORVA_UserDefaultANDROID.h"
+#include "KORVA/platform/android/KORVA_UserDefaultANDROID.h"
 
 #include <functional>
 #include <string>

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/KORVA_Bridge.h"
-#include "KORVA/KORVA_NotificationNames.h"
-#include "KORVA/KORVA_NotifyResponse.h"
-#include "KORVA/KORVA_String.h"
+#include "KORVA/platform/KORVA_Bridge.h"
+#include "KORVA/platform/KORVA_NotificationNames.h"
+#include "KORVA/platform/KORVA_NotifyResponse.h"
+#include "KORVA/ui/KORVA_String.h"
 #include "engine/event/NotificationCenter.h"
 #include "tests/android/StandInsTest.h"
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_KidsControlButton2.h"
-#include "KORVA/KORVA_MaskedPaintNode.h"
+#include "KORVA/gate/KORVA_KidsControlButton2.h"
+#include "KORVA/paint/KORVA_MaskedPaintNode.h"
+#include "KORVA/ui/KORVA_Button.h"
 #include "app/desktop/DemoDriver.h"
 #include "engine/scene/LayerColor.h"
 #include "game/PaintPageLayer.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <pugixml.hpp>
 
-#include "KORVA/KORVA_PictureFiles.h"
+#include "game/content/KORVA_PictureFiles.h"
 #include "tests/assetgen/AssetCheck.h"
 
 using namespace assetcheck;

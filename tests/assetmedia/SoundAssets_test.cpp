@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/KORVA_AudioEngine.h"
+#include "KORVA/sound/KORVA_AudioEngine.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "KORVA/KORVA_LocalizedString.h"
+#include "KORVA/text/KORVA_LocalizedString.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/assetmedia/StringFile.h"

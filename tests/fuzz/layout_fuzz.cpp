@@ -1,7 +1,7 @@
 /** @file layout_fuzz.cpp The button-position files and the picture layout files, each input given
  * to both readers under their own file names. */
-#include "KORVA/KORVA_PositionsObj.h"
 #include "game/MenuButtonPosObj.h"
+#include "game/content/KORVA_PositionsObj.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {

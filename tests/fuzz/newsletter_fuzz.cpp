@@ -4,7 +4,7 @@
  */
 #include <string>
 
-#include "KORVA/KORVA_MailChimpProvider.h"
+#include "KORVA/newsletter/KORVA_MailChimpProvider.h"
 #include "engine/base/Ref.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"

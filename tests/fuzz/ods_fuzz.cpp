@@ -1,7 +1,7 @@
 /** @file ods_fuzz.cpp The spreadsheet reader: a zipped .ods or its bare content document. */
 #include <string>
 
-#include "KORVA/KORVA_OdsReader.h"
+#include "KORVA/text/KORVA_OdsReader.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {

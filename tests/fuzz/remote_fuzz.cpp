@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
-#include "KORVA/KORVA_AdvManager.h"
-#include "KORVA/KORVA_MoreGamesList.h"
-#include "KORVA/KORVA_SettingsKeys.h"
+#include "KORVA/platform/KORVA_SettingsKeys.h"
+#include "KORVA/remote/KORVA_AdvManager.h"
+#include "KORVA/remote/KORVA_MoreGamesList.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/platform/KeyValueStore.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "KORVA/KORVA_LocalizedString.h"
+#include "KORVA/text/KORVA_LocalizedString.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {

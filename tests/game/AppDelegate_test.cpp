@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/KORVA_NotificationNames.h"
-#include "KORVA/KORVA_Splash.h"
-#include "KORVA/KORVA_UserDefault.h"
+#include "KORVA/pages/KORVA_Splash.h"
+#include "KORVA/platform/KORVA_NotificationNames.h"
+#include "KORVA/platform/KORVA_UserDefault.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/event/NotificationCenter.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "KORVA/KORVA_PopupManager.h"
+#include "KORVA/popups/KORVA_PopupManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_SettingsKeys.h"
+#include "KORVA/platform/KORVA_SettingsKeys.h"
+#include "KORVA/ui/KORVA_Button.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/KORVA_PageLayer.h"
+#include "KORVA/pages/KORVA_PageLayer.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/KORVA_PopButtons.h"
+#include "KORVA/ui/KORVA_PopButtons.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "game/ScrollableMenu.h"

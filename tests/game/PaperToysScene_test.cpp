@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/KORVA_Bridge.h"
-#include "KORVA/KORVA_Button.h"
+#include "KORVA/platform/KORVA_Bridge.h"
+#include "KORVA/ui/KORVA_Button.h"
 #include "game/MenuButtonPosObj.h"
 #include "game/mainPageLayer.h"
 #include "tests/game/GamePageTest.h"

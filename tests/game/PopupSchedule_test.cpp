@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "KORVA/KORVA_AdvManager.h"
-#include "KORVA/KORVA_Bridge.h"
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_PopupManager.h"
-#include "KORVA/KORVA_PromoBox.h"
-#include "KORVA/KORVA_VotePopup.h"
+#include "KORVA/platform/KORVA_Bridge.h"
+#include "KORVA/popups/KORVA_PopupManager.h"
+#include "KORVA/popups/KORVA_PromoBox.h"
+#include "KORVA/popups/KORVA_VotePopup.h"
+#include "KORVA/remote/KORVA_AdvManager.h"
+#include "KORVA/ui/KORVA_Button.h"
 #include "engine/render/Image.h"
 #include "game/AppDelegate.h"
 #include "game/mainPageLayer.h"

@@ -7,14 +7,14 @@
 
 #include <string>
 
-#include "KORVA/KORVA_AdvManager.h"
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_KidsControlButton2.h"
-#include "KORVA/KORVA_LabelTTF.h"
-#include "KORVA/KORVA_LocalizedString.h"
-#include "KORVA/KORVA_PopupManager.h"
-#include "KORVA/KORVA_PromoBox.h"
-#include "KORVA/KORVA_VotePopup.h"
+#include "KORVA/gate/KORVA_KidsControlButton2.h"
+#include "KORVA/popups/KORVA_PopupManager.h"
+#include "KORVA/popups/KORVA_PromoBox.h"
+#include "KORVA/popups/KORVA_VotePopup.h"
+#include "KORVA/remote/KORVA_AdvManager.h"
+#include "KORVA/text/KORVA_LocalizedString.h"
+#include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_LabelTTF.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Image.h"
 #include "game/mainPageLayer.h"

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_InfoLayer.h"
-#include "KORVA/KORVA_PuzzleSizes.h"
-#include "KORVA/KORVA_SettingsKeys.h"
-#include "KORVA/KORVA_TouchObjectShadow.h"
+#include "KORVA/panels/KORVA_InfoLayer.h"
+#include "KORVA/platform/KORVA_SettingsKeys.h"
+#include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_TouchObjectShadow.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "game/PuzzleProgress.h"
 #include "game/PuzzleSizeChooser.h"
+#include "game/content/KORVA_PuzzleSizes.h"
 #include "game/mainPageLayer.h"
 #include "game/puzzlePageLayer.h"
 #include "tests/game/GamePageTest.h"

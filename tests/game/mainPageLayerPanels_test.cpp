@@ -2,11 +2,11 @@
  * its panel once, over the menu, and the info panel knows whom to tell about the more-games switch. */
 #include <gtest/gtest.h>
 
-#include "KORVA/KORVA_AdvManager.h"
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_InfoLayer.h"
-#include "KORVA/KORVA_KidsControlPopUp.h"
-#include "KORVA/KORVA_MoreGamesPanel.h"
+#include "KORVA/gate/KORVA_KidsControlPopUp.h"
+#include "KORVA/panels/KORVA_InfoLayer.h"
+#include "KORVA/panels/KORVA_MoreGamesPanel.h"
+#include "KORVA/remote/KORVA_AdvManager.h"
+#include "KORVA/ui/KORVA_Button.h"
 #include "game/mainPageLayer.h"
 #include "tests/game/GamePageTest.h"
 #include "tests/harness/GateAnswer.h"

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_LabelTTF.h"
-#include "KORVA/KORVA_LocalizedString.h"
-#include "KORVA/KORVA_MessageBox.h"
+#include "KORVA/panels/KORVA_MessageBox.h"
+#include "KORVA/text/KORVA_LocalizedString.h"
+#include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_LabelTTF.h"
 #include "game/MenuButtonPosObj.h"
 #include "game/puzzlePageLayer.h"
 #include "tests/game/GamePageTest.h"

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "KORVA/KORVA_AudioEngine.h"
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_SkeletonNode.h"
-#include "KORVA/KORVA_TouchObjectShadow.h"
+#include "KORVA/sound/KORVA_AudioEngine.h"
+#include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_SkeletonNode.h"
+#include "KORVA/ui/KORVA_TouchObjectShadow.h"
 #include "engine/event/Touch.h"
 #include "engine/spine/SkeletonAnimationNode.h"
 #include "game/PaintPageLayer.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_KidsControlPopUp.h"
+#include "KORVA/gate/KORVA_KidsControlPopUp.h"
+#include "KORVA/ui/KORVA_Button.h"
 #include "tests/harness/TestStage.h"
 
 namespace moonfable::test {

@@ -1,9 +1,9 @@
 /** @file PuzzlePlayer.cpp Real touches on the menu and the puzzle page. */
 #include "tests/harness/PuzzlePlayer.h"
 
-#include "KORVA/KORVA_Button.h"
-#include "KORVA/KORVA_SkeletonNode.h"
-#include "KORVA/KORVA_TouchObjectShadow.h"
+#include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_SkeletonNode.h"
+#include "KORVA/ui/KORVA_TouchObjectShadow.h"
 #include "engine/event/Touch.h"
 #include "engine/spine/SkeletonAnimationNode.h"
 #include "game/mainPageLayer.h"

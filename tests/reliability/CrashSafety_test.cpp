@@ -27,8 +27,8 @@
 #include <thread>
 #include <vector>
 
-#include "KORVA/KORVA_MaskedPaintNode.h"
-#include "KORVA/KORVA_UserDefault.h"
+#include "KORVA/paint/KORVA_MaskedPaintNode.h"
+#include "KORVA/platform/KORVA_UserDefault.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"

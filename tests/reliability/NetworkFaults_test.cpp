@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "KORVA/KORVA_AdvManager.h"
-#include "KORVA/KORVA_SettingsKeys.h"
+#include "KORVA/platform/KORVA_SettingsKeys.h"
+#include "KORVA/remote/KORVA_AdvManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Log.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "KORVA/KORVA_AdvManager.h"
+#include "KORVA/remote/KORVA_AdvManager.h"
 #include "engine/render/Image.h"
 #include "tests/reliability/FaultServers.h"
 

@@ -1,7 +1,7 @@
 # Sounds: every effect and tune is rendered by moonfable_audiosynth (tools/assetgen/audio),
 # voiced where it talks with espeak-ng, and encoded by lame (audio/make-sound.sh).
 
-# One sound per picture, n + ".mp3" as KORVA/KORVA_PictureFiles.h names it: as many as the image
+# One sound per picture, n + ".mp3" as game/content/KORVA_PictureFiles.h names it: as many as the image
 # generator draws (src/Pictures.h), 8 if unknown.
 set(_picture_count 8)
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/Pictures.h)

@@ -1,6 +1,6 @@
 /** @file KORVA_BridgeDESKTOP_test.cpp The desktop bridge against stand-ins of the desktop's tools on
  * PATH, a temporary HOME, real PNG files and real loopback sockets. */
-#include "KORVA/KORVA_BridgeDESKTOP.h"
+#include "KORVA/platform/desktop/KORVA_BridgeDESKTOP.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "KORVA/KORVA_PageLayer.h"
+#include "KORVA/pages/KORVA_PageLayer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/scene/LayerColor.h"

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/KORVA_BridgeDESKTOP.h"
-#include "KORVA/KORVA_KidsControlButton2.h"
-#include "KORVA/KORVA_KidsControlPopUp.h"
-#include "KORVA/KORVA_LabelTTF.h"
-#include "KORVA/KORVA_LocalizedString.h"
-#include "KORVA/KORVA_MessageBox.h"
-#include "KORVA/KORVA_PdfPage.h"
+#include "KORVA/gate/KORVA_KidsControlButton2.h"
+#include "KORVA/gate/KORVA_KidsControlPopUp.h"
+#include "KORVA/paint/KORVA_PdfPage.h"
+#include "KORVA/panels/KORVA_MessageBox.h"
+#include "KORVA/platform/desktop/KORVA_BridgeDESKTOP.h"
+#include "KORVA/text/KORVA_LocalizedString.h"
+#include "KORVA/ui/KORVA_LabelTTF.h"
 #include "engine/render/Image.h"
 #include "game/PaintPageLayer.h"
 #include "tests/game/GamePageTest.h"

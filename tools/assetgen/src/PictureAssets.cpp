@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "KORVA/KORVA_PictureFiles.h"
+#include "game/content/KORVA_PictureFiles.h"
 #include "tools/assetgen/src/Canvas.h"
 #include "tools/assetgen/src/Jigsaw.h"
 #include "tools/assetgen/src/Motifs.h"

@@ -2,7 +2,7 @@
  * a picture's button wears for each size completed. */
 #include <cmath>
 
-#include "KORVA/KORVA_PuzzleSizes.h"
+#include "game/content/KORVA_PuzzleSizes.h"
 #include "tools/assetgen/src/Jobs.h"
 #include "tools/assetgen/src/Painter.h"
 #include "tools/assetgen/src/Widgets.h"
