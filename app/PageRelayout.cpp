@@ -2,7 +2,6 @@
 #include "app/PageRelayout.h"
 
 #include "KORVA/pages/KORVA_PageLayer.h"
-#include "KORVA/pages/KORVA_Splash.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/RemoveSelf.h"
 #include "engine/action/Sequence.h"
@@ -46,10 +45,6 @@ void PageRelayout::install() {
     KORVA_PageLayer::setSceneBuilder([this, game](int sceneType, bool animateOnEnter) {
         useFrameSize();
         return game->getScene(static_cast<SceneTypes>(sceneType), animateOnEnter);
-    });
-    KORVA_Splash::setMenuBuilder([this, game] {
-        useFrameSize();
-        return game->getScene(SceneMainMenu, false);
     });
 }
 

@@ -2,7 +2,6 @@
 #include "game/GameManager.h"
 
 #include "KORVA/pages/KORVA_PageLayer.h"
-#include "KORVA/pages/KORVA_Splash.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/PaintPageLayer.h"
@@ -22,8 +21,6 @@ void GameManager::installPageBuilders() {
     KORVA_PageLayer::setSceneBuilder([manager](int sceneType, bool animateOnEnter) {
         return manager->getScene(static_cast<SceneTypes>(sceneType), animateOnEnter);
     });
-    // The splash hands over to a menu that arrives without curtains.
-    KORVA_Splash::setMenuBuilder([manager] { return manager->getScene(SceneMainMenu, false); });
 }
 
 engine::Scene* GameManager::getScene(SceneTypes type, bool animateOnEnter) {

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "KORVA/gate/KORVA_KidsControlButton2.h"
+#include "KORVA/layers/KORVA_MessageBox.h"
 #include "KORVA/paint/KORVA_MaskedPaintNode.h"
-#include "KORVA/panels/KORVA_MessageBox.h"
 #include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/platform/KORVA_NotificationNames.h"
 #include "KORVA/platform/KORVA_NotifyResponse.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "KORVA/layers/KORVA_MessageBox.h"
 #include "KORVA/panels/KORVA_InfoLayer.h"
-#include "KORVA/panels/KORVA_MessageBox.h"
 #include "KORVA/panels/KORVA_MoreGamesPanel.h"
 #include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/platform/KORVA_SettingsKeys.h"

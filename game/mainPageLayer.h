@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "KORVA/gate/KORVA_KidsControlButton2.h"
+#include "KORVA/layers/KORVA_MessageBox.h"
 #include "KORVA/pages/KORVA_PageLayer.h"
-#include "KORVA/panels/KORVA_MessageBox.h"
 #include "engine/base/Ref.h"
 #include "game/MenuButtonPosObj.h"
 

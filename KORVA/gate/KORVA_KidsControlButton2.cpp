@@ -2,8 +2,8 @@
 #include "KORVA/gate/KORVA_KidsControlButton2.h"
 
 #include "KORVA/gate/KORVA_KidsControlPopUp.h"
+#include "KORVA/layers/KORVA_Layer.h"
 #include "KORVA/platform/KORVA_Bridge.h"
-#include "KORVA/ui/KORVA_Layer.h"
 #include "engine/base/Log.h"
 #include "engine/event/Touch.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "KORVA/gate/KORVA_KidsControlQuestion.h"
-#include "KORVA/panels/KORVA_PanelLayer.h"
+#include "KORVA/layers/KORVA_PanelLayer.h"
 
 class KORVA_Button;
 class KORVA_LabelTTF;

@@ -5,7 +5,7 @@
 #include <random>
 #include <utility>
 
-#include "KORVA/pages/KORVA_SceneryExtension.h"
+#include "KORVA/layers/KORVA_SceneryExtension.h"
 #include "KORVA/panels/KORVA_InfoLayer.h"
 #include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/platform/KORVA_NotificationNames.h"
@@ -39,8 +39,6 @@ constexpr const char* kTag = "page";
 constexpr const char* kCurtainSound = "transition.mp3";
 /// Rate 1.0 makes the in-out easing a constant speed: the curtains move as one even sweep.
 constexpr float kCurtainEaseRate = 1.0f;
-constexpr const char* kMakerSitePath = "/?appid=%s&source=%s";
-constexpr const char* kMakerSiteSource = "main";
 constexpr float kNoticeSeconds = 4.0f;
 constexpr int kMessageBoxTag = 8416;
 // After a pop-up closes: a week until the next rating pop-up, four weeks once the app was rated.
@@ -108,6 +106,15 @@ engine::TimedAction* curtainMove(const engine::Vec2& to) {
 
 void KORVA_PageLayer::setSceneBuilder(SceneBuilder builder) {
     sceneBuilder() = std::move(builder);
+}
+
+engine::Scene* KORVA_PageLayer::buildScene(int sceneType, bool animateOnEnter) {
+    const SceneBuilder& builder = sceneBuilder();
+    if (!builder) {
+        ENGINE_LOG_ERROR(kTag, "no scene builder installed");
+        return nullptr;
+    }
+    return builder(sceneType, animateOnEnter);
 }
 
 KORVA_PageLayer::CurtainAspect KORVA_PageLayer::curtainAspectFor(const engine::Size& window) {
@@ -243,19 +250,18 @@ void KORVA_PageLayer::endAnimationOnExit() {
 }
 
 engine::Scene* KORVA_PageLayer::buildPage(int sceneType, bool animateOnEnter) const {
-    const SceneBuilder& builder = sceneBuilder();
-    if (!builder) {
+    if (!sceneBuilder()) {
         ENGINE_LOG_ERROR(kTag, "no scene builder installed");
         return nullptr;
     }
-    if (engine::Scene* scene = builder(sceneType, animateOnEnter)) return scene;
+    if (engine::Scene* scene = buildScene(sceneType, animateOnEnter)) return scene;
     if (sceneType == kHomePage) {
         ENGINE_LOG_ERROR(kTag, "the main menu could not be built");
         return nullptr;
     }
     // The player is never left behind closed curtains: a page that cannot be built gives the menu.
     ENGINE_LOG_ERROR(kTag, "page %d could not be built: going to the main menu", sceneType);
-    return builder(kHomePage, animateOnEnter);
+    return buildScene(kHomePage, animateOnEnter);
 }
 
 void KORVA_PageLayer::restoreAfterFailedDeparture() {
@@ -398,16 +404,7 @@ bool KORVA_PageLayer::showPopupPromoBanner() {
     return true;
 }
 
-std::string KORVA_PageLayer::makerSiteAddress(const char* bundleIdentifier) {
-    std::string site = build_settings::kMakerSite;
-    while (!site.empty() && site.back() == '/') site.pop_back();
-    char query[256];
-    std::snprintf(query, sizeof(query), kMakerSitePath, bundleIdentifier != nullptr ? bundleIdentifier : "",
-                  kMakerSiteSource);
-    return site + query;
-}
-
 void KORVA_PageLayer::openPelloryAppSite() {
     KORVA_Bridge::sharedBridge()->openURL(
-        makerSiteAddress(KORVA_Bridge::sharedBridge()->getBundleIdentifier()).c_str());
+        KORVA_Bridge::makerSiteAddress(KORVA_Bridge::sharedBridge()->getBundleIdentifier()).c_str());
 }

@@ -15,8 +15,8 @@
 #include <functional>
 #include <string>
 
+#include "KORVA/layers/KORVA_Layer.h"
 #include "KORVA/popups/KORVA_PopupHost.h"
-#include "KORVA/ui/KORVA_Layer.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
 
@@ -51,6 +51,9 @@ public:
     /// or a page that failed to build.
     using SceneBuilder = std::function<engine::Scene*(int sceneType, bool animateOnEnter)>;
     static void setSceneBuilder(SceneBuilder builder);
+    /// The scene of a new page of `sceneType` from the installed builder; nullptr when none is installed
+    /// or the page cannot be built (logged).
+    static engine::Scene* buildScene(int sceneType, bool animateOnEnter);
 
     /// The curtain images and design size chosen for a window's shape (longer side / shorter side).
     struct CurtainAspect {
@@ -94,9 +97,6 @@ public:
     /// The current banner's pop-up when it is due, switched on, not yet used up and its picture is
     /// cached and readable; true when it was added.
     bool showPopupPromoBanner() override;
-
-    /// The maker's site with this app's identifier, as openPelloryAppSite opens it.
-    static std::string makerSiteAddress(const char* bundleIdentifier);
 
 protected:
     KORVA_PageLayer() = default;

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "KORVA/layers/KORVA_SceneryExtension.h"
 #include "KORVA/pages/KORVA_PageLayer.h"
-#include "KORVA/pages/KORVA_SceneryExtension.h"
 #include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/platform/KORVA_NotificationNames.h"
 #include "KORVA/platform/KORVA_SettingsKeys.h"
@@ -49,11 +49,6 @@ constexpr const char* kBuildLogoKey = "buildLogo";
 /// Android below API 23 cannot run the fade smoothly; every other platform fades.
 constexpr bool kFadeToMenu = true;
 
-KORVA_Splash::MenuBuilder& menuBuilder() {
-    static KORVA_Splash::MenuBuilder builder;
-    return builder;
-}
-
 /// Stretches `sprite` over the whole window, whatever its own proportions.
 void stretchOver(engine::Sprite* sprite, const engine::Size& window) {
     const engine::Size image = sprite->getContentSize();
@@ -62,10 +57,6 @@ void stretchOver(engine::Sprite* sprite, const engine::Size& window) {
     sprite->setPosition(window.width * 0.5f, window.height * 0.5f);
 }
 }  // namespace
-
-void KORVA_Splash::setMenuBuilder(MenuBuilder builder) {
-    menuBuilder() = std::move(builder);
-}
 
 engine::Scene* KORVA_Splash::scene() {
     KORVA_Splash* layer = create();
@@ -224,8 +215,8 @@ void KORVA_Splash::startBackgroundMusic() {
 }
 
 void KORVA_Splash::startGame() {
-    const MenuBuilder& build = menuBuilder();
-    engine::Scene* menu = build ? build() : nullptr;
+    // The menu arrives without curtains: the splash fades into it.
+    engine::Scene* menu = KORVA_PageLayer::buildScene(KORVA_PageLayer::kHomePage, false);
     if (menu == nullptr) {
         ENGINE_LOG_ERROR(kTag, "the main menu could not be built; the splash stays");
         return;

@@ -2,13 +2,13 @@
  * the title picture fading in with the game's music, then the main menu.
  *
  * A plain layer in its own scene (scene()), not a page: it takes no touch and no key, so the back
- * key does nothing while it shows. It knows nothing of the pages: the game installs the builder of
- * the menu scene (setMenuBuilder). If the logo cannot play (no skeleton, or no animation "animation") a
- * safety timer moves on as if it had ended, so the game never sticks here. Main thread only.
+ * key does nothing while it shows. It knows nothing of the pages: the menu comes from the page builder
+ * the game installs (KORVA_PageLayer::setSceneBuilder, its home page). If the logo cannot play (no skeleton,
+ * or no animation "animation") a safety timer moves on as if it had ended, so the game never sticks here.
+ * Main thread only.
  */
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/base/BackgroundWorker.h"
@@ -34,8 +34,6 @@ public:
     static constexpr float kMusicVolume = 0.2f;
 
     /// Builds the main menu's scene (arriving without curtains); nullptr when it cannot be built.
-    using MenuBuilder = std::function<engine::Scene*()>;
-    static void setMenuBuilder(MenuBuilder builder);
 
     /// A new scene holding a new splash; autoreleased, nullptr only if the layer cannot be built.
     static engine::Scene* scene();

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "KORVA/gate/KORVA_KidsControlButton2.h"
+#include "KORVA/layers/KORVA_MessageBox.h"
 #include "KORVA/newsletter/KORVA_NewsletterProvider.h"
-#include "KORVA/panels/KORVA_MessageBox.h"
 #include "KORVA/panels/KORVA_PanelStyle.h"
 #include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/platform/KORVA_NotificationNames.h"

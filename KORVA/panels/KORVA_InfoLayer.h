@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/panels/KORVA_PanelLayer.h"
+#include "KORVA/layers/KORVA_PanelLayer.h"
 #include "KORVA/ui/KORVA_ScrollTouchGuard.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/EditBoxDelegate.h"

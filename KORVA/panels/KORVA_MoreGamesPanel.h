@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "KORVA/panels/KORVA_PanelLayer.h"
+#include "KORVA/layers/KORVA_PanelLayer.h"
 #include "KORVA/remote/KORVA_MoreGamesList.h"
 #include "KORVA/ui/KORVA_ScrollTouchGuard.h"
 

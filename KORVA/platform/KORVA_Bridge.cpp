@@ -11,9 +11,9 @@
 #include "KORVA/platform/KORVA_NotificationNames.h"
 #include "KORVA/platform/KORVA_NotifyResponse.h"
 #include "KORVA/platform/KORVA_SettingsKeys.h"
+#include "KORVA/platform/KORVA_String.h"
 #include "KORVA/platform/KORVA_UserDefault.h"
-#include "KORVA/remote/KORVA_WebAddress.h"
-#include "KORVA/ui/KORVA_String.h"
+#include "KORVA/platform/KORVA_WebAddress.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/RemoveSelf.h"
 #include "engine/action/Sequence.h"
@@ -24,8 +24,12 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
+#include "generated/BuildSettings.h"
 
 namespace {
+
+constexpr const char* kMakerSitePath = "/?appid=%s&source=%s";
+constexpr const char* kMakerSiteSource = "main";
 constexpr const char* kTag = "bridge";
 constexpr const char* kNeutralAppVersion = "1.0";
 constexpr const char* kNeutralBundleIdentifier = "vez.evedivozid";
@@ -78,6 +82,15 @@ bool staysInsideFolder(const std::string& name) {
     return true;
 }
 }  // namespace
+
+std::string KORVA_Bridge::makerSiteAddress(const char* bundleIdentifier) {
+    std::string site = build_settings::kMakerSite;
+    while (!site.empty() && site.back() == '/') site.pop_back();
+    char query[256];
+    std::snprintf(query, sizeof(query), kMakerSitePath, bundleIdentifier != nullptr ? bundleIdentifier : "",
+                  kMakerSiteSource);
+    return site + query;
+}
 
 namespace {
 KORVA_Bridge* g_installedBridge = nullptr;

@@ -68,6 +68,9 @@ public:
     /// what the game would have sent out; the last kRequestRecordSize are kept. A platform variant
     /// that serves a request itself records nothing for it.
     static constexpr size_t kRequestRecordSize = 256;
+    /// The maker's site with an app's identifier (the page's "more from us" link and the rating
+    /// page of a platform with no store).
+    static std::string makerSiteAddress(const char* bundleIdentifier);
     const std::deque<std::string>& getRequestRecord() const { return m_requestRecord; }
     void clearRequestRecord() { m_requestRecord.clear(); }
     /// Sets the field getConnectionStatus answers here: a host that knows it is online, and tests

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "KORVA/panels/KORVA_PanelLayer.h"
+#include "KORVA/layers/KORVA_PanelLayer.h"
 
 class KORVA_Button;
 class KORVA_KidsControlButton2;

@@ -9,8 +9,8 @@
  */
 #include <vector>
 
+#include "KORVA/layers/KORVA_MessageBox.h"
 #include "KORVA/paint/KORVA_MaskedPaintNode.h"
-#include "KORVA/panels/KORVA_MessageBox.h"
 #include "KORVA/ui/KORVA_Button.h"
 #include "KORVA/ui/KORVA_PopButtons.h"
 #include "app/desktop/DemoDriver.h"

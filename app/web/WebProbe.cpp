@@ -24,6 +24,7 @@
 
 #include "KORVA/gate/KORVA_KidsControlButton2.h"
 #include "KORVA/gate/KORVA_KidsControlPopUp.h"
+#include "KORVA/layers/KORVA_Layer.h"
 #include "KORVA/pages/KORVA_PageLayer.h"
 #include "KORVA/pages/KORVA_Splash.h"
 #include "KORVA/paint/KORVA_MaskedPaintNode.h"
@@ -32,7 +33,6 @@
 #include "KORVA/platform/KORVA_SettingsKeys.h"
 #include "KORVA/ui/KORVA_Button.h"
 #include "KORVA/ui/KORVA_CheckBox.h"
-#include "KORVA/ui/KORVA_Layer.h"
 #include "KORVA/ui/KORVA_TouchObjectShadow.h"
 #include "engine/scene/EditBox.h"
 #include "engine/scene/Node.h"

@@ -6,7 +6,7 @@
 #include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/platform/KORVA_NotificationNames.h"
 #include "KORVA/platform/KORVA_NotifyResponse.h"
-#include "KORVA/ui/KORVA_String.h"
+#include "KORVA/platform/KORVA_String.h"
 #include "engine/event/NotificationCenter.h"
 #include "tests/android/StandInsTest.h"
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "KORVA/gate/KORVA_KidsControlButton2.h"
+#include "KORVA/layers/KORVA_MessageBox.h"
+#include "KORVA/layers/KORVA_PauseBox.h"
 #include "KORVA/paint/KORVA_MaskedPaintNode.h"
-#include "KORVA/panels/KORVA_MessageBox.h"
-#include "KORVA/panels/KORVA_PauseBox.h"
 #include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/platform/KORVA_NotificationNames.h"
 #include "KORVA/platform/KORVA_NotifyResponse.h"

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "KORVA/gate/KORVA_KidsControlButton2.h"
+#include "KORVA/layers/KORVA_MessageBox.h"
+#include "KORVA/layers/KORVA_PanelLayer.h"
+#include "KORVA/layers/KORVA_PauseBox.h"
 #include "KORVA/pages/KORVA_Splash.h"
 #include "KORVA/panels/KORVA_InfoLayer.h"
-#include "KORVA/panels/KORVA_MessageBox.h"
 #include "KORVA/panels/KORVA_MoreGamesPanel.h"
-#include "KORVA/panels/KORVA_PanelLayer.h"
-#include "KORVA/panels/KORVA_PauseBox.h"
 #include "KORVA/popups/KORVA_VotePopup.h"
 #include "KORVA/remote/KORVA_AdvManager.h"
 #include "KORVA/ui/KORVA_TouchObject.h"

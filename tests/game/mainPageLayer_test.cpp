@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KORVA/panels/KORVA_MessageBox.h"
+#include "KORVA/layers/KORVA_MessageBox.h"
 #include "KORVA/text/KORVA_LocalizedString.h"
 #include "KORVA/ui/KORVA_Button.h"
 #include "KORVA/ui/KORVA_LabelTTF.h"

@@ -28,13 +28,13 @@
 #include <vector>
 
 #include "KORVA/gate/KORVA_KidsControlButton2.h"
+#include "KORVA/layers/KORVA_Layer.h"
+#include "KORVA/layers/KORVA_MessageBox.h"
 #include "KORVA/pages/KORVA_PageLayer.h"
 #include "KORVA/pages/KORVA_Splash.h"
 #include "KORVA/paint/KORVA_MaskedPaintNode.h"
-#include "KORVA/panels/KORVA_MessageBox.h"
 #include "KORVA/popups/KORVA_VotePopup.h"
 #include "KORVA/remote/KORVA_AdvManager.h"
-#include "KORVA/ui/KORVA_Layer.h"
 #include "KORVA/ui/KORVA_TouchObject.h"
 #include "app/PageRelayout.h"
 #include "engine/audio/AudioEngine.h"

@@ -18,9 +18,8 @@
 #include <ctime>
 #include <thread>
 
-#include "KORVA/pages/KORVA_PageLayer.h"
-#include "KORVA/paint/KORVA_PdfPage.h"
-#include "KORVA/remote/KORVA_WebAddress.h"
+#include "KORVA/platform/KORVA_WebAddress.h"
+#include "KORVA/platform/desktop/KORVA_PdfPage.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "generated/BuildSettings.h"
@@ -206,7 +205,7 @@ void KORVA_BridgeDESKTOP::openStore(const char* appId) {
 
 void KORVA_BridgeDESKTOP::openReviewsPage() {
     // A desktop player has no phone store to rate in: the maker's page for this game is the place.
-    openURL(KORVA_PageLayer::makerSiteAddress(build_settings::kAppPackage).c_str());
+    openURL(KORVA_Bridge::makerSiteAddress(build_settings::kAppPackage).c_str());
 }
 
 void KORVA_BridgeDESKTOP::getPaperToy(int number) {

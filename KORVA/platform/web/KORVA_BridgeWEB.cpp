@@ -6,8 +6,7 @@
 #include <ctime>
 #include <vector>
 
-#include "KORVA/pages/KORVA_PageLayer.h"
-#include "KORVA/remote/KORVA_WebAddress.h"
+#include "KORVA/platform/KORVA_WebAddress.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
@@ -54,12 +53,12 @@ void KORVA_BridgeWEB::openStore(const char* appId) {
         ENGINE_LOG_WARN(kTag, "openStore: neither a web address nor an app id; nothing opened");
         return;
     }
-    openURL(KORVA_PageLayer::makerSiteAddress(id.c_str()).c_str());
+    openURL(KORVA_Bridge::makerSiteAddress(id.c_str()).c_str());
 }
 
 void KORVA_BridgeWEB::openReviewsPage() {
     // No store to rate in: the maker's page for this game is the place, as on the desktop.
-    openURL(KORVA_PageLayer::makerSiteAddress(build_settings::kAppPackage).c_str());
+    openURL(KORVA_Bridge::makerSiteAddress(build_settings::kAppPackage).c_str());
 }
 
 void KORVA_BridgeWEB::takeScreenshot(unsigned char* rgba, long byteLength, int width, int height) {

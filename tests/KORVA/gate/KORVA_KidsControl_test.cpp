@@ -3,11 +3,11 @@
  * after the last attempt, skipping, no layer above, and the order of the action and the closing. */
 #include "KORVA/gate/KORVA_KidsControlButton2.h"
 #include "KORVA/gate/KORVA_KidsControlPopUp.h"
+#include "KORVA/layers/KORVA_Layer.h"
 #include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/platform/KORVA_SettingsKeys.h"
 #include "KORVA/text/KORVA_LocalizedString.h"
 #include "KORVA/ui/KORVA_LabelTTF.h"
-#include "KORVA/ui/KORVA_Layer.h"
 #include "engine/platform/Device.h"
 #include "tests/KORVA/KORVA_KitTestSupport.h"
 #include "tests/harness/GateAnswer.h"

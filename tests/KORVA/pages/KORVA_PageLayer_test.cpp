@@ -401,9 +401,3 @@ TEST_F(PageLayerTest, PagesHearTheLifecycleNotificationsUntilTheyAreGone) {
     center.postNotification(notification_names::kEnterBackground);
     EXPECT_EQ(g_heard.backgrounds, 1);
 }
-
-TEST(PageLayerMakerSite, AddressCarriesTheAppIdentifierOverHttps) {
-    const std::string address = KORVA_PageLayer::makerSiteAddress("vez.evedivozid");
-    EXPECT_EQ(address.rfind("https://", 0), 0u);
-    EXPECT_NE(address.find("/?appid=vez.evedivozid&source=main"), std::string::npos);
-}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "KORVA/pages/KORVA_PageLayer.h"
 #include "KORVA/platform/KORVA_NotificationNames.h"
 #include "KORVA/sound/KORVA_AudioEngine.h"
 #include "KORVA/ui/KORVA_SkeletonNode.h"
@@ -42,7 +43,8 @@ protected:
         m_silent = &silent();
         g_menusBuilt = 0;
         g_menu = nullptr;
-        KORVA_Splash::setMenuBuilder([] {
+        KORVA_PageLayer::setSceneBuilder([](int sceneType, bool) -> engine::Scene* {
+            if (sceneType != KORVA_PageLayer::kHomePage) return nullptr;
             ++g_menusBuilt;
             g_menu = engine::Scene::create();
             g_menu->addChild(engine::LayerColor::create(engine::Color4B(0, 200, 0, 255)));
@@ -51,7 +53,7 @@ protected:
     }
     void TearDown() override {
         SceneTest::TearDown();
-        KORVA_Splash::setMenuBuilder(nullptr);
+        KORVA_PageLayer::setSceneBuilder(nullptr);
     }
     KORVA_Splash* runSplash() {
         engine::Scene* scene = KORVA_Splash::scene();

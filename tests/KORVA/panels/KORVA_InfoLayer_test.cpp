@@ -9,8 +9,8 @@
 
 #include "KORVA/gate/KORVA_KidsControlButton2.h"
 #include "KORVA/gate/KORVA_KidsControlPopUp.h"
+#include "KORVA/layers/KORVA_MessageBox.h"
 #include "KORVA/newsletter/KORVA_MailChimpProvider.h"
-#include "KORVA/panels/KORVA_MessageBox.h"
 #include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/platform/KORVA_SettingsKeys.h"
 #include "KORVA/text/KORVA_LocalizedString.h"

@@ -3,10 +3,10 @@
  *
  * Each case gives the headless window its own size, so the cases also run together in one process. */
 #include "KORVA/gate/KORVA_KidsControlPopUp.h"
-#include "KORVA/panels/KORVA_MessageBox.h"
-#include "KORVA/panels/KORVA_PauseBox.h"
+#include "KORVA/layers/KORVA_Layer.h"
+#include "KORVA/layers/KORVA_MessageBox.h"
+#include "KORVA/layers/KORVA_PauseBox.h"
 #include "KORVA/ui/KORVA_Button.h"
-#include "KORVA/ui/KORVA_Layer.h"
 #include "tests/KORVA/KORVA_KitTestSupport.h"
 
 namespace {

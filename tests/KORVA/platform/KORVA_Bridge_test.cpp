@@ -11,8 +11,8 @@
 #include "KORVA/platform/KORVA_NotificationNames.h"
 #include "KORVA/platform/KORVA_NotifyResponse.h"
 #include "KORVA/platform/KORVA_SettingsKeys.h"
+#include "KORVA/platform/KORVA_String.h"
 #include "KORVA/remote/KORVA_Network.h"
-#include "KORVA/ui/KORVA_String.h"
 #include "engine/event/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
@@ -274,4 +274,10 @@ TEST_F(BridgeOrientationTest, SwapsTheWindowBehindAWhiteCoverAndBackAgain) {
     EXPECT_EQ(stage().pixelAt(10, 10), engine::Color4B(255, 255, 255, 255));
     stage().step(62);
     EXPECT_EQ(scene->getChildrenCount(), 0u) << "the covers go after 1.0 s";
+}
+
+TEST(BridgeMakerSite, AddressCarriesTheAppIdentifierOverHttps) {
+    const std::string address = KORVA_Bridge::makerSiteAddress("vez.evedivozid");
+    EXPECT_EQ(address.rfind("https://", 0), 0u);
+    EXPECT_NE(address.find("/?appid=vez.evedivozid&source=main"), std::string::npos);
 }

@@ -163,7 +163,7 @@ TEST_F(DesktopBridgeTest, StorePagesAreTheStoresWebPagesAndRatingIsTheMakersPage
     const std::vector<std::string> opened = waitForOpened(4);
     ASSERT_EQ(opened.size(), 4u);
     EXPECT_EQ(opened[1], "https://play.google.com/store/apps/details?id=vez.pelloryapp.other_game");
-    EXPECT_EQ(opened[3], KORVA_PageLayer::makerSiteAddress(build_settings::kAppPackage));
+    EXPECT_EQ(opened[3], KORVA_Bridge::makerSiteAddress(build_settings::kAppPackage));
     EXPECT_EQ(opened[3].find("play.google.com"), std::string::npos) << opened[3];
 }
 

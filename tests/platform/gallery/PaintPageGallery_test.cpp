@@ -18,9 +18,9 @@
 
 #include "KORVA/gate/KORVA_KidsControlButton2.h"
 #include "KORVA/gate/KORVA_KidsControlPopUp.h"
-#include "KORVA/paint/KORVA_PdfPage.h"
-#include "KORVA/panels/KORVA_MessageBox.h"
+#include "KORVA/layers/KORVA_MessageBox.h"
 #include "KORVA/platform/desktop/KORVA_BridgeDESKTOP.h"
+#include "KORVA/platform/desktop/KORVA_PdfPage.h"
 #include "KORVA/text/KORVA_LocalizedString.h"
 #include "KORVA/ui/KORVA_LabelTTF.h"
 #include "engine/render/Image.h"

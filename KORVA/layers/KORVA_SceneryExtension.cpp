@@ -1,5 +1,5 @@
 /** @file KORVA_SceneryExtension.cpp */
-#include "KORVA/pages/KORVA_SceneryExtension.h"
+#include "KORVA/layers/KORVA_SceneryExtension.h"
 
 #include <algorithm>
 #include <typeinfo>

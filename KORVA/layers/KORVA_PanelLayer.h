@@ -7,7 +7,7 @@
  */
 #pragma once
 
-#include "KORVA/ui/KORVA_Layer.h"
+#include "KORVA/layers/KORVA_Layer.h"
 #include "KORVA/ui/KORVA_Selector.h"
 
 namespace engine {

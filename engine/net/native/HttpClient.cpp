@@ -7,7 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
-#include "engine/net/CurlTransfer.h"
+#include "engine/net/native/CurlTransfer.h"
 #include "engine/stage/Stage.h"
 
 namespace engine {

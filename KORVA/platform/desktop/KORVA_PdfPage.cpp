@@ -1,5 +1,5 @@
 /** @file KORVA_PdfPage.cpp An A4 PDF page of a picture and its title, drawn with cairo. */
-#include "KORVA/paint/KORVA_PdfPage.h"
+#include "KORVA/platform/desktop/KORVA_PdfPage.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
  */
 #pragma once
 
-#include "KORVA/panels/KORVA_PanelLayer.h"
+#include "KORVA/layers/KORVA_PanelLayer.h"
 
 class KORVA_Button;
 

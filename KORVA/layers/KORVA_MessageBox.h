@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "KORVA/ui/KORVA_Layer.h"
+#include "KORVA/layers/KORVA_Layer.h"
 #include "KORVA/ui/KORVA_Selector.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
 /** @file KORVA_MessageBox.cpp Layout of text and buttons, the entrance and exit, and the automatic close. */
-#include "KORVA/panels/KORVA_MessageBox.h"
+#include "KORVA/layers/KORVA_MessageBox.h"
 
 #include <algorithm>
 
-#include "KORVA/pages/KORVA_SceneryExtension.h"
+#include "KORVA/layers/KORVA_SceneryExtension.h"
 #include "KORVA/platform/KORVA_NotificationNames.h"
 #include "KORVA/sound/KORVA_AudioEngine.h"
 #include "KORVA/ui/KORVA_Button.h"

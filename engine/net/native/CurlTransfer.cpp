@@ -1,5 +1,5 @@
 /** @file CurlTransfer.cpp The options every transfer of ours starts from. */
-#include "engine/net/CurlTransfer.h"
+#include "engine/net/native/CurlTransfer.h"
 
 #include <mutex>
 

@@ -1,5 +1,5 @@
 /** @file KORVA_PauseBox.cpp */
-#include "KORVA/panels/KORVA_PauseBox.h"
+#include "KORVA/layers/KORVA_PauseBox.h"
 
 #include "KORVA/ui/KORVA_Button.h"
 #include "engine/scene/Sprite.h"

@@ -1,7 +1,7 @@
 /** @file KORVA_PanelLayer.cpp Entrance, exit, ducking and the back-key hand-over of modal panels. */
-#include "KORVA/panels/KORVA_PanelLayer.h"
+#include "KORVA/layers/KORVA_PanelLayer.h"
 
-#include "KORVA/pages/KORVA_SceneryExtension.h"
+#include "KORVA/layers/KORVA_SceneryExtension.h"
 #include "KORVA/platform/KORVA_NotificationNames.h"
 #include "KORVA/platform/KORVA_SettingsKeys.h"
 #include "KORVA/sound/KORVA_AudioEngine.h"

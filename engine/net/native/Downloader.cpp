@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "engine/base/Log.h"
-#include "engine/net/CurlTransfer.h"
+#include "engine/net/native/CurlTransfer.h"
 
 namespace engine {
 

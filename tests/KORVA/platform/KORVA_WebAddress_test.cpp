@@ -1,6 +1,6 @@
 /** @file KORVA_WebAddress_test.cpp Which links may leave the app, and the host and port of those
  * that may. */
-#include "KORVA/remote/KORVA_WebAddress.h"
+#include "KORVA/platform/KORVA_WebAddress.h"
 
 #include <gtest/gtest.h>
 

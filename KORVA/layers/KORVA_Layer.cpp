@@ -1,8 +1,8 @@
 /** @file KORVA_Layer.cpp Listeners, the back key and message-box hosting. */
-#include "KORVA/ui/KORVA_Layer.h"
+#include "KORVA/layers/KORVA_Layer.h"
 
-#include "KORVA/panels/KORVA_MessageBox.h"
-#include "KORVA/panels/KORVA_PauseBox.h"
+#include "KORVA/layers/KORVA_MessageBox.h"
+#include "KORVA/layers/KORVA_PauseBox.h"
 #include "engine/base/Log.h"
 #include "engine/event/AllAtOnceTouchListener.h"
 #include "engine/event/KeyboardListener.h"

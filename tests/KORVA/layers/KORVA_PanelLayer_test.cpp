@@ -1,13 +1,13 @@
 /** @file KORVA_PanelLayer_test.cpp Message boxes and the pause panel on a real layer: button
  * placement, the back key and its hand-over, automatic closes, ducking, and the interrupted click. */
-#include "KORVA/panels/KORVA_PanelLayer.h"
+#include "KORVA/layers/KORVA_PanelLayer.h"
 
-#include "KORVA/panels/KORVA_MessageBox.h"
-#include "KORVA/panels/KORVA_PauseBox.h"
+#include "KORVA/layers/KORVA_Layer.h"
+#include "KORVA/layers/KORVA_MessageBox.h"
+#include "KORVA/layers/KORVA_PauseBox.h"
 #include "KORVA/platform/KORVA_SettingsKeys.h"
 #include "KORVA/ui/KORVA_Button.h"
 #include "KORVA/ui/KORVA_LabelTTF.h"
-#include "KORVA/ui/KORVA_Layer.h"
 #include "tests/KORVA/KORVA_KitTestSupport.h"
 
 namespace {

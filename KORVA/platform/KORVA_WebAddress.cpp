@@ -1,5 +1,5 @@
 /** @file KORVA_WebAddress.cpp The scheme, the authority and its host and port. */
-#include "KORVA/remote/KORVA_WebAddress.h"
+#include "KORVA/platform/KORVA_WebAddress.h"
 
 #include <strings.h>
 
