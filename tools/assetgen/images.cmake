@@ -6,9 +6,10 @@ pkg_check_modules(ASSETGEN_GFX REQUIRED IMPORTED_TARGET cairo cairo-pdf pangocai
 
 file(GLOB ASSETGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
 add_executable(assetgen ${ASSETGEN_SOURCES})
-# The repository root: the generator names picture files through game/content/KORVA_PictureFiles.h.
+# The repository root: the generator names picture files through game/content/KORVA_PictureFiles.h
+# and cuts the pictures with the game's own cutter (game/jigsaw).
 target_include_directories(assetgen PRIVATE /usr/include/stb ${PROJECT_SOURCE_DIR})
-target_link_libraries(assetgen PRIVATE PkgConfig::ASSETGEN_GFX PkgConfig::FONTCONFIG Threads::Threads)
+target_link_libraries(assetgen PRIVATE moonfable_jigsaw_generator PkgConfig::ASSETGEN_GFX PkgConfig::FONTCONFIG Threads::Threads)
 # Image work is heavy even in debug builds; keep the generator quick.
 target_compile_options(assetgen PRIVATE -O2)
 

@@ -1,8 +1,9 @@
-/** @file Jigsaw.h Tab-and-blank jigsaw cutting of a picture into piece images. */
+/** @file Jigsaw.h The built-in pictures' jigsaw pieces, cut by the game's own cutter (game/jigsaw). */
 #pragma once
 
 #include <vector>
 
+#include "game/jigsaw/JigsawCut.h"
 #include "tools/assetgen/src/Canvas.h"
 
 namespace assetgen {
@@ -13,10 +14,8 @@ struct Piece {
     int originX, originY;
 };
 
-/// Cuts the picture into cols x rows pieces with interlocking tabs. The tab directions and
-/// shapes come from seed, so a picture is always cut the same way. Pieces are listed row by
-/// row from the top-left; each image is transparent outside its piece, and every pixel of the
-/// picture belongs to exactly one piece.
-std::vector<Piece> cutJigsaw(const Canvas& picture, int cols, int rows, unsigned seed);
+/// Cuts the picture by `cut`. Pieces are listed row by row from the top-left; each image is
+/// transparent outside its piece, and every pixel of the picture belongs to exactly one piece.
+std::vector<Piece> cutJigsaw(const Canvas& picture, const JigsawCut& cut);
 
 }  // namespace assetgen

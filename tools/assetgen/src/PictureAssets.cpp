@@ -16,18 +16,6 @@
 namespace assetgen {
 namespace {
 
-/// How each size cuts the 4:3 artwork: 6, 12 and 24 pieces of about the picture's own shape,
-/// from a few a three-year-old can hold to many for an older child. Each cut has its own tabs.
-struct Cut {
-    KORVA_PuzzleSize size;
-    int cols, rows;
-    unsigned seedBase;
-};
-const Cut kCuts[] = {{KORVA_PuzzleSize::Easy, 3, 2, 500u},
-                     {KORVA_PuzzleSize::Normal, 4, 3, 1000u},
-                     {KORVA_PuzzleSize::Hard, 6, 4, 2000u}};
-constexpr unsigned kSeedStep = 7919u;  ///< a prime, so no two pictures share a cut
-
 /// Puzzle and colouring scales per screen shape: the puzzle leaves room around the picture for
 /// the scattered pieces and the corner buttons, the colouring page room for the pen column.
 const double kPuzzleScale[3] = {0.70, 0.76, 0.80};
@@ -191,20 +179,19 @@ bool writePictureAssets(int n, const Output& out) {
     ok &= lines.savePng(out.asset(picture_files::outlineImage(n)));
     ok &= writeText(out.checkFile(std::to_string(n) + "_dc_seeds.txt"), seedsText(lines, ink.seeds()));
 
-    for (const Cut& cut : kCuts) {
-        const std::vector<Piece> pieces =
-            cutJigsaw(picture, cut.cols, cut.rows, cut.seedBase + static_cast<unsigned>(n) * kSeedStep);
+    for (const KORVA_PuzzleSize size : puzzle_sizes::kAll) {
+        const JigsawCut cut = JigsawCut::forSize(size, static_cast<unsigned>(n));
+        const std::vector<Piece> pieces = cutJigsaw(picture, cut);
         for (size_t k = 0; k < pieces.size(); ++k) {
             const int number = static_cast<int>(k) + 1;
-            ok &= pieces[k].image.savePng(out.asset(picture_files::pieceImage(n, cut.size, number)));
+            ok &= pieces[k].image.savePng(out.asset(picture_files::pieceImage(n, size, number)));
         }
-        ok &= writeText(out.asset(picture_files::layoutFile(n, cut.size)),
+        ok &= writeText(out.asset(picture_files::layoutFile(n, size)),
                         layoutXml(n, pieces, cut.cols, cut.rows));
         // Pieces an older, finer cut left in the folder would ship with the game and be counted.
         for (int number = static_cast<int>(pieces.size()) + 1;; ++number) {
             std::error_code error;
-            if (!std::filesystem::remove(out.asset(picture_files::pieceImage(n, cut.size, number)), error))
-                break;
+            if (!std::filesystem::remove(out.asset(picture_files::pieceImage(n, size, number)), error)) break;
         }
     }
     ok &= pictureButton(picture, n).savePng(out.asset(picture_files::buttonImage(n)));
