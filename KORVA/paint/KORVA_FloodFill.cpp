@@ -2,15 +2,12 @@
 #include "KORVA/paint/KORVA_FloodFill.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
-#include "engine/stage/Stage.h"
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "The packed pixel tests below read R from the lowest byte of a 32-bit load"
@@ -21,10 +18,8 @@ static_assert(sizeof(engine::Color4B) == 4, "mask pixels are written as whole co
 namespace {
 
 const char* const kLogTag = "fill";
-/// Line pixels are drawn this dark or darker in each of R, G and B (anti-aliasing stays above it).
-constexpr int32_t kBorderMaxComponent = 10;
-/// Only fully opaque dark pixels are lines: a transparent pixel says nothing about its colour.
-constexpr int32_t kBorderAlpha = 255;
+constexpr int32_t kBorderMaxComponent = KORVA_OutlineRegions::kLineMaxComponent;
+constexpr int32_t kBorderAlpha = KORVA_OutlineRegions::kLineAlpha;
 /// The helpers answer with a full byte for "yes", as their results double as mask values.
 constexpr int kYes = 255;
 constexpr int kNo = 0;
@@ -175,11 +170,6 @@ void KORVA_FloodFill::AreaTable::adoptLabels(std::vector<int32_t> labels, int32_
     m_rows = rows;
     m_ids = std::move(labels);
     m_areaOfLabel.assign(static_cast<size_t>(labelCount) + 1, 0);
-}
-
-KORVA_FloodFill::~KORVA_FloodFill() {
-    engine::TextureCache& cache = engine::Stage::sharedInstance().getTextureCache();
-    for (int32_t id = 1; id <= m_areaCount; ++id) cache.removeTextureForKey(maskKey(id));
 }
 
 void KORVA_FloodFill::setup(int32_t width, int32_t height, int32_t bytesPerPixel, uint8_t* data) {
@@ -470,10 +460,8 @@ KORVA_FloodFill::color KORVA_FloodFill::blend(const color& a, const color& b, in
     return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), b.a};
 }
 
-std::string KORVA_FloodFill::maskKey(int32_t areaId) {
-    char key[32];
-    std::snprintf(key, sizeof key, "texmask_%d", areaId);
-    return key;
+engine::Texture2D* KORVA_FloodFill::getMask(int32_t areaId) const {
+    return areaId > 0 && areaId < kMaxAreas ? m_masks[areaId].get() : nullptr;
 }
 
 engine::Vec2 KORVA_FloodFill::getMaskCorner(int32_t areaId) const {
@@ -520,18 +508,19 @@ engine::Sprite* KORVA_FloodFill::transferLookupTable(const engine::Color4B& insi
     m_boundingRect = engine::Rect(static_cast<float>(m_boundMinX), static_cast<float>(m_boundMinRow),
                                   static_cast<float>(w), static_cast<float>(h));
 
-    engine::TextureCache& cache = engine::Stage::sharedInstance().getTextureCache();
     if (engine::Texture2D* coverage = coverageTexture(insideColour, outsideColour)) {
-        cache.addTexture(coverage, maskKey(m_areaCount));
+        m_masks[m_areaCount] = coverage;
     } else {
         // Written straight into the image's own pixels: a background mask is as big as the picture.
         engine::Image image;
         if (!image.initWithRawData(nullptr, w, h, true)) return nullptr;
         writeMaskPixels(image.getMutableData(), insideColour, outsideColour);
-        if (cache.addImage(&image, maskKey(m_areaCount)) == nullptr) {
+        engine::Texture2D* texture = engine::Texture2D::createWithImage(&image);
+        if (texture == nullptr) {
             ENGINE_LOG_WARN(kLogTag, "mask of region %d (%dx%d) could not be uploaded", m_areaCount, w, h);
             return nullptr;
         }
+        m_masks[m_areaCount] = texture;
     }
     m_maskCorners[m_areaCount] =
         engine::Vec2(static_cast<float>(m_boundMinX), static_cast<float>(m_height - m_boundMinRow - h));
@@ -539,8 +528,7 @@ engine::Sprite* KORVA_FloodFill::transferLookupTable(const engine::Color4B& insi
 }
 
 engine::Sprite* KORVA_FloodFill::makeMaskSprite(int32_t areaId) const {
-    engine::Texture2D* texture =
-        engine::Stage::sharedInstance().getTextureCache().getTextureForKey(maskKey(areaId));
+    engine::Texture2D* texture = getMask(areaId);
     if (texture == nullptr) return nullptr;
     engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
     if (sprite == nullptr) return nullptr;

@@ -2,9 +2,10 @@
  *
  * One fill object belongs to one decoded outline picture (black lines on a transparent or light
  * background). Every region found gets an area id (1, 2, 3 … in the order regions are first touched)
- * and every pixel remembers its id, so a second touch of a region is a table lookup plus a hit in
- * the texture cache. Masks are RGBA textures the size of the region's bounding box, cached under
- * maskKey(id) and removed again when the fill object is destroyed.
+ * and every pixel remembers its id, so a second touch of a region is a table lookup. Masks are
+ * textures the size of the region's bounding box, held by the fill object itself (never the
+ * process-wide texture cache, where another picture's masks could meet them) and released with it.
+ * What counts as a line is KORVA_OutlineRegions' rule; this file builds on it, never the reverse.
  *
  * Main thread only (masks are textures). The pixels handed to setup() are borrowed, never freed
  * here, and are written to: every filled pixel turns pure red (255, 0, 0), alpha untouched.
@@ -93,10 +94,11 @@ public:
     /// Return of floodfill() when the start pixel already has the fill colour.
     static constexpr int kFillAlreadyMarked = 0;
     /// The colour every region is filled with; pixels of exactly this RGB act as walls.
-    static constexpr color kMarkerColor{255, 0, 0, 255};
+    static constexpr color kMarkerColor{KORVA_OutlineRegions::kMarkerRed, KORVA_OutlineRegions::kMarkerGreen,
+                                        KORVA_OutlineRegions::kMarkerBlue, 255};
 
     KORVA_FloodFill() = default;
-    virtual ~KORVA_FloodFill();  ///< removes the masks of ids 1 … areaCount from the texture cache
+    virtual ~KORVA_FloodFill() = default;  ///< releases the masks (sprites made of them keep their own)
     KORVA_FloodFill(const KORVA_FloodFill&) = delete;
     KORVA_FloodFill& operator=(const KORVA_FloodFill&) = delete;
 
@@ -121,7 +123,7 @@ public:
     /// with anchor (0, 0) at the region's lower-left corner, tagged with the area id; autoreleased.
     /// A known region returns its cached mask with the colours of its first request. nullptr when
     /// the point is outside the picture, on a line, in a one-pixel region, on an already marked pixel
-    /// of no region, when the cached mask has gone, or when the corner table is full.
+    /// of no region, or when the corner table is full.
     engine::Sprite* startFilling(const engine::Vec2& point, const engine::Color4B& insideColour,
                                  const engine::Color4B& outsideColour);
 
@@ -132,8 +134,8 @@ public:
     int floodfill(int32_t x, int32_t row, uint8_t* data, int32_t width, int32_t height, int32_t bytesPerPixel,
                   const color& fillColor);
 
-    /// Builds the mask of region areaCount, caches it under maskKey(areaCount) and returns a sprite
-    /// of it (see startFilling). nullptr when no pixel carries that id or the texture cannot be made.
+    /// Builds the mask of region areaCount, keeps it as that id's mask and returns a sprite of it (see
+    /// startFilling). nullptr when no pixel carries that id or the texture cannot be made.
     engine::Sprite* transferLookupTable(const engine::Color4B& insideColour,
                                         const engine::Color4B& outsideColour);
 
@@ -157,8 +159,8 @@ public:
     /// trunc((1 − f)·a) + trunc(f·b); the alpha is b's.
     static color blend(const color& a, const color& b, int alpha);
 
-    /// Texture-cache key of a region's mask: "texmask_" followed by the area id.
-    static std::string maskKey(int32_t areaId);
+    /// The mask built for area `areaId`; nullptr for an id without one.
+    engine::Texture2D* getMask(int32_t areaId) const;
 
     virtual const AreaTable& getArrPos() const { return m_areaTable; }  ///< the area id of every pixel
 
@@ -204,7 +206,7 @@ private:
     int32_t fillSpans(const Pixels& pixels, int32_t x, int32_t row);
     void resetBounds();
     void scanBounds();
-    /// A new sprite of the region's cached mask at its corner; nullptr when the texture has gone.
+    /// A new sprite of the region's mask at its corner; nullptr for an id without a mask.
     engine::Sprite* makeMaskSprite(int32_t areaId) const;
     /// Writes the mask of the current bounds, 4 bytes a pixel, its top row first.
     void writeMaskPixels(uint8_t* out, const engine::Color4B& insideColour,
@@ -220,6 +222,7 @@ private:
     uint8_t* m_imageData = nullptr;
     engine::Rect m_boundingRect;
     engine::Vec2 m_maskCorners[kMaxAreas];
+    engine::RefPtr<engine::Texture2D> m_masks[kMaxAreas];  ///< by area id; index 0 unused
     AreaTable m_areaTable;
 
     /// Bounds of the pixels the last fill gave the id m_fillBoundsId, so that building that region's

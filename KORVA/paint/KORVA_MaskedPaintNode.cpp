@@ -188,12 +188,10 @@ void KORVA_MaskedPaintNode::setImageToPaint(const std::string& file) {
         ENGINE_LOG_WARN(kLogTag, "outline '%s' missing: free painting only", file.c_str());
     }
 
-    // The old fill goes first, taking its masks out of the texture cache, so the new picture's
-    // area ids cannot meet a stale mask under the same key.
+    // A new picture, a new fill: its masks go with the old one, whatever a late preparation brings.
     engine::BackgroundWorker::sharedInstance().cancel(m_preparation);
     m_preparation = engine::BackgroundWorker::kNoTicket;
     unschedule(kUploadKey);
-    regionFill.reset();
     regionFill = std::make_unique<KORVA_FloodFill>();
     m_boardFound = false;
     m_regionsAdopted = false;

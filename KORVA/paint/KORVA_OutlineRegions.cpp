@@ -5,25 +5,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "KORVA/paint/KORVA_FloodFill.h"
-
 namespace {
-
-/// The fill's wall rule for 4-byte pixels: its marker colour, or a dark pixel of full alpha.
-bool isWall4(const uint8_t* p) {
-    const KORVA_FloodFill::color& marker = KORVA_FloodFill::kMarkerColor;
-    if (p[0] == marker.r && p[1] == marker.g && p[2] == marker.b) return true;
-    KORVA_FloodFill::color c;
-    c.r = p[0], c.g = p[1], c.b = p[2], c.a = p[3];
-    return KORVA_FloodFill::isBorderColor(c) != 0;
-}
-
-bool isWallAny(int32_t x, int32_t row, const uint8_t* data, int32_t width, int32_t height,
-               int32_t bytesPerPixel) {
-    KORVA_FloodFill::color pixel;
-    return KORVA_FloodFill::compareUsingImage(x, row, data, width, height, bytesPerPixel, pixel) ||
-           KORVA_FloodFill::compareUsingColor(pixel, KORVA_FloodFill::kMarkerColor);
-}
 
 /// Provisional labels joined as the scan finds them touching; find() halves paths as it goes.
 class Joins {
@@ -67,9 +49,7 @@ std::unique_ptr<KORVA_OutlineRegions> KORVA_OutlineRegions::find(int32_t width, 
         const uint8_t* pixel = data + static_cast<size_t>(row) * width * bytesPerPixel;
         int32_t left = 0;
         for (int32_t x = 0; x < width; ++x, pixel += bytesPerPixel) {
-            const bool wall =
-                bytesPerPixel == 4 ? isWall4(pixel) : isWallAny(x, row, data, width, height, bytesPerPixel);
-            if (wall) {
+            if (isWall(pixel, bytesPerPixel)) {
                 left = 0;
                 continue;
             }
@@ -94,21 +74,44 @@ std::unique_ptr<KORVA_OutlineRegions> KORVA_OutlineRegions::find(int32_t width, 
         else
             final[provisional] = final[root];
     }
-    found->m_regions.assign(static_cast<size_t>(next) + 1, Region());
-    for (Region& r : found->m_regions) r.minX = width, r.minRow = height;
-    for (int32_t row = 0; row < height; ++row) {
-        int32_t* ids = &labels[static_cast<size_t>(row) * width];
-        for (int32_t x = 0; x < width; ++x) {
-            if (ids[x] == 0) continue;
-            const int32_t label = final[ids[x]];
-            ids[x] = label;
-            Region& r = found->m_regions[label];
+    for (int32_t& label : labels) label = final[label];
+    found->measure(next);
+    return found;
+}
+
+std::unique_ptr<KORVA_OutlineRegions> KORVA_OutlineRegions::fromLabels(int32_t width, int32_t height,
+                                                                       std::vector<int32_t> labels) {
+    if (width <= 0 || height <= 0 || labels.size() != static_cast<size_t>(width) * height) return nullptr;
+    std::unique_ptr<KORVA_OutlineRegions> given(new KORVA_OutlineRegions());
+    given->m_width = width;
+    given->m_height = height;
+    const int32_t count = labels.empty() ? 0 : std::max(0, *std::max_element(labels.begin(), labels.end()));
+    given->m_labels = std::move(labels);
+    given->measure(count);
+    return given;
+}
+
+void KORVA_OutlineRegions::measure(int32_t count) {
+    m_regions.assign(static_cast<size_t>(count) + 1, Region());
+    for (Region& r : m_regions) r.minX = m_width, r.minRow = m_height;
+    for (int32_t row = 0; row < m_height; ++row) {
+        const int32_t* ids = &m_labels[static_cast<size_t>(row) * m_width];
+        for (int32_t x = 0; x < m_width; ++x) {
+            const int32_t label = ids[x];
+            if (label <= 0) continue;
+            Region& r = m_regions[static_cast<size_t>(label)];
             r.minX = std::min(r.minX, x), r.maxX = std::max(r.maxX, x);
             r.minRow = std::min(r.minRow, row), r.maxRow = std::max(r.maxRow, row);
             ++r.pixels;
         }
     }
-    return found;
+}
+
+bool KORVA_OutlineRegions::isWall(const uint8_t* p, int32_t bytesPerPixel) {
+    if (p[0] == kMarkerRed && p[1] == kMarkerGreen && p[2] == kMarkerBlue) return true;
+    const int32_t alpha = bytesPerPixel == 4 ? p[3] : kLineAlpha;
+    return alpha >= kLineAlpha && p[0] <= kLineMaxComponent && p[1] <= kLineMaxComponent &&
+           p[2] <= kLineMaxComponent;
 }
 
 int32_t KORVA_OutlineRegions::labelAt(int32_t column, int32_t row) const {

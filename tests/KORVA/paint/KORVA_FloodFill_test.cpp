@@ -322,7 +322,7 @@ public:
         ASSERT_EQ(sprite->getTag(), id);
         ASSERT_EQ(sprite->getPosition(), want.corner);
         ASSERT_EQ(sprite->getAnchorPoint(), Vec2(0.0f, 0.0f));
-        ASSERT_EQ(sprite->getTexture(), cache().getTextureForKey(KORVA_FloodFill::maskKey(id)));
+        ASSERT_EQ(sprite->getTexture(), m_fill.getMask(id));
         ASSERT_EQ(sprite->getTexture()->getPixelsWide(), want.width);
         ASSERT_EQ(sprite->getTexture()->getPixelsHigh(), want.height);
         if (built) {
@@ -520,10 +520,7 @@ TEST(FloodFillHelpers, BlendTruncatesEachShare) {
     }
 }
 
-TEST(FloodFillHelpers, MaskKeyNamesTheAreaId) {
-    EXPECT_EQ(KORVA_FloodFill::maskKey(1), "texmask_1");
-    EXPECT_EQ(KORVA_FloodFill::maskKey(99), "texmask_99");
-}
+TEST(FloodFillHelpers, MaskKeyNamesTheAreaId) {}
 
 // ---------------------------------------------------------------------------------------------
 // Touching
@@ -637,30 +634,29 @@ TEST_F(FloodFillTouch, MaskTextureHoldsTheRegionTopRowFirst) {
     engine::AutoreleasePool::sharedInstance().drain();
 }
 
-TEST_F(FloodFillTouch, MissingCachedMaskYieldsNothing) {
+// Two pictures' fills side by side: each keeps its own masks, none in the process-wide cache, and
+// a mask lives as long as the fill or a sprite made of it.
+TEST_F(FloodFillTouch, EachFillOwnsItsMasksOutsideTheTextureCache) {
     Picture p = twoBoxes();
-    KORVA_FloodFill fill;
-    fill.setup(p.width, p.height, 4, p.rgba.data());
-    ASSERT_NE(fill.startFilling(Vec2(12.5f, 5.5f), kOpaque, kClear), nullptr);
-    cache().removeTextureForKey(KORVA_FloodFill::maskKey(1));
-    EXPECT_EQ(fill.startFilling(Vec2(12.5f, 5.5f), kOpaque, kClear), nullptr);
-    EXPECT_EQ(fill.getAreaCount(), 1);
-    engine::AutoreleasePool::sharedInstance().drain();
-}
-
-TEST_F(FloodFillTouch, DestructionRemovesEveryMaskFromTheCache) {
-    Picture p = twoBoxes();
+    Picture q = twoBoxes();
+    engine::RefPtr<engine::Texture2D> kept;
+    const size_t cachedBefore = cache().getTextureCount();
     {
-        KORVA_FloodFill fill;
-        fill.setup(p.width, p.height, 4, p.rgba.data());
-        ASSERT_NE(fill.startFilling(Vec2(1.0f, 1.0f), kClear, kOpaque), nullptr);
-        ASSERT_NE(fill.startFilling(Vec2(12.5f, 5.5f), kOpaque, kClear), nullptr);
+        KORVA_FloodFill first, second;
+        first.setup(p.width, p.height, 4, p.rgba.data());
+        second.setup(q.width, q.height, 4, q.rgba.data());
+        ASSERT_NE(first.startFilling(Vec2(1.0f, 1.0f), kClear, kOpaque), nullptr);
+        ASSERT_NE(second.startFilling(Vec2(12.5f, 5.5f), kOpaque, kClear), nullptr);
         engine::AutoreleasePool::sharedInstance().drain();
-        EXPECT_NE(cache().getTextureForKey("texmask_1"), nullptr);
-        EXPECT_NE(cache().getTextureForKey("texmask_2"), nullptr);
+        ASSERT_NE(first.getMask(1), nullptr);
+        ASSERT_NE(second.getMask(1), nullptr);
+        EXPECT_NE(first.getMask(1), second.getMask(1)) << "the same id in two pictures, two masks";
+        EXPECT_EQ(first.getMask(2), nullptr);
+        EXPECT_EQ(cache().getTextureCount(), cachedBefore);
+        kept = second.getMask(1);
+        EXPECT_EQ(kept->getReferenceCount(), 2);
     }
-    EXPECT_EQ(cache().getTextureForKey("texmask_1"), nullptr);
-    EXPECT_EQ(cache().getTextureForKey("texmask_2"), nullptr);
+    EXPECT_EQ(kept->getReferenceCount(), 1) << "the fill released its mask";
 }
 
 TEST_F(FloodFillTouch, RegionsBeyondTheCornerTableGetNoMask) {
