@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "KORVA/layers/KORVA_SceneryExtension.h"
+#include "KORVA/ui/KORVA_ScreenShapes.h"
 #include "KORVA/panels/KORVA_InfoLayer.h"
 #include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/platform/KORVA_NotificationNames.h"
@@ -47,17 +48,6 @@ constexpr int kMinutesUntilVoteAgainWhenVoted = 40320;
 constexpr float kVotePopupWidthPercent = 60.0f;
 constexpr float kPromoBoxWidthPercent = 80.0f;
 constexpr int kVoteVariants = 2;  ///< popup_voto_img1/2 and popup_voto_msg1/2
-
-struct AspectRow {
-    float ratioBelow;  // the row applies to window shapes below this ratio
-    KORVA_PageLayer::CurtainAspect aspect;
-};
-constexpr AspectRow kAspectRows[] = {
-    {1.45f, {"_4_3", {1024.0f, 768.0f}}},
-    {1.69f, {"_16_10", {960.0f, 640.0f}}},
-    {1.92f, {"_16_9", {1136.0f, 640.0f}}},
-};
-constexpr KORVA_PageLayer::CurtainAspect kWidestAspect{"_18_9", {2048.0f, 976.0f}};
 
 KORVA_PageLayer::SceneBuilder& sceneBuilder() {
     static KORVA_PageLayer::SceneBuilder builder;
@@ -118,14 +108,8 @@ engine::Scene* KORVA_PageLayer::buildScene(int sceneType, bool animateOnEnter) {
 }
 
 KORVA_PageLayer::CurtainAspect KORVA_PageLayer::curtainAspectFor(const engine::Size& window) {
-    const float longer = std::max(window.width, window.height);
-    const float shorter = std::min(window.width, window.height);
-    if (shorter <= 0.0f) return kWidestAspect;
-    const float ratio = longer / shorter;
-    for (const AspectRow& row : kAspectRows) {
-        if (ratio < row.ratioBelow) return row.aspect;
-    }
-    return kWidestAspect;
+    const screen_shapes::Shape& shape = screen_shapes::shapeFor(window.width, window.height);
+    return {shape.suffix, engine::Size(shape.designWidth, shape.designHeight)};
 }
 
 // ---- building

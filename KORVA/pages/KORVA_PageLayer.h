@@ -55,7 +55,8 @@ public:
     /// or the page cannot be built (logged).
     static engine::Scene* buildScene(int sceneType, bool animateOnEnter);
 
-    /// The curtain images and design size chosen for a window's shape (longer side / shorter side).
+    /// The curtain images and design size chosen for a window's shape (longer side / shorter side,
+    /// upright or not: KORVA_ScreenShapes.h).
     struct CurtainAspect {
         const char* suffix;
         engine::Size designSize;

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <pugixml.hpp>
+#include <vector>
 
+#include "KORVA/ui/KORVA_ScreenShapes.h"
 #include "engine/spine/Atlas.h"
 #include "engine/spine/SkeletonJson.h"
+#include "game/content/KORVA_PuzzleScenery.h"
 #include "tests/assetgen/AssetCheck.h"
 #include "tools/assetgen/src/MenuGeometry.h"
 
@@ -80,36 +85,106 @@ TEST(MenuLayouts, MenuOffersEveryPictureOnce) {
     }
 }
 
-TEST(Backgrounds, PuzzleBackgroundMatchesTheSceneryCoordinates) {
-    const Rgba bg = decode(asset("bg_puzzle.jpg"));
-    EXPECT_EQ(bg.w, 1024);
-    EXPECT_EQ(bg.h, 640);
-    // The cuckoo monster's hollow at (904, 426), y up, is drawn dark in the tree.
-    const uint8_t* hollow = bg.at(904, 640 - 426);
-    EXPECT_LT(hollow[0] + hollow[1] + hollow[2], 120);
+TEST(Backgrounds, PuzzleBackgroundsMatchTheirSceneryCoordinates) {
+    for (const auto& [file, spots] : {std::make_pair("bg_puzzle.jpg", puzzle_scenery::kLandscape),
+                                      std::make_pair("bg_puzzle_9_16.jpg", puzzle_scenery::kUpright)}) {
+        const Rgba bg = decode(asset(file));
+        EXPECT_EQ(bg.w, spots.width) << file;
+        ASSERT_EQ(bg.h, spots.height) << file;
+        // The cuckoo monster's hollow, y up, is drawn dark in the tree.
+        const uint8_t* hollow =
+            bg.at(static_cast<int>(spots.cuckoo.x), spots.height - static_cast<int>(spots.cuckoo.y));
+        EXPECT_LT(hollow[0] + hollow[1] + hollow[2], 120) << file;
+    }
 }
 
 TEST(Backgrounds, EveryScreenShapeHasSplashAndCurtains) {
-    for (const char* s : {"_4_3", "_16_10", "_16_9", "_18_9"}) {
-        for (const std::string& name :
-             {"splash" + std::string(s) + ".jpg", "trans_up" + std::string(s) + ".png",
-              "trans_down" + std::string(s) + ".png"}) {
-            EXPECT_GT(decode(asset(name)).w, 0) << name;
+    for (const auto* shapes : {screen_shapes::kLandscape, screen_shapes::kUpright}) {
+        for (size_t i = 0; i < std::size(screen_shapes::kLandscape); ++i) {
+            const std::string s = shapes[i].suffix;
+            for (const std::string& name :
+                 {"splash" + s + ".jpg", "trans_up" + s + ".png", "trans_down" + s + ".png"})
+                EXPECT_GT(decode(asset(name)).w, 0) << name;
         }
     }
 }
 
 // With the page's curtain scales, the upper and lower curtains together must cover the screen.
 TEST(Backgrounds, CurtainsCloseWithoutAGap) {
-    const struct {
-        const char* suffix;
-        double W, H;
-    } shapes[] = {{"_4_3", 1024, 768}, {"_16_10", 960, 640}, {"_16_9", 1136, 640}, {"_18_9", 2048, 976}};
-    for (const auto& s : shapes) {
-        const Rgba up = decode(asset(std::string("trans_up") + s.suffix + ".png"));
-        const double scaledHeight = up.h * (1.0 / s.H) * (s.W / up.w);  // in screen heights
-        EXPECT_GT(scaledHeight, 0.5) << s.suffix;
-        EXPECT_LT(scaledHeight, 0.7) << s.suffix;
+    for (const auto* shapes : {screen_shapes::kLandscape, screen_shapes::kUpright}) {
+        for (size_t i = 0; i < std::size(screen_shapes::kLandscape); ++i) {
+            const screen_shapes::Shape& s = shapes[i];
+            const Rgba up = decode(asset(std::string("trans_up") + s.suffix + ".png"));
+            ASSERT_GT(up.w, 0) << s.suffix;
+            const double scaledHeight =
+                up.h * (1.0 / s.designHeight) * (s.designWidth / up.w);  // screen heights
+            EXPECT_GT(scaledHeight, 0.5) << s.suffix;
+            EXPECT_LT(scaledHeight, 0.7) << s.suffix;
+        }
+    }
+}
+
+namespace {
+/// The mean colour of `rows` rows from `top` down, in `cells` columns: a coarse look at a band.
+std::vector<double> bandColours(const Rgba& image, int top, int rows, int cells) {
+    std::vector<double> out(static_cast<size_t>(cells) * 3, 0.0);
+    std::vector<int> counts(static_cast<size_t>(cells), 0);
+    for (int y = top; y < top + rows; ++y) {
+        for (int x = 0; x < image.w; ++x) {
+            const size_t cell = static_cast<size_t>(x) * cells / image.w;
+            for (int c = 0; c < 3; ++c) out[cell * 3 + c] += image.at(x, y)[c];
+            ++counts[cell];
+        }
+    }
+    for (size_t i = 0; i < out.size(); ++i) out[i] /= std::max(1, counts[i / 3]);
+    return out;
+}
+
+double meanDifference(const std::vector<double>& a, const std::vector<double>& b) {
+    double sum = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) sum += std::fabs(a[i] - b[i]);
+    return sum / static_cast<double>(a.size());
+}
+}  // namespace
+
+// An upright screen shows its own picture, with the sky at the top: the landscape picture's ground,
+// mirrored or turned over, would hang the house and the pumpkins from the sky.
+TEST(Backgrounds, UprightPicturesShowTheSkyAtTheTopNotAMirroredGround) {
+    struct Pair {
+        std::string upright, landscape;
+    };
+    std::vector<Pair> pairs;
+    for (const char* stem : {"bg_main", "bg_puzzle", "bg_papertoys"})
+        pairs.push_back(
+            {std::string(stem) + screen_shapes::kUprightBackdropSuffix + ".jpg", std::string(stem) + ".jpg"});
+    for (size_t i = 0; i < std::size(screen_shapes::kLandscape); ++i)
+        pairs.push_back({std::string("splash") + screen_shapes::kUpright[i].suffix + ".jpg",
+                         std::string("splash") + screen_shapes::kLandscape[i].suffix + ".jpg"});
+    constexpr double kBand = 0.2;    // of each picture's height
+    constexpr int kCells = 16;       // columns compared
+    constexpr double kAlike = 25.0;  // mean level difference below which two bands are one picture
+    for (const Pair& pair : pairs) {
+        const Rgba upright = decode(asset(pair.upright));
+        Rgba landscape = decode(asset(pair.landscape));
+        ASSERT_GT(upright.w, 0) << pair.upright;
+        ASSERT_GT(landscape.w, 0) << pair.landscape;
+        EXPECT_GT(upright.h, upright.w) << pair.upright;
+        const int uprightRows = static_cast<int>(upright.h * kBand);
+        const int landscapeRows = static_cast<int>(landscape.h * kBand);
+        // The landscape picture's bottom band turned upside down, as a mirrored copy above it shows it.
+        Rgba flipped = landscape;
+        for (int y = 0; y < landscape.h; ++y)
+            std::copy(landscape.at(0, landscape.h - 1 - y),
+                      landscape.at(0, landscape.h - 1 - y) + landscape.w * 4,
+                      flipped.px.begin() + static_cast<std::ptrdiff_t>(y) * landscape.w * 4);
+        const std::vector<double> top = bandColours(upright, 0, uprightRows, kCells);
+        EXPECT_GT(meanDifference(top, bandColours(flipped, 0, landscapeRows, kCells)), kAlike)
+            << pair.upright << "'s top is " << pair.landscape << "'s ground upside down";
+        // And the right way up: its top band is the landscape picture's sky, not its ground.
+        EXPECT_LT(
+            meanDifference(top, bandColours(landscape, 0, landscapeRows, kCells)),
+            meanDifference(top, bandColours(landscape, landscape.h - landscapeRows, landscapeRows, kCells)))
+            << pair.upright << " has the ground at the top";
     }
 }
 
@@ -118,6 +193,10 @@ TEST(NamedImages, EveryImageThePagesLoadExists) {
                                       "bg_puzzle.jpg",
                                       "bg_paint.jpg",
                                       "bg_papertoys.jpg",
+                                      "bg_main_9_16.jpg",
+                                      "bg_puzzle_9_16.jpg",
+                                      "bg_paint_9_16.jpg",
+                                      "bg_papertoys_9_16.jpg",
                                       "bg_white.png",
                                       "btn_back.png",
                                       "btn_paint.png",

@@ -158,7 +158,9 @@ TEST(PageLayerCurtainAspect, ChoosesSuffixAndDesignSizeByWindowShape) {
         {{2560, 1600}, "_16_10", {960, 640}},  // 1.6
         {{1920, 1080}, "_16_9", {1136, 640}},  // 1.778
         {{2340, 1080}, "_18_9", {2048, 976}},  // 2.167
-        {{1080, 2340}, "_18_9", {2048, 976}},  // portrait: longer over shorter
+        {{1080, 2340}, "_9_18", {976, 2048}},  // upright: the upright curtains of that shape
+        {{768, 1024}, "_3_4", {768, 1024}},
+        {{1000, 1000}, "_4_3", {1024, 768}},   // square: the landscape ones
         {{1449, 1000}, "_4_3", {1024, 768}},   // just below the first boundary
         {{1450, 1000}, "_16_10", {960, 640}},  // exactly 1.45 takes the next row
         {{1690, 1000}, "_16_9", {1136, 640}},  // exactly 1.69
@@ -180,10 +182,9 @@ TEST_F(PageLayerTest, CurtainScaleFollowsTheWindowAndTheDesignWidth) {
         float imageHeight;  // the generated curtain of that shape
     };
     const Case cases[] = {
-        {{2048, 1536}, 1024, 768, 860},
-        {{2560, 1600}, 960, 640, 765},
-        {{1920, 1080}, 1136, 640, 646},
-        {{2340, 1080}, 2048, 976, 547},
+        {{2048, 1536}, 1024, 768, 860}, {{2560, 1600}, 960, 640, 765},   {{1920, 1080}, 1136, 640, 646},
+        {{2340, 1080}, 2048, 976, 547}, {{1080, 2340}, 976, 2048, 1354},  // upright: the upright curtain of
+                                                                          // that shape
     };
     ProbePage* page = runActivePage(kHomePage);
     ASSERT_NE(page, nullptr);

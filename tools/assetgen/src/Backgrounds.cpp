@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "KORVA/ui/KORVA_ScreenShapes.h"
 #include "tools/assetgen/src/Canvas.h"
 #include "tools/assetgen/src/Jobs.h"
 #include "tools/assetgen/src/Motifs.h"
@@ -12,15 +13,11 @@
 namespace assetgen {
 namespace {
 
-/// The four screen shapes and the design sizes their curtains are measured against.
-struct Shape {
-    const char* suffix;
-    int designW, designH;
-};
-const Shape kShapes[] = {
-    {"_4_3", 1024, 768}, {"_16_10", 960, 640}, {"_16_9", 1136, 640}, {"_18_9", 2048, 976}};
+using screen_shapes::Shape;
 
 constexpr int kFullWidth = 2048;
+/// Upright pictures are as wide as the widest upright phones are in pixels.
+constexpr int kUprightWidth = screen_shapes::kUprightBackdropWidth;
 /// The curtains overlap by this fraction of the screen so no gap shows where they meet.
 constexpr double kCurtainCover = 0.56;
 
@@ -179,7 +176,8 @@ bool whiteBackground(const Output& out) {
 }
 
 bool splash(const Output& out, const Shape& s) {
-    const double w = kFullWidth, h = std::round(kFullWidth * static_cast<double>(s.designH) / s.designW);
+    const double w = kFullWidth,
+                 h = std::round(kFullWidth * static_cast<double>(s.designHeight) / s.designWidth);
     Canvas c(static_cast<int>(w), static_cast<int>(h));
     cairo_t* cr = c.cr();
     Painter p(cr, PaintMode::Colour, 8);
@@ -207,7 +205,8 @@ bool splash(const Output& out, const Shape& s) {
 /// Velvet drapes: the upper one ends in a golden fringe, the lower one starts with a hem.
 void drapes(cairo_t* cr, double w, double h, bool upper) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
-    const int folds = 14;
+    // Folds and scallops keep their width, so a narrow upright curtain has fewer of them.
+    const int folds = static_cast<int>(std::lround(14.0 * w / kFullWidth));
     for (int i = 0; i <= folds * 2; ++i) {
         const double t = static_cast<double>(i) / (folds * 2);
         const Rgb c = (i % 2 == 0) ? hex(0x4a1f78) : hex(0x7b3fb8);
@@ -219,7 +218,7 @@ void drapes(cairo_t* cr, double w, double h, bool upper) {
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     // Scalloped golden edge where the two curtains meet.
-    const int scallops = 16;
+    const int scallops = static_cast<int>(std::lround(16.0 * w / kFullWidth));
     const double sw = w / scallops;
     cairo_new_path(cr);
     cairo_move_to(cr, 0, upper ? edge - 30 : edge + 30);
@@ -244,18 +243,22 @@ void drapes(cairo_t* cr, double w, double h, bool upper) {
 }
 
 bool curtains(const Output& out, const Shape& s) {
-    const double w = kFullWidth;
-    const double h = std::round(w * kCurtainCover * s.designH / s.designW);
+    const double w = s.upright ? kUprightWidth : kFullWidth;
+    const double h = std::round(w * kCurtainCover * s.designHeight / s.designWidth);
+    // The motifs gather by the edge where the curtains meet, at the size they have on a wide
+    // curtain: a tall curtain is not a stretched wide one.
+    const double m = s.upright ? w * 0.5 : h;
+    const double spread = s.upright ? m * 0.4 : w * 0.2;
     Canvas up(static_cast<int>(w), static_cast<int>(h));
     drapes(up.cr(), w, h, true);
     Painter p(up.cr(), PaintMode::Colour, 8);
-    moon(p, w / 2, h * 0.45, h * 0.22, true);
-    bat(p, w / 2 - h * 0.45, h * 0.45, h * 0.1, -0.2);
-    bat(p, w / 2 + h * 0.45, h * 0.45, h * 0.1, 0.2);
+    moon(p, w / 2, h - m * 0.55, m * 0.22, true);
+    bat(p, w / 2 - m * 0.45, h - m * 0.55, m * 0.1, -0.2);
+    bat(p, w / 2 + m * 0.45, h - m * 0.55, m * 0.1, 0.2);
     Canvas down(static_cast<int>(w), static_cast<int>(h));
     drapes(down.cr(), w, h, false);
     Painter q(down.cr(), PaintMode::Colour, 8);
-    for (int i = 0; i < 3; ++i) pumpkin(q, w * (0.3 + 0.2 * i), h * 0.6, h * 0.12, i != 1);
+    for (int i = 0; i < 3; ++i) pumpkin(q, w * 0.5 + (i - 1) * spread, m * 0.6, m * 0.12, i != 1);
     return up.savePng(out.asset(std::string("trans_up") + s.suffix + ".png")) &&
            down.savePng(out.asset(std::string("trans_down") + s.suffix + ".png"));
 }
@@ -268,11 +271,17 @@ void addBackgroundJobs(std::vector<Job>& jobs) {
     jobs.push_back({"bg_paint", paintBackground});
     jobs.push_back({"bg_papertoys", paperToysBackground});
     jobs.push_back({"bg_white", whiteBackground});
-    for (const Shape& s : kShapes) {
+    for (const Shape& s : screen_shapes::kLandscape) {
         jobs.push_back({std::string("splash") + s.suffix, [s](const Output& out) { return splash(out, s); }});
-        jobs.push_back(
-            {std::string("curtains") + s.suffix, [s](const Output& out) { return curtains(out, s); }});
     }
+    for (const auto* shapes : {screen_shapes::kLandscape, screen_shapes::kUpright}) {
+        for (size_t i = 0; i < std::size(screen_shapes::kLandscape); ++i) {
+            const Shape s = shapes[i];
+            jobs.push_back(
+                {std::string("curtains") + s.suffix, [s](const Output& out) { return curtains(out, s); }});
+        }
+    }
+    addUprightBackgroundJobs(jobs);
 }
 
 }  // namespace assetgen

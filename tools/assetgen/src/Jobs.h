@@ -17,6 +17,7 @@ struct Job {
 
 void addPictureJobs(std::vector<Job>& jobs);
 void addBackgroundJobs(std::vector<Job>& jobs);
+void addUprightBackgroundJobs(std::vector<Job>& jobs);  ///< called by addBackgroundJobs
 void addUiJobs(std::vector<Job>& jobs);
 void addSceneryJobs(std::vector<Job>& jobs);
 void addSkeletonJobs(std::vector<Job>& jobs);
