@@ -279,8 +279,9 @@ void puzzlePageLayer::showBalloons() {
     for (int wave = 0; wave < balloonWaves; ++wave) {
         for (int column = 0; column < balloonColumns; ++column) makeBalloon(wave, column, variant, lastDelay);
     }
-    happyMusicId = audio()->playEffect("happy_win_long.mp3");
-    audio()->setBackgroundMusicVolume(kDuckedVolume);
+    // The tune is music: with the music switched off there is neither tune nor ducking.
+    happyMusicId = audio()->playTune("happy_win_long.mp3");
+    if (happyMusicId != -1) audio()->setBackgroundMusicVolume(kDuckedVolume);
     runAction(
         engine::Sequence::create(engine::DelayTime::create(lastDelay + kTuneTail),
                                  engine::CallFunc::create(this, &puzzlePageLayer::stopHappyMusic),

@@ -25,9 +25,20 @@ float KORVA_AudioEngine::heardEffectsVolume(float volume) const {
     return m_effectsMuted ? 0.0f : std::min(1.0f, volume * kEffectsMix);
 }
 
+float KORVA_AudioEngine::heardTuneVolume(float volume) const {
+    // Mastered like the effects, so it keeps their level; silenced with the music.
+    return m_musicMuted ? 0.0f : std::min(1.0f, volume * kEffectsMix);
+}
+
+float KORVA_AudioEngine::heardVolumeOf(int id, float effectsVolume) const {
+    const bool tune = std::find(m_tuneIds.begin(), m_tuneIds.end(), id) != m_tuneIds.end();
+    return tune ? heardTuneVolume(effectsVolume) : heardEffectsVolume(effectsVolume);
+}
+
 void KORVA_AudioEngine::muteMusic(bool muted) {
     m_musicMuted = muted;
     audio().setVolume(m_musicId, heardMusicVolume(m_musicVolume));
+    setEffectsVolume(m_effectsVolume);  // the tunes
 }
 
 void KORVA_AudioEngine::muteEffects(bool muted) {
@@ -58,11 +69,23 @@ int KORVA_AudioEngine::playEffect(const std::string& path) {
 
 int KORVA_AudioEngine::playEffect(const std::string& path, bool loop) {
     if (settings_keys::readSetting(settings_keys::kSfxDisabled)) return -1;
-    const int id = audio().play(path, false, heardEffectsVolume(m_effectsVolume));
+    return startListed(path, loop, false);
+}
+
+int KORVA_AudioEngine::playTune(const std::string& path) {
+    // A parent who switched the music off expects no music at all, a celebration's included.
+    if (settings_keys::readSetting(settings_keys::kMusicDisabled)) return -1;
+    return startListed(path, false, true);
+}
+
+int KORVA_AudioEngine::startListed(const std::string& path, bool loop, bool tune) {
+    const float heard = tune ? heardTuneVolume(m_effectsVolume) : heardEffectsVolume(m_effectsVolume);
+    const int id = audio().play(path, false, heard);
     // An effect that could not start has no finish to take it off the list again.
     if (id == engine::AudioEngine::kInvalidId) return id;
     m_effectIds.push_back(id);
-    for (const int listed : m_effectIds) audio().setVolume(listed, heardEffectsVolume(m_effectsVolume));
+    if (tune) m_tuneIds.push_back(id);
+    for (const int listed : m_effectIds) audio().setVolume(listed, heardVolumeOf(listed, m_effectsVolume));
     audio().setLoop(id, loop);
     audio().setFinishCallback(id, [](int finished, const std::string&) {
         KORVA_AudioEngine::sharedInstance()->removeIdFromList(finished);
@@ -71,7 +94,7 @@ int KORVA_AudioEngine::playEffect(const std::string& path, bool loop) {
 }
 
 void KORVA_AudioEngine::setEffectsVolume(float volume) {
-    for (const int id : m_effectIds) audio().setVolume(id, heardEffectsVolume(volume));
+    for (const int id : m_effectIds) audio().setVolume(id, heardVolumeOf(id, volume));
     m_effectsVolume = volume;
 }
 
@@ -83,10 +106,12 @@ void KORVA_AudioEngine::stopEffect(int id) {
 void KORVA_AudioEngine::stopAllEffects() {
     for (const int id : m_effectIds) audio().stop(id);
     m_effectIds.clear();
+    m_tuneIds.clear();
 }
 
 void KORVA_AudioEngine::removeIdFromList(int id) {
     m_effectIds.erase(std::remove(m_effectIds.begin(), m_effectIds.end(), id), m_effectIds.end());
+    m_tuneIds.erase(std::remove(m_tuneIds.begin(), m_tuneIds.end(), id), m_tuneIds.end());
 }
 
 void KORVA_AudioEngine::unloadEffect(const std::string& path) {

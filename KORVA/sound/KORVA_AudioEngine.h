@@ -37,12 +37,18 @@ public:
     void removeIdFromList(int id);  ///< every occurrence; each effect's finish callback
     void unloadEffect(const std::string& path);
 
+    // Tunes
+    /// Plays `path` once beside the background music; -1 when the music is switched off
+    /// ("MUSIC_DISABLED") or it is unplayable. Stopped with stopEffect like an effect.
+    int playTune(const std::string& path);
+
     /// Silences the music or the effects for this run without touching the volumes or the
     /// player's switches: for measuring one part of the mix on its own.
     void muteMusic(bool muted);
     void muteEffects(bool muted);
     float heardMusicVolume(float volume) const;    ///< what the engine is given for a music volume
     float heardEffectsVolume(float volume) const;  ///< the same for an effects volume
+    float heardTuneVolume(float volume) const;     ///< the same for a tune at an effects volume
 
     // State, for whoever needs to look
     int getMusicId() const { return m_musicId; }
@@ -52,11 +58,14 @@ public:
 
 private:
     KORVA_AudioEngine() = default;
+    int startListed(const std::string& path, bool loop, bool tune);
+    float heardVolumeOf(int id, float effectsVolume) const;  ///< a listed effect's or tune's level
 
     int m_musicId = -1;
     float m_effectsVolume = 1.0f;
     float m_musicVolume = 0.2f;
     std::vector<int> m_effectIds;
+    std::vector<int> m_tuneIds;  ///< the listed ids that are tunes
     bool m_musicMuted = false;
     bool m_effectsMuted = false;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "KORVA/platform/KORVA_SettingsKeys.h"
 #include "KORVA/sound/KORVA_AudioEngine.h"
 #include "KORVA/ui/KORVA_Button.h"
 #include "KORVA/ui/KORVA_SkeletonNode.h"
@@ -158,6 +159,19 @@ TEST_F(PuzzlePageTest, LastPieceCelebratesOnceWithDuckedMusic) {
     EXPECT_EQ(page->getHappyMusicId(), -1);
     EXPECT_EQ(startTimes("applausi.mp3").size(), 2u);
     EXPECT_FLOAT_EQ(m_silent->volumeOf(music), KORVA_AudioEngine::sharedInstance()->heardMusicVolume(0.2f));
+}
+
+TEST_F(PuzzlePageTest, WithTheMusicSwitchedOffTheCelebrationPlaysNoTune) {
+    settings_keys::writeSetting(settings_keys::kMusicDisabled, true);
+    KORVA_AudioEngine::sharedInstance()->setBackgroundMusicVolume(0.2f);
+    puzzlePageLayer* page = runPuzzle(0);
+    solve(page);
+    ASSERT_TRUE(page->isCompleted());
+    EXPECT_EQ(startTimes("wow.mp3").size(), 1u) << "the effects still cheer";
+    EXPECT_EQ(page->getBalloons().size(), 15u);
+    EXPECT_TRUE(startTimes("happy_win_long.mp3").empty());
+    EXPECT_EQ(page->getHappyMusicId(), -1);
+    EXPECT_FLOAT_EQ(KORVA_AudioEngine::sharedInstance()->getMusicVolume(), 0.2f) << "nothing to duck for";
 }
 
 TEST_F(PuzzlePageTest, TappedBalloonExplodesOnceAndIsRemoved) {

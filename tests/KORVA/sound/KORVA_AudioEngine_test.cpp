@@ -33,6 +33,7 @@ protected:
         engine::FileUtils::sharedInstance().setWritablePath(s_dir);
         store().load(engine::KeyValueStore::defaultFilePath());
         store().removeKey("SFX_DISABLED");
+        store().removeKey("MUSIC_DISABLED");
         auto backend = std::make_unique<engine::SilentAudioBackend>();
         m_silent = backend.get();
         engine::AudioEngine::sharedInstance().setBackend(std::move(backend));
@@ -150,6 +151,46 @@ TEST_F(KorvaAudioEngineTest, StoppingEffectsKeepsTheListInStep) {
     sound()->stopAllEffects();
     EXPECT_TRUE(sound()->getEffectIds().empty());
     EXPECT_TRUE(m_silent->activeIds().empty());
+}
+
+// A tune is music to the player: the music switch decides, whatever the effects switch says.
+TEST_F(KorvaAudioEngineTest, ATunePlaysExactlyWhenTheMusicIsSwitchedOn) {
+    struct Case {
+        bool musicOff, effectsOff, plays;
+    };
+    const Case cases[] = {
+        {false, false, true}, {true, false, false}, {false, true, true}, {true, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "music off " << c.musicOff << ", effects off " << c.effectsOff);
+        store().setBoolForKey("MUSIC_DISABLED", c.musicOff);
+        store().setBoolForKey("SFX_DISABLED", c.effectsOff);
+        m_silent->clearCalls();
+        const int id = sound()->playTune(s_long);
+        EXPECT_EQ(id != -1, c.plays);
+        EXPECT_EQ(m_silent->callsOf(SilentAudioOp::Start).size(), c.plays ? 1u : 0u);
+        if (c.plays) {
+            EXPECT_FLOAT_EQ(m_silent->volumeOf(id), KORVA_AudioEngine::kEffectsMix);
+            sound()->stopEffect(id);
+            EXPECT_FALSE(m_silent->isActive(id));
+        }
+        EXPECT_TRUE(sound()->getEffectIds().empty());
+    }
+}
+
+// Muting the music for a measurement silences a tune; muting the effects does not.
+TEST_F(KorvaAudioEngineTest, ATuneFollowsTheMusicMuteAndPanelsRelevelIt) {
+    const int tune = sound()->playTune(s_long);
+    const int effect = sound()->playEffect(s_long);
+    sound()->muteEffects(true);
+    EXPECT_FLOAT_EQ(m_silent->volumeOf(tune), KORVA_AudioEngine::kEffectsMix);
+    EXPECT_FLOAT_EQ(m_silent->volumeOf(effect), 0.0f);
+    sound()->muteEffects(false);
+    sound()->muteMusic(true);
+    EXPECT_FLOAT_EQ(m_silent->volumeOf(tune), 0.0f);
+    EXPECT_FLOAT_EQ(m_silent->volumeOf(effect), KORVA_AudioEngine::kEffectsMix);
+    sound()->muteMusic(false);
+    sound()->setEffectsVolume(0.0001f);
+    EXPECT_FLOAT_EQ(m_silent->volumeOf(tune), sound()->heardTuneVolume(0.0001f));
 }
 
 TEST_F(KorvaAudioEngineTest, UnplayableEffectsAreNotListed) {
