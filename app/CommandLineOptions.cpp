@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "KORVA/text/KORVA_LocalizedString.h"
 #include "engine/platform/Device.h"
 
 namespace app {
@@ -58,13 +59,21 @@ bool isDemoName(const std::string& text) {
 }  // namespace
 
 std::string CommandLineOptions::usage(const std::string& demos) {
+    std::string languages;
+    const std::vector<std::string>& codes = availableLanguages();
+    for (size_t i = 0; i < codes.size(); ++i) {
+        languages += (i == 0 ? "" : i + 1 == codes.size() ? " or " : ", ") + codes[i];
+    }
     std::string text =
         "usage: moonfable [options]\n"
         "\n"
         "  --size WxH           window size in pixels, for example 1024x768 (4:3), 1280x800 (16:10),\n"
         "                       1920x1080 (16:9) or 2340x1080 (18:9); each side 240 to 16384\n"
         "  --fullscreen         start in full screen (F11 switches while playing)\n"
-        "  --lang CODE          play in this language, for example de or pt-BR\n"
+        "  --lang CODE          play in this language: " +
+        languages +
+        "\n"
+        "                       (pt-BR plays pt; any other plays in English and says so)\n"
         "  --headless           draw without a window (also chosen when there is no display)\n"
         "  --frames N           stop after N frames (headless default: 120)\n"
         "  --screenshot FILE    write the last frame to FILE as PNG\n"

@@ -1,7 +1,9 @@
 /** @file KORVA_LocalizedString.cpp Parsing of the language files and lookups in their table. */
 #include "KORVA/text/KORVA_LocalizedString.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 
 #include "engine/base/Log.h"
@@ -82,7 +84,23 @@ void parseLine(const std::string& line, std::map<std::string, std::string>& tabl
     table.emplace(std::move(key), expandLineBreaks(text));
 }
 
+/// Says once per language, in one line, that the game has no texts in the one asked for: without
+/// it a player who asked for Arabic just sees English and cannot tell why.
+void reportFallback() {
+    static std::string reported;
+    const std::string code = engine::Device::getLanguageCode();
+    if (code == kFallbackCode || std::strcmp(currentLanguage(), kFallbackCode) != 0) return;
+    const std::string tag = engine::Device::getLanguageTag();
+    if (tag == reported) return;
+    reported = tag;
+    std::string known;
+    for (const std::string& language : availableLanguages()) known += (known.empty() ? "" : " ") + language;
+    ENGINE_LOG_WARN(kTag, "no texts in \"%s\": playing in English (en); the game has %s", tag.c_str(),
+                    known.c_str());
+}
+
 bool loadAssetTable() {
+    reportFallback();
     const std::string fileName = addLocalizedSuffix(kFileBase, "");
     engine::FileUtils& files = engine::FileUtils::sharedInstance();
     const std::string fullPath = files.fullPathForFilename(fileName);
@@ -116,6 +134,16 @@ const char* KORVA_LocalizedString(const char* key, const char* /*table*/) {
 
 void clearLocalizedString() {
     assetTable().clear();
+}
+
+const std::vector<std::string>& availableLanguages() {
+    static const std::vector<std::string> languages = [] {
+        std::vector<std::string> codes(std::begin(kSupportedCodes), std::end(kSupportedCodes));
+        codes.push_back(kFallbackCode);
+        std::sort(codes.begin(), codes.end());
+        return codes;
+    }();
+    return languages;
 }
 
 const char* currentLanguage() {

@@ -184,6 +184,39 @@ TEST_F(ExecutableTest, HelpListsTheOptionsAndTheDemosAndSucceeds) {
     EXPECT_EQ(version.out, std::string("moonfable ") + build_settings::kAppVersion + "\n");
 }
 
+// The help names every language the game speaks; one it does not speak plays in English and
+// says so in exactly one line, one it speaks says nothing.
+TEST_F(ExecutableTest, TheHelpListsTheTenLanguagesAndAnUnknownOneSaysItPlaysInEnglish) {
+    const std::string help = runGame(m_folder, {"--help"}).out;
+    const size_t lang = help.find("--lang CODE");
+    ASSERT_NE(lang, std::string::npos);
+    const std::string entry = help.substr(lang, help.find("\n  --", lang) - lang);
+    for (const char* code : {"de", "en", "es", "fr", "it", "ja", "ko", "pt", "ru", "zh"})
+        EXPECT_NE(entry.find(std::string(" ") + code), std::string::npos) << code << " in " << entry;
+
+    const auto fallbackLines = [](const std::string& log) {
+        int lines = 0;
+        std::istringstream in(log);
+        for (std::string line; std::getline(in, line);)
+            lines += line.find("playing in English") != std::string::npos ? 1 : 0;
+        return lines;
+    };
+    const struct {
+        const char* language;
+        int lines;
+    } cases[] = {{"ar", 1}, {"nl-BE", 1}, {"de", 0}, {"pt-BR", 0}, {"en", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const Outcome run =
+            runGame(m_folder, {"--headless", "--frames", "20", "--lang", c.language, "--data-dir",
+                               m_folder.file(std::string("data-") + c.language)});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(fallbackLines(run.out + run.err), c.lines) << run.err;
+    }
+    const Outcome arabic = runGame(m_folder, {"--headless", "--frames", "20", "--lang", "ar"});
+    EXPECT_NE((arabic.out + arabic.err).find("\"ar\""), std::string::npos) << "names what was asked for";
+}
+
 TEST_F(ExecutableTest, ABadOptionOrValueSaysWhatIsWrongAndEndsWithStatusTwo) {
     const struct {
         std::vector<std::string> args;
