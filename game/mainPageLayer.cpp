@@ -12,6 +12,7 @@
 #include "KORVA/platform/KORVA_SettingsKeys.h"
 #include "KORVA/popups/KORVA_PopupManager.h"
 #include "KORVA/remote/KORVA_AdvManager.h"
+#include "KORVA/remote/KORVA_Network.h"
 #include "KORVA/sound/KORVA_AudioEngine.h"
 #include "KORVA/text/KORVA_LocalizedString.h"
 #include "KORVA/ui/KORVA_Button.h"
@@ -41,6 +42,7 @@ constexpr int kPictureZOrder = 1;
 constexpr int kPaperToysZOrder = 1;
 constexpr int kCornerButtonZOrder = 2;
 constexpr int kExitBoxZOrder = 103;
+constexpr float kOfflineNoticeSeconds = 4.0f;  ///< the no-connection notice closes by itself
 // The quit confirmation: its picture, buttons and width in percent of the window width
 constexpr const char* kExitBoxImage = "popupmessage.png";
 constexpr const char* kExitYesImage = "btnok.png";
@@ -146,8 +148,12 @@ void mainPageLayer::buildTitle() {
 void mainPageLayer::buildMoreGamesButton() {
     m_moreGamesRest = engine::Vec2(screenSize.width, screenSize.height);
     m_moreGamesStart = engine::Vec2(screenSize.width * 1.5f, screenSize.height);
-    moreGamesButton = KORVA_Button::create(kMoreGamesImage);
+    // The brightest tile of the menu leads out of the game: a parent answers the gate first.
+    KORVA_KidsControlButton2* gated = KORVA_KidsControlButton2::create(kMoreGamesImage);
+    moreGamesButton = gated;
     if (moreGamesButton == nullptr) return;
+    // What opens behind the gate (the panel, or the no-connection notice) takes the back key over.
+    gated->setEnabledManageKeyBackOnExit(false);
     moreGamesButton->setScale(heightScale(moreGamesButton, screenSize.height, kMoreGamesHeight));
     moreGamesButton->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
     moreGamesButton->setPosition(m_moreGamesStart);
@@ -309,6 +315,12 @@ void mainPageLayer::infoButtonPressed(engine::Ref* /*sender*/) {
 
 void mainPageLayer::altriGiochiButtonPressed(engine::Ref* /*sender*/) {
     if (getChildByTag(KORVA_MoreGamesPanel::kTag) != nullptr) return;
+    // Offline the panel could only show pictures that lead nowhere: say why instead.
+    if (!KORVA_Network::checkConnection()) {
+        showMessageBox(KORVA_LocalizedString("noconnessione", ""), kOfflineNoticeSeconds, "", false, false,
+                       KORVA_MessageBox::kTag);
+        return;
+    }
     KORVA_MoreGamesPanel* panel = KORVA_MoreGamesPanel::create();
     if (panel == nullptr) return;
     panel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

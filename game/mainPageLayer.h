@@ -1,6 +1,10 @@
 /** @file mainPageLayer.h The main menu: one button per picture laid out from "MenuButtonsPos.xml",
  * the paper-toys, info and more-games buttons, and the way into the puzzle of a picture.
  *
+ * The three buttons that lead out of the child's part (info, paper toys, more games) ask the
+ * parental gate first; behind the more-games gate an offline device gets a short notice instead of
+ * a panel of links that lead nowhere.
+ *
  * The picture buttons appear with the entrance, once the page has fully arrived: they pop up one
  * after another, each with a short sound. Releasing one stores its number in GameManager and runs
  * the puzzle behind the curtains. The back key asks whether to quit; yes ends the application (on

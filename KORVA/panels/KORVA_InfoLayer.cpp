@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "KORVA/gate/KORVA_KidsControlButton2.h"
 #include "KORVA/layers/KORVA_MessageBox.h"
 #include "KORVA/newsletter/KORVA_NewsletterProvider.h"
 #include "KORVA/panels/KORVA_PanelStyle.h"
@@ -358,10 +357,8 @@ void KORVA_InfoLayer::buildMailField() {
 }
 
 KORVA_Button* KORVA_InfoLayer::makeBigButton(const std::string& normal, const std::string& pressed,
-                                             const std::string& caption, float height, float iconShare,
-                                             bool gated) {
-    KORVA_Button* button = gated ? KORVA_KidsControlButton2::create(normal, pressed, "")
-                                 : KORVA_Button::create(normal, pressed, "");
+                                             const std::string& caption, float height, float iconShare) {
+    KORVA_Button* button = KORVA_Button::create(normal, pressed, "");
     if (button == nullptr) return nullptr;
     fitHeight(button, height);
     const float scale = button->getScale();
@@ -389,7 +386,7 @@ engine::Node* KORVA_InfoLayer::buildRatingSection() {
     section.add(body, engine::Vec2(0.0f, 0.5f), pad, y);
 
     m_voteButton =
-        makeBigButton(kBigButton, kBigButtonDown, text("vota_btn"), kButtonOfTitle * titleSize, 0.0f, true);
+        makeBigButton(kBigButton, kBigButtonDown, text("vota_btn"), kButtonOfTitle * titleSize, 0.0f);
     if (m_voteButton) {
         m_voteButton->setLabelColor(KORVA_VotePopup::kVoteCaptionColor);
         m_voteButton->setSelectorRelease(this, &KORVA_InfoLayer::buttonReview);
@@ -420,9 +417,8 @@ engine::Node* KORVA_InfoLayer::buildNewsletterSection() {
         section.add(m_offlineLabel, engine::Vec2(0.5f, 0.5f), section.width() * 0.5f, y);
         return section.finish();
     }
-    // The panel is behind the parental gate already: a second gate here would only be in the way.
-    m_subscribeButton = makeBigButton(kBigButton, kBigButtonDown, text("sconti_iscriviti"),
-                                      kButtonOfTitle * titleSize, 0.0f, false);
+    m_subscribeButton =
+        makeBigButton(kBigButton, kBigButtonDown, text("sconti_iscriviti"), kButtonOfTitle * titleSize, 0.0f);
     if (m_subscribeButton) {
         m_subscribeButton->setSelectorRelease(this, &KORVA_InfoLayer::buttonMailClick);
         y = section.takeRow(scaledHeight(m_subscribeButton));
@@ -461,7 +457,7 @@ engine::Node* KORVA_InfoLayer::buildSoundSection() {
 
     if (settings_keys::readSetting(settings_keys::kInfoResetEnabled)) {
         m_resetButton = makeBigButton(kBigButton, kBigButtonDown, text("btn_reset"),
-                                      kResetButtonOfTitle * titleSize, 0.0f, false);
+                                      kResetButtonOfTitle * titleSize, 0.0f);
         const float buttonWidth =
             m_resetButton ? m_resetButton->getContentSize().width * m_resetButton->getScale() : 0.0f;
         KORVA_LabelTTF* label =
@@ -488,12 +484,12 @@ engine::Node* KORVA_InfoLayer::buildLinksSection() {
         buttonHeight = half * probe->getContentSize().height / probe->getContentSize().width;
     }
     m_instagramButton = makeBigButton("info_buttoninstagram.png", "info_buttoninstagram_down.png",
-                                      "Instagram Page", buttonHeight, kSocialIconShare, true);
+                                      "Instagram Page", buttonHeight, kSocialIconShare);
     m_facebookButton = makeBigButton("info_buttonfacebook.png", "info_buttonfacebook_down.png",
-                                     "Facebook Page", buttonHeight, kSocialIconShare, true);
-    m_privacyButton = makeBigButton(kBigButton, kBigButtonDown, "Privacy Policy", buttonHeight, 0.0f, true);
+                                     "Facebook Page", buttonHeight, kSocialIconShare);
+    m_privacyButton = makeBigButton(kBigButton, kBigButtonDown, "Privacy Policy", buttonHeight, 0.0f);
     m_siteButton = makeBigButton(kBigButton, kBigButtonDown, displayAddress(build_settings::kMakerSite),
-                                 buttonHeight, 0.0f, true);
+                                 buttonHeight, 0.0f);
     const std::pair<KORVA_Button*, void (KORVA_InfoLayer::*)(engine::Ref*)> buttons[] = {
         {m_instagramButton, &KORVA_InfoLayer::buttonGoToInstagramPage},
         {m_facebookButton, &KORVA_InfoLayer::buttonGoToFacebookPage},

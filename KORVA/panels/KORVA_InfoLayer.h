@@ -2,9 +2,9 @@
  * column of sections (rating, newsletter sign-up, sound settings, the maker's links), closed by its
  * close button or the back key.
  *
- * The panel itself opens only through the parental gate; inside it, the links that leave the app
- * (the review page, the maker's pages) ask the gate again, the newsletter sign-up does not: an
- * address typed here is already a parent's. The sign-up is offered only when the build has a
+ * The panel itself opens only through the parental gate, so nothing inside it asks again: the links
+ * that leave the app (the review page, the maker's pages) open at once, and an address typed into
+ * the sign-up is already a parent's. The sign-up is offered only when the build has a
  * newsletter account, and offline its section says so at once. The switches read the settings store every
  * time the panel is built and write it at once; the panel keeps no state across openings. A sign-up hands the
  * address to the newsletter provider only once the shared address rule accepts it; the outcome comes back
@@ -143,9 +143,9 @@ private:
     engine::Node* buildSoundSection();
     engine::Node* buildLinksSection();
     /// A wide button `height` points high with a white caption; `iconShare` is the part of its
-    /// width an icon takes at its left. Gated buttons ask the parental gate first.
+    /// width an icon takes at its left.
     KORVA_Button* makeBigButton(const std::string& normal, const std::string& pressed,
-                                const std::string& caption, float height, float iconShare, bool gated);
+                                const std::string& caption, float height, float iconShare);
     void freezeForMail(bool frozen);
     void showSignUpRow();
     void showOutcomeMark(bool success);

@@ -1,10 +1,9 @@
 /** @file KORVA_MoreGamesPanel.cpp The grid of the maker's apps, its category headers, the empty
- * state and the gated way to an app's store page. */
+ * state and the way to an app's store page. */
 #include "KORVA/panels/KORVA_MoreGamesPanel.h"
 
 #include <algorithm>
 
-#include "KORVA/gate/KORVA_KidsControlButton2.h"
 #include "KORVA/panels/KORVA_PanelStyle.h"
 #include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/remote/KORVA_AdvManager.h"
@@ -177,8 +176,9 @@ engine::Node* KORVA_MoreGamesPanel::buildTile(size_t index, float width) {
     const std::string cached = KORVA_AdvManager::sharedInstance()->getCachePath() + app.fileName;
     const bool present =
         !app.fileName.empty() && KORVA_Bridge::sharedBridge()->existCacheFile(app.fileName.c_str());
-    KORVA_KidsControlButton2* picture = present ? KORVA_KidsControlButton2::create(cached) : nullptr;
-    if (picture == nullptr) picture = KORVA_KidsControlButton2::create(kPlaceholderImage);
+    // The panel opens only through the parental gate: its pictures lead out at once.
+    KORVA_Button* picture = present ? KORVA_Button::create(cached) : nullptr;
+    if (picture == nullptr) picture = KORVA_Button::create(kPlaceholderImage);
     if (picture != nullptr) {
         const engine::Size image = picture->getContentSize();
         picture->setScale(std::min(side / image.width, side / image.height));

@@ -1,10 +1,10 @@
 /** @file KORVA_MoreGamesPanel.h The more-games panel the main menu opens: the maker's other apps
  * from the cached more-games list, each with its picture and name, in a scrolling grid.
  *
- * It looks like the info panel. A tap on an app's picture asks the parental gate, and only a right
- * answer opens the app's store page. Apps whose package is this game's own, or that have no store
- * link, are left out; a picture missing from the cache shows the placeholder. With no usable list
- * (none cached yet, unreadable, or nothing left to show) the panel shows the placeholder and a
+ * It looks like the info panel. It is opened only through the parental gate (the menu's tile asks
+ * it), so a tap on an app's picture opens the app's store page at once. Apps whose package is this game's
+ * own, or that have no store link, are left out; a picture missing from the cache shows the placeholder. With
+ * no usable list (none cached yet, unreadable, or nothing left to show) the panel shows the placeholder and a
  * short message instead. The list is read once, when the panel is built. Main thread only;
  * `create` returns an autoreleased panel, or nullptr when its background cannot be loaded.
  */
@@ -33,7 +33,7 @@ public:
 
     static KORVA_MoreGamesPanel* create();
 
-    /// The app behind a picture button passed the gate: its store page opens.
+    /// An app's picture was tapped: its store page opens.
     void onAppUnlocked(engine::Ref* sender);
 
     void update(float dt) override;

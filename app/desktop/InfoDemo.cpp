@@ -1,10 +1,11 @@
-/** @file InfoDemo.cpp `--demo info`: opens the info panel from the main menu, scrolls it to the
- * maker's links, asks the parental gate of one of them and leaves it unanswered (nothing leaves the
- * app), closes the panel and opens the more-games panel.
+/** @file InfoDemo.cpp `--demo info`: opens the info panel from the main menu through the parental
+ * gate, scrolls it to the maker's links, closes it, then taps the more-games tile, whose gate is
+ * answered: the more-games panel opens, or offline the notice that says so.
  *
- * Screenshots: "info", "info-links", "info-gate" and "moregames".
+ * Screenshots: "info", "info-links", "moregames-gate" and "moregames".
  */
 #include "KORVA/gate/KORVA_KidsControlButton2.h"
+#include "KORVA/layers/KORVA_MessageBox.h"
 #include "KORVA/panels/KORVA_InfoLayer.h"
 #include "KORVA/panels/KORVA_MoreGamesPanel.h"
 #include "KORVA/ui/KORVA_Button.h"
@@ -48,23 +49,21 @@ bool playInfo(app::DemoDriver& demo) {
     if (info == nullptr || !demo.screenshot("info")) return false;
     if (!scrollToTheLinks(demo, info) || !demo.screenshot("info-links")) return false;
 
-    KORVA_Button* site = info->getSiteButton();
-    if (site == nullptr || !demo.tap(app::DemoDriver::centreOf(site)) || !demo.waitSeconds(1.5f))
-        return false;
-    if (info->getChildByTag(KORVA_KidsControlButton2::kGateTag) == nullptr || !demo.screenshot("info-gate")) {
-        return false;
-    }
-    // Unanswered: the gate, then the panel, go with the back key.
-    if (!demo.pressKey(engine::KeyCode::Back) || !demo.waitSeconds(1.0f)) return false;
     if (!demo.pressKey(engine::KeyCode::Back) || !demo.waitSeconds(1.0f)) return false;
 
     KORVA_Button* more = menu->getMoreGamesButton();
     if (more == nullptr || !more->isVisible()) return true;  // switched off by the remote configuration
-    if (!demo.tap(app::DemoDriver::centreOf(more)) || !demo.waitSeconds(kSettleSeconds)) return false;
-    return menu->getChildByTag(KORVA_MoreGamesPanel::kTag) != nullptr && demo.screenshot("moregames");
+    if (!demo.tap(app::DemoDriver::centreOf(more)) || !demo.waitSeconds(1.5f)) return false;
+    if (menu->getChildByTag(KORVA_KidsControlButton2::kGateTag) == nullptr ||
+        !demo.screenshot("moregames-gate"))
+        return false;
+    if (!demo.answerParentalGate() || !demo.waitSeconds(kSettleSeconds)) return false;
+    const bool opened = menu->getChildByTag(KORVA_MoreGamesPanel::kTag) != nullptr ||
+                        menu->getChildByTag(KORVA_MessageBox::kTag) != nullptr;
+    return opened && demo.screenshot("moregames");
 }
 
 const app::DemoRegistration kInfoDemo("info",
-                                      "opens the info panel, its links' gate and the more-games panel",
+                                      "opens the info panel and, through the gate, the more-games panel",
                                       playInfo);
 }  // namespace

@@ -22,6 +22,7 @@
 #include "KORVA/pages/KORVA_Splash.h"
 #include "KORVA/panels/KORVA_InfoLayer.h"
 #include "KORVA/panels/KORVA_MoreGamesPanel.h"
+#include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/popups/KORVA_VotePopup.h"
 #include "KORVA/remote/KORVA_AdvManager.h"
 #include "KORVA/ui/KORVA_TouchObject.h"
@@ -317,7 +318,9 @@ TEST_P(WindowShapePicturesTest, EveryPageAndPanelShowsWholeWithTheSceneryAroundI
     gate->runCloseAnimationAndRemove();
     settle(0.6f);
 
+    KORVA_Bridge::sharedBridge()->setConnectionStatus(1);  // offline there is only a notice
     menu->altriGiochiButtonPressed(nullptr);
+    KORVA_Bridge::sharedBridge()->setConnectionStatus(0);
     settle(1.5f);
     auto* more = dynamic_cast<KORVA_PanelLayer*>(menu->getChildByTag(KORVA_MoreGamesPanel::kTag));
     ASSERT_NE(more, nullptr);

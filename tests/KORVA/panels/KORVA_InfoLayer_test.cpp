@@ -1,5 +1,5 @@
 /** @file KORVA_InfoLayer_test.cpp The info panel driven by real touches on a headless stage: the
- * column and its scrolling, the sound switches, the reset, the parental gate in front of every link,
+ * column and its scrolling, the sound switches, the reset, the links (no second gate inside),
  * and the e-mail field against a mock of the mailing-list service on 127.0.0.1. */
 #include "KORVA/panels/KORVA_InfoLayer.h"
 
@@ -26,7 +26,6 @@
 #include "tests/KORVA/KORVA_KitTestSupport.h"
 #include "tests/KORVA/KORVA_NewsletterTestService.h"
 #include "tests/KORVA/KORVA_RemoteTestServer.h"
-#include "tests/harness/GateAnswer.h"
 
 namespace {
 
@@ -94,19 +93,6 @@ protected:
     }
     KORVA_KidsControlPopUp* gateOn(KORVA_InfoLayer* info) {
         return dynamic_cast<KORVA_KidsControlPopUp*>(info->getChildByTag(KORVA_KidsControlButton2::kGateTag));
-    }
-    /// Taps `button` and answers the gate that comes up, right or wrong; false when no gate came.
-    bool tapThroughGate(KORVA_InfoLayer* info, engine::Node* button, bool rightAnswer) {
-        tapNode(button);
-        stepSeconds(1.2f);
-        KORVA_KidsControlPopUp* gate = gateOn(info);
-        if (gate == nullptr) return false;
-        if (rightAnswer)
-            moonfable::test::tapGateAnswer(stage(), gate);
-        else
-            moonfable::test::tapWrongGateKey(stage(), gate);
-        stepSeconds(rightAnswer ? 0.6f : 1.0f);
-        return true;
     }
     /// Drags the column with a finger, by `share` of the view's height (up when positive).
     void drag(KORVA_InfoLayer* info, float share) {
@@ -251,7 +237,8 @@ TEST_F(InfoLayerTest, ResetAsksFirstThenDeletesProgressAndTellsTheOwner) {
     EXPECT_EQ(owner->lastSender(), info);
 }
 
-TEST_F(InfoLayerTest, LinksReachTheBridgeOnlyAfterARightGateAnswer) {
+// The panel opened behind the gate: a link inside it opens at once, with no second gate.
+TEST_F(InfoLayerTest, LinksOpenAtOnceWithNoSecondGate) {
     struct Case {
         const char* name;
         KORVA_Button* (KORVA_InfoLayer::*button)() const;
@@ -273,16 +260,9 @@ TEST_F(InfoLayerTest, LinksReachTheBridgeOnlyAfterARightGateAnswer) {
         bridge()->clearRequestRecord();
         KORVA_Button* button = (info->*c.button)();
         ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(tapThroughGate(info, button, false));
-        EXPECT_TRUE(openedLinks().empty()) << "a wrong answer lets nothing out";
-        KORVA_KidsControlPopUp* gate = gateOn(info);
-        ASSERT_NE(gate, nullptr);
-        stage().pressKey(engine::KeyCode::Back);
-        stepSeconds(0.6f);
-        EXPECT_TRUE(openedLinks().empty());
-        ASSERT_EQ(gateOn(info), nullptr);
-
-        ASSERT_TRUE(tapThroughGate(info, button, true));
+        tapNode(button);
+        stepSeconds(1.2f);
+        EXPECT_EQ(gateOn(info), nullptr);
         EXPECT_EQ(openedLinks(), std::vector<std::string>{c.opened});
         EXPECT_NE(info->getParent(), nullptr) << "the panel stays open";
     }
@@ -291,7 +271,8 @@ TEST_F(InfoLayerTest, LinksReachTheBridgeOnlyAfterARightGateAnswer) {
 TEST_F(InfoLayerTest, RatingOfflineOnlyTellsOnlineOpensTheReviewAndStoresTheVote) {
     KORVA_InfoLayer* info = open();
     ASSERT_NE(info, nullptr);
-    ASSERT_TRUE(tapThroughGate(info, info->getVoteButton(), true));
+    tapNode(info->getVoteButton());
+    EXPECT_EQ(gateOn(info), nullptr);
     EXPECT_TRUE(openedLinks().empty());
     auto* notice = dynamic_cast<KORVA_MessageBox*>(info->getChildByTag(KORVA_MessageBox::kTag));
     ASSERT_NE(notice, nullptr);
@@ -302,7 +283,8 @@ TEST_F(InfoLayerTest, RatingOfflineOnlyTellsOnlineOpensTheReviewAndStoresTheVote
 
     bridge()->setConnectionStatus(1);
     const int32_t now = engine::Clock::minuteClock();
-    ASSERT_TRUE(tapThroughGate(info, info->getVoteButton(), true));
+    tapNode(info->getVoteButton());
+    EXPECT_EQ(gateOn(info), nullptr);
     EXPECT_EQ(openedLinks(), std::vector<std::string>{"review"});
     EXPECT_TRUE(storedSetting(settings_keys::kIsVoted));
     EXPECT_EQ(settings_keys::readSetting(settings_keys::kMinutesNextPopupVote), now + 40320);

@@ -1,6 +1,6 @@
 /** @file KORVA_MoreGamesPanel_test.cpp The more-games panel over a cached list written by the test:
- * which apps it lists, the parental gate before a store page, the empty state, and a drag over the
- * pictures that scrolls without opening anything. */
+ * which apps it lists, a store page opened at once (the tile asked the gate), the empty state, and a drag
+ * over the pictures that scrolls without opening anything. */
 #include "KORVA/panels/KORVA_MoreGamesPanel.h"
 
 #include <fstream>
@@ -16,7 +16,6 @@
 #include "engine/scene/ScrollView.h"
 #include "generated/BuildSettings.h"
 #include "tests/KORVA/KORVA_KitTestSupport.h"
-#include "tests/harness/GateAnswer.h"
 #include "tests/harness/TestImages.h"
 
 namespace {
@@ -119,33 +118,17 @@ TEST_F(MoreGamesPanelTest, ListsTheCachedAppsButNeverThisGameOrOneWithoutAStore)
     EXPECT_EQ(panel->getAppButton(3), nullptr);
 }
 
-TEST_F(MoreGamesPanelTest, AStorePageOpensOnlyAfterARightGateAnswer) {
+// The panel is opened only through the menu tile's gate: a picture opens its store page at once.
+TEST_F(MoreGamesPanelTest, AStorePageOpensAtOnceWithNoSecondGate) {
     writePicture("witch.png");
     writeList(item("vez.example.witch", "Witch Puzzles", "witch.png", "https://store.example/witch"));
     KORVA_MoreGamesPanel* panel = open();
     ASSERT_NE(panel, nullptr);
     KORVA_Button* picture = panel->getAppButton(0);
     ASSERT_NE(picture, nullptr);
-
-    for (const bool right : {false, true}) {
-        SCOPED_TRACE(right);
-        stage().tap(centreOnScreen(picture));
-        stepSeconds(1.2f);
-        KORVA_KidsControlPopUp* gate = gateOn(panel);
-        ASSERT_NE(gate, nullptr) << "a picture opens the gate, not the store";
-        EXPECT_TRUE(openedLinks().empty());
-        if (right)
-            moonfable::test::tapGateAnswer(stage(), gate);
-        else
-            moonfable::test::tapWrongGateKey(stage(), gate);
-        stepSeconds(1.0f);
-        if (!right) {
-            EXPECT_TRUE(openedLinks().empty()) << "a wrong answer lets nothing out";
-            stage().pressKey(engine::KeyCode::Back);
-            stepSeconds(0.6f);
-            ASSERT_EQ(gateOn(panel), nullptr);
-        }
-    }
+    stage().tap(centreOnScreen(picture));
+    stepSeconds(1.2f);
+    EXPECT_EQ(gateOn(panel), nullptr);
     EXPECT_EQ(openedLinks(), std::vector<std::string>{"https://store.example/witch"});
 }
 
@@ -202,13 +185,13 @@ TEST_F(MoreGamesPanelTest, ADragOverThePicturesScrollsAndOpensNothing) {
     touchUp(from + Vec2(0.0f, 120.0f));
     stepSeconds(1.5f);
     EXPECT_GT(view->getContentOffset().y, before + 20.0f) << "the grid moved with the finger";
-    EXPECT_EQ(gateOn(panel), nullptr) << "a drag is not a tap";
+    EXPECT_TRUE(openedLinks().empty()) << "a drag is not a tap";
 
     // The first row is now above the view: a tap where it was drawn reaches nothing of it.
     EXPECT_FALSE(panel->getAppButton(0)->getEnabled());
     stage().tap(centreOnScreen(panel->getAppButton(0)));
     stepSeconds(1.2f);
-    EXPECT_EQ(gateOn(panel), nullptr);
+    EXPECT_TRUE(openedLinks().empty());
 }
 
 }  // namespace
