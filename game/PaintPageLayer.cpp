@@ -7,6 +7,7 @@
 
 #include "KORVA/gate/KORVA_KidsControlButton2.h"
 #include "KORVA/layers/KORVA_MessageBox.h"
+#include "KORVA/paint/KORVA_KeptPainting.h"
 #include "KORVA/paint/KORVA_MaskedPaintNode.h"
 #include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/platform/KORVA_NotificationNames.h"
@@ -91,6 +92,7 @@ constexpr float kPensHintHeight = 0.035f;    ///< of the screen height
 constexpr float kPensHintBob = 0.008f;       ///< of the screen height, up and down
 constexpr float kPensHintBobSeconds = 0.6f;
 constexpr float kPensHintOpacity = 230.0f;
+const engine::Color4F kPrintPaper(1.0f, 1.0f, 1.0f, 1.0f);
 
 /// Pens 1 … 16; the eraser (17) paints white through the eraser blend.
 constexpr std::array<engine::Color4B, PaintPageLayer::kColourPens> kPenColours = {{
@@ -149,9 +151,23 @@ std::string PaintPageLayer::keptPaintingFile(int picture) {
 }
 
 bool PaintPageLayer::hasKeptPainting(int picture) {
-    const std::string path =
-        engine::FileUtils::sharedInstance().getWritableFilePath(keptPaintingFile(picture));
-    return !path.empty() && engine::FileUtils::sharedInstance().isFileExist(path);
+    return KORVA_KeptPainting(keptPaintingFile(picture)).exists();
+}
+
+engine::Rect PaintPageLayer::frameOfTheOldWindowSizedFiles(const engine::Size& window,
+                                                           const engine::Size& outline, float paintScale,
+                                                           int paintOffsetY) {
+    // The rule the colouring page laid the picture out by when paintings were kept window-sized. It
+    // stays as it was, whatever the page's layout becomes, for the files that rule placed.
+    if (window.width <= 0.0f || window.height <= 0.0f || outline.width <= 0.0f || outline.height <= 0.0f)
+        return engine::Rect();
+    const float scale = outline.width / outline.height > window.width / window.height
+                            ? window.width / outline.width * paintScale
+                            : window.height / outline.height * paintScale;
+    engine::Vec2 corner(window.width / 2.0f - outline.width * scale / 2.0f,
+                        window.height / 2.0f - outline.height * scale / 2.0f);
+    if (paintOffsetY != 0) corner.y += window.height * static_cast<float>(paintOffsetY) / 100.0f;
+    return engine::Rect(corner.x, corner.y, outline.width * scale, outline.height * scale);
 }
 
 // ---- building
@@ -164,6 +180,7 @@ bool PaintPageLayer::init() {
         notification_names::kResponseMessage);
     currentPen = 0;
     m_picture = GameManager::sharedInstance()->getKey();
+    m_keptFile = std::make_unique<KORVA_KeptPainting>(keptPaintingFile(m_picture));
     layout = std::make_unique<KORVA_PositionsObj>(m_picture);
     if (!buildBackground() || !measurePicture() || !buildCanvas()) return false;
     restoreKeptPainting();
@@ -247,40 +264,65 @@ bool PaintPageLayer::buildCanvas() {
 }
 
 void PaintPageLayer::restoreKeptPainting() {
-    const std::string path =
-        engine::FileUtils::sharedInstance().getWritableFilePath(keptPaintingFile(m_picture));
-    if (path.empty() || !engine::FileUtils::sharedInstance().isFileExist(path)) return;
-    const engine::RefPtr<engine::Image> kept(engine::Image::createWithImageFile(path));
-    if (!kept || kept->getWidth() <= 0 || kept->getHeight() <= 0) {
-        ENGINE_LOG_WARN(kTag, "kept painting %s unreadable: the page starts empty", path.c_str());
-        return;
-    }
-    // Kept on a window of another shape, the painting is fitted so the picture lands on the picture:
-    // the file's size is the old window's, from which the old frame follows.
-    float oldScale = pictureScale;
-    engine::Vec2 oldPosition = picturePosition;
-    pictureFrame(engine::Size(static_cast<float>(kept->getWidth()), static_cast<float>(kept->getHeight())),
-                 oldScale, oldPosition);
-    const float scale = pictureScale / oldScale;
-    const engine::Vec2 origin = picturePosition - oldPosition * scale;
-    if (!canvas->drawPainting(kept.get(), origin, scale))
-        ENGINE_LOG_WARN(kTag, "kept painting %s not shown", path.c_str());
+    const engine::Size outline = m_outlineSize;
+    const KORVA_PositionsObj& pictureLayout = *layout;
+    const KORVA_KeptPainting::Reading kept =
+        m_keptFile->read(static_cast<int>(outline.width), static_cast<int>(outline.height),
+                         [&outline, &pictureLayout](const engine::Size& window) {
+                             // That page read the layout's scale for the window's shape, as this one does for
+                             // its own.
+                             float paintScale = pictureLayout.getPaintScaleFor(window);
+                             if (paintScale <= 0.0f) paintScale = kFallbackPaintScale;
+                             return frameOfTheOldWindowSizedFiles(window, outline, paintScale,
+                                                                  pictureLayout.getPaintOffsetY());
+                         });
+    if (kept.painting && !canvas->drawPainting(kept.painting.get(), engine::Vec2::zero(), 1.0f))
+        ENGINE_LOG_WARN(kTag, "kept painting of picture %d not shown", m_picture);
+    // What the file holds is what the canvas shows: nothing to write until the child paints.
+    m_keptRevision = canvas->getRevision();
 }
 
 bool PaintPageLayer::keepPainting() {
-    // While the painting waits in the background file the canvas is empty, and the kept file
-    // already holds it.
-    if (m_paintingStored) return true;
-    const std::string name = keptPaintingFile(m_picture);
-    const std::string path = engine::FileUtils::sharedInstance().getWritableFilePath(name);
-    if (path.empty()) return false;
+    if (canvas == nullptr) return false;
+    if (canvas->getRevision() == m_keptRevision) return true;
+    const uint64_t revision = canvas->getRevision();
+    bool kept = false;
     if (canvas->isPaintingBlank()) {
-        std::remove(path.c_str());
-        return true;
+        kept = m_keptFile->remove();
+    } else {
+        const engine::RefPtr<engine::Image> painting(canvas->readPainting());
+        kept = painting && m_keptFile->write(*painting);
     }
-    if (canvas->getRenderTexture()->saveToFile(name)) return true;
-    ENGINE_LOG_WARN(kTag, "painting of picture %d not kept", m_picture);
-    return false;
+    m_unkeptSeconds = 0.0f;
+    if (!kept) {
+        ENGINE_LOG_WARN(kTag, "painting of picture %d not kept", m_picture);
+        // Tried again later, not every frame: each try reads the whole painting back.
+        m_unkeptSeconds = -kKeepRetrySeconds;
+        tellKeepingFailed();
+        return false;
+    }
+    m_keptRevision = revision;
+    m_keepFailureTold = false;
+    return true;
+}
+
+void PaintPageLayer::tellKeepingFailed() {
+    // Once until a write works again: the child is told, not nagged after every stroke.
+    if (m_keepFailureTold || !isRunning()) return;
+    m_keepFailureTold = true;
+    showMessageBox(KORVA_LocalizedString("errorSaveImg", ""), 0.0f, "", false, false, kSavingBoxTag);
+}
+
+void PaintPageLayer::keepPaintingSoon(float dt) {
+    if (canvas == nullptr || canvas->getRevision() == m_keptRevision) {
+        m_unkeptSeconds = 0.0f;
+        return;
+    }
+    m_unkeptSeconds += dt;
+    // Written once the finger is up and the change has settled, or at the latest after a while of
+    // painting on: a tab closed or a battery gone then loses a moment, never a picture.
+    const bool settled = !canvas->isStrokeUnderWay() && m_unkeptSeconds >= kKeepAfterSeconds;
+    if (settled || m_unkeptSeconds >= kKeepAtLatestSeconds) keepPainting();
 }
 
 void PaintPageLayer::buildBackButton() {
@@ -512,9 +554,10 @@ void PaintPageLayer::updatePenHints() {
     m_pensMoreBelow->setVisible(hiddenBelow);
 }
 
-void PaintPageLayer::update(float /*dt*/) {
+void PaintPageLayer::update(float dt) {
     updatePenHints();
     updateHistoryButtons();
+    keepPaintingSoon(dt);
 }
 
 void PaintPageLayer::updateHistoryButtons() {
@@ -633,9 +676,7 @@ void PaintPageLayer::buttonEraseCallback(engine::Ref* /*sender*/) {
 void PaintPageLayer::messageBox_Erase_result(engine::Ref* /*sender*/) {
     canvas->clearPaint();
     // A fresh page: the kept painting goes now, not only when the page is left.
-    const std::string path =
-        engine::FileUtils::sharedInstance().getWritableFilePath(keptPaintingFile(m_picture));
-    if (!path.empty()) std::remove(path.c_str());
+    keepPainting();
 }
 
 void PaintPageLayer::buttonUndoCallback(engine::Ref* /*sender*/) {
@@ -684,48 +725,47 @@ void PaintPageLayer::onResponseNotified(KORVA_NotifyResponse* response) {
 
 // ---- the picture
 
-engine::Image* PaintPageLayer::getScreenshot() {
-    const int width = static_cast<int>(screenSize.width);
-    const int height = static_cast<int>(screenSize.height);
+engine::Image* PaintPageLayer::renderPicture(bool onPaper) {
+    // The picture at its own size, whatever the window: what is saved and printed never changes
+    // with the shape the child happened to paint in.
+    const int width = static_cast<int>(m_outlineSize.width);
+    const int height = static_cast<int>(m_outlineSize.height);
     engine::RenderTexture* target = engine::RenderTexture::create(width, height);
     if (target == nullptr) {
-        ENGINE_LOG_ERROR(kTag, "no %dx%d target for the saved picture", width, height);
+        ENGINE_LOG_ERROR(kTag, "no %dx%d target for the picture", width, height);
         return nullptr;
     }
-    target->setPosition(screenSize.width / 2.0f, screenSize.height / 2.0f);
-    target->begin();
-    target->visitNode(background);
-    target->visitNode(canvas);
+    canvas->settlePaint();
+    if (onPaper && background != nullptr) {
+        // The paper behind the picture, as much of it as covers the picture, centred.
+        engine::Sprite* paper = engine::Sprite::createWithTexture(background->getTexture());
+        const engine::Size size = paper->getContentSize();
+        paper->setScale(std::max(width / size.width, height / size.height));
+        paper->setPosition(width / 2.0f, height / 2.0f);
+        target->beginWithClear(kPrintPaper);
+        target->visitNode(paper);
+    } else {
+        target->beginWithClear(kPrintPaper);
+    }
+    engine::Sprite* painting = engine::Sprite::createWithTexture(canvas->getRenderTexture()->getTexture());
+    painting->setFlippedY(true);  // a render target's rows run from the bottom
+    painting->setAnchorPoint(engine::Vec2::zero());
+    target->visitNode(painting);
+    if (const engine::Sprite* shown = canvas->getOutlineSprite()) {
+        engine::Sprite* outline = engine::Sprite::createWithTexture(shown->getTexture());
+        outline->setAnchorPoint(engine::Vec2::zero());
+        target->visitNode(outline);
+    }
     target->end();
     return target->readImage();
 }
 
+engine::Image* PaintPageLayer::getScreenshot() {
+    return renderPicture(true);
+}
+
 engine::Image* PaintPageLayer::getPicturePage() {
-    const engine::RefPtr<engine::Image> screen(getScreenshot());
-    if (!screen) return nullptr;
-    // The outline's rectangle on screen, rows from the top as the image has them.
-    const int left = std::max(0, static_cast<int>(std::floor(picturePosition.x)));
-    const int right =
-        std::min(screen->getWidth(),
-                 static_cast<int>(std::ceil(picturePosition.x + m_outlineSize.width * pictureScale)));
-    const int bottom = std::max(0, static_cast<int>(std::floor(picturePosition.y)));
-    const int top =
-        std::min(screen->getHeight(),
-                 static_cast<int>(std::ceil(picturePosition.y + m_outlineSize.height * pictureScale)));
-    if (right <= left || top <= bottom) return nullptr;
-    const int width = right - left;
-    const int height = top - bottom;
-    auto* page = new engine::Image();
-    page->autorelease();
-    if (!page->initWithRawData(nullptr, width, height)) return nullptr;
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (int row = 0; row < height; ++row) {
-        const int from = screen->getHeight() - top + row;
-        const unsigned char* src =
-            screen->getData() + (static_cast<size_t>(from) * screen->getWidth() + left) * 4;
-        std::copy(src, src + rowBytes, page->getMutableData() + rowBytes * row);
-    }
-    return page;
+    return renderPicture(false);
 }
 
 void PaintPageLayer::saveScreenshot() {
@@ -764,55 +804,33 @@ void PaintPageLayer::showSaveResult(bool saved, engine::Image* picture) {
         label->setPositionY(label->getPositionY() - kResultTextDrop * panel.height);
 }
 
-bool PaintPageLayer::paintSaveToFile() {
-    return canvas->saveRenderTexture();
-}
-
-void PaintPageLayer::reloadOutline() {
-    canvas->setImageToPaint(outlineFile);
-    canvas->setImageScale(pictureScale);
-    canvas->setImagePosition(picturePosition);
-    canvas->prepareRegions();
-}
-
 // ---- lifecycle and navigation
 
 void PaintPageLayer::onEnterBackground(engine::Ref* /*sender*/) {
-    // A second notice before the return would save the now empty canvas over the painting.
-    if (m_paintingStored) return;
-    // The app may be ended while away (closing the window comes this way too): the picture's
-    // own file keeps the painting for the next visit.
+    // The app may be ended while away (closing the window and the tab come this way too): the
+    // picture's own file keeps the painting, in its own pixels, for the next visit or launch. The
+    // canvas keeps it too, so nothing needs bringing back on the return.
     keepPainting();
-    // Storing the painting empties the canvas; a save still waiting for its box would then take a
-    // picture without it, so it is taken now.
+    // A save still waiting for its box would be lost with the app: it is taken now.
     if (getActionByTag(kPendingSaveTag) != nullptr) {
         while (getActionByTag(kPendingSaveTag) != nullptr) stopActionByTag(kPendingSaveTag);
         saveScreenshot();
     }
-    m_paintingStored = paintSaveToFile();
-}
-
-void PaintPageLayer::onEnterForeground(engine::Ref* /*sender*/) {
-    // Only a painting this page stored comes back: an older file must not replace the canvas.
-    if (m_paintingStored) canvas->loadRenderTexture();
-    m_paintingStored = false;
-    reloadOutline();
 }
 
 void PaintPageLayer::buttonIndietroCallback(engine::Ref* /*sender*/) {
-    m_kept = keepPainting();
+    keepPainting();
     runScene(SceneMainMenu, true, TransitionCurtain);
 }
 
 void PaintPageLayer::pauseBtnBackClick(engine::Ref* /*sender*/) {
-    m_kept = keepPainting();
+    keepPainting();
     runScene(SceneMainMenu, true, TransitionCurtain);
 }
 
 void PaintPageLayer::onExit() {
-    // However the page is left, the painting stays; the back buttons wrote it before the menu was built.
-    if (!m_kept) keepPainting();
-    m_kept = false;
+    // However the page is left, the painting stays; written already unless it changed since.
+    keepPainting();
     KORVA_PageLayer::onExit();
 }
 

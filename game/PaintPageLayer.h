@@ -8,10 +8,13 @@
  * permission) and tells the child whether that worked, prints it behind the parental gate where the
  * bridge can print, and keeps the painting across a trip to the background.
  *
- * Each picture's painting is kept in its own file in the writable folder (keptPaintingFile):
- * written when the page is left, when the app goes to the background and so when the window
- * closes; read back when the picture's page opens again. Erase-all removes it. A picture never
- * painted has no file and starts empty.
+ * Each picture's painting is kept in its own file in the writable folder (keptPaintingFile, through
+ * KORVA_KeptPainting), in the outline picture's own pixels: written shortly after every change (a
+ * stroke finished, an erase-all, an undo), and at once when the page is left or the app goes to the
+ * background (closing the window or the tab included); read back when the picture's page opens
+ * again, at whatever window size. A file of the older window-sized kind is fitted onto the picture
+ * once and written anew. Erase-all removes the file. A picture never painted has no file and starts
+ * empty. A painting that cannot be written is told to the child once, and tried again later.
  *
  * The page owns its layout object; everything else is a child. It observes "NOTIFY_ResponseMessage"
  * for the permission answer until it goes. Main thread only.
@@ -22,6 +25,7 @@
 #include <string>
 
 #include "KORVA/pages/KORVA_PageLayer.h"
+#include "KORVA/paint/KORVA_KeptPainting.h"
 #include "engine/base/Geometry.h"
 #include "game/content/KORVA_PositionsObj.h"
 
@@ -54,7 +58,12 @@ public:
     static constexpr float kPenEntranceSeconds = 3.0f;
     static constexpr float kSaveDelaySeconds = 1.0f;  ///< the box is on screen before the picture is taken
 
-    static constexpr float kResultBoxSeconds = 3.0f;         ///< the "saved" box stays this long, twice
+    static constexpr float kResultBoxSeconds = 3.0f;  ///< the "saved" box stays this long, twice
+    /// A change is kept this long after it settled (the finger up): strokes in quick succession make
+    /// one write, and a tab closed a second later has it.
+    static constexpr float kKeepAfterSeconds = 0.3f;
+    static constexpr float kKeepAtLatestSeconds = 2.0f;      ///< however long the painting goes on
+    static constexpr float kKeepRetrySeconds = 5.0f;         ///< after a write that failed
     static constexpr float kDisabledButtonOpacity = 110.0f;  ///< undo or redo with nothing to do
 
     static PaintPageLayer* create();  ///< nullptr when the background or the outline is missing; autoreleased
@@ -62,6 +71,10 @@ public:
     /// The file in the writable folder that keeps picture `picture`'s painting between visits.
     static std::string keptPaintingFile(int picture);
     static bool hasKeptPainting(int picture);  ///< whether that file exists
+    /// Where the picture of `outline` size sat in a `window` when paintings were kept window-sized,
+    /// in the window's pixels: the rule those files were drawn by, which later layouts do not change.
+    static engine::Rect frameOfTheOldWindowSizedFiles(const engine::Size& window, const engine::Size& outline,
+                                                      float paintScale, int paintOffsetY);
 
     /// The colour a pen paints with (alpha 255); white for the eraser and any unknown tag.
     static engine::Color4B penColor(int tag);
@@ -84,20 +97,20 @@ public:
     /// Makes `item` the pen in use: it slides out towards the picture, the previous one slides back.
     void selectedPen(engine::MenuItemImage* item, bool playSound);
 
-    /// Renders the background, the painting and the outline (none of the controls) into a W × H
-    /// picture and hands its RGBA pixels, top row first, to the bridge's takeScreenshot.
+    /// Renders the paper, the painting and the outline (none of the controls) into a picture of the
+    /// outline's own size and hands its RGBA pixels, top row first, to the bridge's takeScreenshot.
     void saveScreenshot();
     /// The same picture, returned instead of handed on. Autoreleased; nullptr when GL fails (logged).
     engine::Image* getScreenshot();
-    bool paintSaveToFile();  ///< the canvas's saveRenderTexture
-    /// The outline picture's part of getScreenshot(), the page a printer gets. nullptr as getScreenshot.
+    /// The painting and the outline on white at the outline's own size: the page a printer gets.
+    /// nullptr as getScreenshot.
     engine::Image* getPicturePage();
-    /// Writes the painting to keptPaintingFile (or removes that file when nothing is painted).
+    /// Writes the painting to keptPaintingFile (or removes that file when nothing is painted) unless
+    /// the file already holds it. False when it could not be written (the child is told).
     bool keepPainting();
 
     virtual void onResponseNotified(KORVA_NotifyResponse* response);
     void onEnterBackground(engine::Ref* sender) override;
-    void onEnterForeground(engine::Ref* sender) override;
     void pauseBtnBackClick(engine::Ref* sender) override;
     void onKeyReleased(engine::KeyCode code) override;
     void onExit() override;
@@ -152,15 +165,17 @@ private:
     engine::MenuItemImage* makePen(int tag);
     void startPensEntrance();
     void showConfirmation(const char* textKey, void (PaintPageLayer::*onYes)(engine::Ref*));
-    void reloadOutline();
     /// Where the outline sits on a screen of `screen` size: its scale and lower-left corner.
     void pictureFrame(const engine::Size& screen, float& scale, engine::Vec2& position) const;
     void restoreKeptPainting();
+    void keepPaintingSoon(float dt);
+    void tellKeepingFailed();
     void buildPrintButton();
     void buildPenHints();
     void updatePenHints();
     void updateHistoryButtons();
     void showSaveResult(bool saved, engine::Image* picture);
+    engine::Image* renderPicture(bool onPaper);
 
     KORVA_MaskedPaintNode* canvas = nullptr;
     engine::Sprite* background = nullptr;
@@ -182,12 +197,14 @@ private:
     KORVA_Button* m_eraseButton = nullptr;
     KORVA_KidsControlButton2* m_saveButton = nullptr;
     KORVA_PopButtons* m_brushMenu = nullptr;
-    bool m_paintingStored = false;  ///< the painting waits in its file for the return to the foreground
     float m_paintScaleOfLayout = 1.0f;
     KORVA_Button* m_undoButton = nullptr;
     KORVA_Button* m_redoButton = nullptr;
     KORVA_KidsControlButton2* m_printButton = nullptr;
     engine::Sprite* m_pensMoreAbove = nullptr;
     engine::Sprite* m_pensMoreBelow = nullptr;
-    bool m_kept = false;  ///< the page was left and its painting already written
+    std::unique_ptr<KORVA_KeptPainting> m_keptFile;
+    uint64_t m_keptRevision = 0;   ///< the canvas's revision the kept file holds
+    float m_unkeptSeconds = 0.0f;  ///< since the painting changed from the kept one
+    bool m_keepFailureTold = false;
 };

@@ -117,18 +117,9 @@ KORVA_MaskedPaintNode* KORVA_MaskedPaintNode::create(bool stencil) {
 
 bool KORVA_MaskedPaintNode::init(bool stencil) {
     stencilEnabled = stencil;
+    // Until an outline names the picture's size, the canvas is the window's.
     const engine::Size window = engine::Stage::sharedInstance().getWinSize();
-    engine::RenderTexture* texture =
-        engine::RenderTexture::create(static_cast<int>(window.width), static_cast<int>(window.height),
-                                      stencil ? engine::RenderTexture::DepthStencil::Depth24Stencil8
-                                              : engine::RenderTexture::DepthStencil::None);
-    if (texture == nullptr) {
-        ENGINE_LOG_ERROR(kLogTag, "no canvas texture of %.0fx%.0f", window.width, window.height);
-        return false;
-    }
-    canvasTexture = texture;
-    texture->setPosition(window.width / 2.0f, window.height / 2.0f);
-    addChild(texture);
+    if (!makeCanvasTexture(static_cast<int>(window.width), static_cast<int>(window.height))) return false;
 
     emptyStencil = engine::Node::create();
 
@@ -143,6 +134,8 @@ bool KORVA_MaskedPaintNode::init(bool stencil) {
     brushNode->setAnchorPoint(engine::Vec2::zero());
     brushNode->setPosition(engine::Vec2::zero());
     brushNode->setDisableDispatcher(true);
+    // Stamps are measured in the picture's pixels, which the canvas's own scale brings to the screen.
+    brushNode->setBrushScale(1.0f);
     clip->addChild(brushNode);
 
     engine::OneByOneTouchListener* listener = engine::OneByOneTouchListener::create();
@@ -152,8 +145,30 @@ bool KORVA_MaskedPaintNode::init(bool stencil) {
     listener->onTouchCancelled = [this](engine::Touch* t) { onTouchCancelled(t); };
     m_listener = listener;
 
-    m_history = std::make_unique<KORVA_PaintHistory>(texture->getPixelsWide(), texture->getPixelsHigh());
     setPaintModality(paintFree);
+    return true;
+}
+
+bool KORVA_MaskedPaintNode::makeCanvasTexture(int width, int height) {
+    engine::RenderTexture* texture =
+        engine::RenderTexture::create(width, height,
+                                      stencilEnabled ? engine::RenderTexture::DepthStencil::Depth24Stencil8
+                                                     : engine::RenderTexture::DepthStencil::None);
+    if (texture == nullptr) {
+        ENGINE_LOG_ERROR(kLogTag, "no canvas texture of %dx%d", width, height);
+        return false;
+    }
+    if (canvasTexture) removeChild(canvasTexture.get(), true);
+    canvasTexture = texture;
+    // Shown exactly where the outline is: the same corner, the same scale.
+    texture->setAnchorPoint(engine::Vec2::zero());
+    texture->setPosition(imagePosition);
+    texture->setScale(m_imageScale);
+    addChild(texture, kCanvasZOrder);
+    m_history = std::make_unique<KORVA_PaintHistory>(
+        width, height, m_history ? m_history->getBudgetBytes() : KORVA_PaintHistory::kDefaultBudgetBytes);
+    m_strokeHasBounds = false;
+    ++m_revision;
     return true;
 }
 
@@ -183,7 +198,14 @@ void KORVA_MaskedPaintNode::setImageToPaint(const std::string& file) {
     if (outlineSprite != nullptr) {
         outlineSprite->setAnchorPoint(engine::Vec2::zero());
         outlineSprite->setPosition(imagePosition);
-        addChild(outlineSprite, 0, kOutlineTag);
+        outlineSprite->setScale(m_imageScale);
+        addChild(outlineSprite, kOutlineZOrder, kOutlineTag);
+        // The painting lives in the picture's own pixels, whatever the window.
+        const engine::Texture2D* picture = outlineSprite->getTexture();
+        const int width = picture->getPixelsWide();
+        const int height = picture->getPixelsHigh();
+        if (width != canvasTexture->getPixelsWide() || height != canvasTexture->getPixelsHigh())
+            makeCanvasTexture(width, height);
     } else {
         ENGINE_LOG_WARN(kLogTag, "outline '%s' missing: free painting only", file.c_str());
     }
@@ -249,16 +271,30 @@ void KORVA_MaskedPaintNode::uploadPreparedMasks() {
 }
 
 void KORVA_MaskedPaintNode::setImageScale(float scale) {
+    if (scale <= 0.0f) return;
     m_imageScale = scale;
     if (outlineSprite != nullptr) outlineSprite->setScale(scale);
-    clipNode->setScale(scale);
-    brushNode->setBrushScale(scale);
+    canvasTexture->setScale(scale);
 }
 
 void KORVA_MaskedPaintNode::setImagePosition(const engine::Vec2& point) {
     imagePosition = point;
     if (outlineSprite != nullptr) outlineSprite->setPosition(point);
-    clipNode->setPosition(point);
+    canvasTexture->setPosition(point);
+}
+
+engine::Vec2 KORVA_MaskedPaintNode::pictureOfScreen(const engine::Vec2& screen) const {
+    return (convertToNodeSpace(screen) - imagePosition) * (1.0f / m_imageScale);
+}
+
+engine::Vec2 KORVA_MaskedPaintNode::screenOfPicture(const engine::Vec2& picture) const {
+    return convertToWorldSpace(imagePosition + picture * m_imageScale);
+}
+
+bool KORVA_MaskedPaintNode::isOnPicture(const engine::Vec2& picture) const {
+    return picture.x >= 0.0f && picture.y >= 0.0f &&
+           picture.x < static_cast<float>(canvasTexture->getPixelsWide()) &&
+           picture.y < static_cast<float>(canvasTexture->getPixelsHigh());
 }
 
 void KORVA_MaskedPaintNode::setPaintModality(enPaintModality mode) {
@@ -277,6 +313,7 @@ void KORVA_MaskedPaintNode::clearPaint() {
     // The whole canvas becomes transparent: the step needs no read-back to know it.
     m_history->record({0, 0, m_history->getWidth(), m_history->getHeight()}, nullptr);
     canvasTexture->clear(kTransparent);
+    ++m_revision;
 }
 
 // ---- history
@@ -298,6 +335,7 @@ void KORVA_MaskedPaintNode::growStrokeBounds() {
 void KORVA_MaskedPaintNode::commitStroke() {
     if (!m_strokeHasBounds) return;
     m_strokeHasBounds = false;
+    ++m_revision;
     const int left = static_cast<int>(std::floor(m_strokeBounds.getMinX()));
     const int bottom = static_cast<int>(std::floor(m_strokeBounds.getMinY()));
     const int right = static_cast<int>(std::ceil(m_strokeBounds.getMaxX()));
@@ -324,6 +362,13 @@ bool KORVA_MaskedPaintNode::isPaintingBlank() {
     return m_history->isBlank();
 }
 
+engine::Image* KORVA_MaskedPaintNode::readPainting() {
+    settlePaint();
+    engine::Image* painting = canvasTexture->readImage();
+    if (painting == nullptr) ENGINE_LOG_WARN(kLogTag, "the painting could not be read back");
+    return painting;
+}
+
 void KORVA_MaskedPaintNode::uploadRows(const KORVA_PaintHistory::Region& rows) {
     const uint8_t* first = m_history->getPixels() + static_cast<size_t>(rows.y) * rows.width * kBytesPerPixel;
     if (!canvasTexture->writeRawRegion(0, rows.y, rows.width, rows.height, first))
@@ -337,6 +382,7 @@ bool KORVA_MaskedPaintNode::undoPaint() {
     const KORVA_PaintHistory::Region rows = m_history->undo();
     if (rows.isEmpty()) return false;
     uploadRows(rows);
+    ++m_revision;
     return true;
 }
 
@@ -346,6 +392,7 @@ bool KORVA_MaskedPaintNode::redoPaint() {
     const KORVA_PaintHistory::Region rows = m_history->redo();
     if (rows.isEmpty()) return false;
     uploadRows(rows);
+    ++m_revision;
     return true;
 }
 
@@ -378,6 +425,7 @@ bool KORVA_MaskedPaintNode::drawPainting(engine::Image* picture, const engine::V
     canvasTexture->visitNode(sprite);
     canvasTexture->end();
     resyncHistory(true);
+    ++m_revision;
     return true;
 }
 
@@ -425,11 +473,10 @@ bool KORVA_MaskedPaintNode::isBoardMask(const engine::Sprite* mask) const {
     return stencilEnabled && m_boardFound && mask->getTag() == kBoardAreaId;
 }
 
-void KORVA_MaskedPaintNode::beginMaskedStroke(const engine::Vec2& location) {
+void KORVA_MaskedPaintNode::beginMaskedStroke(const engine::Vec2& picture) {
     engine::Sprite* mask = nullptr;
-    if (outlineSprite != nullptr &&
-        outlineSprite->getBoundingBox().containsPoint(convertToNodeSpace(location))) {
-        mask = regionFill->startFilling(outlineSprite->convertToNodeSpace(location), kOpaque, kClear);
+    if (outlineSprite != nullptr && isOnPicture(picture)) {
+        mask = regionFill->startFilling(picture, kOpaque, kClear);
     } else if (stencilEnabled) {
         // The board's mask is cached since setImageToPaint: this is a lookup.
         mask = regionFill->startFilling(kBoardPoint, kOpaque, kClear);
@@ -440,28 +487,31 @@ void KORVA_MaskedPaintNode::beginMaskedStroke(const engine::Vec2& location) {
     clipNode->setInverted(isBoardMask(mask));
 }
 
-void KORVA_MaskedPaintNode::beginAreaFill(const engine::Vec2& location) {
+void KORVA_MaskedPaintNode::beginAreaFill(const engine::Vec2& picture) {
     brushNode->setEnablePaint(false);
     fillSprite = nullptr;
     if (outlineSprite == nullptr) return;
-    engine::Sprite* fill = regionFill->startFilling(outlineSprite->convertToNodeSpace(location),
-                                                    brushNode->getBrushColor(), kClear);
+    // The mask sits in the outline's pixels, which are the canvas's.
+    engine::Sprite* fill = regionFill->startFilling(picture, brushNode->getBrushColor(), kClear);
     if (fill == nullptr || isBoardMask(fill)) return;
-    // The mask sits in the outline's pixels: bring it to the screen with the picture's scale.
-    fill->setPosition(convertToNodeSpace(outlineSprite->convertToWorldSpace(fill->getPosition())));
-    fill->setScale(m_imageScale);
     fillSprite = fill;
+    ++m_revision;
+}
+
+engine::Touch* KORVA_MaskedPaintNode::inPicture(const engine::Touch* touch) const {
+    return engine::Touch::create(touch->getId(), pictureOfScreen(touch->getLocation()));
 }
 
 bool KORVA_MaskedPaintNode::onTouchBegan(engine::Touch* touch) {
     if (touch == nullptr) return false;
     if (paintModality != paintFree) finishPreparing();
+    engine::Touch* picture = inPicture(touch);
     if (paintModality == paintMaskedRegion) {
-        beginMaskedStroke(touch->getLocation());
+        beginMaskedStroke(picture->getLocation());
     } else if (paintModality == paintAreaFill) {
-        beginAreaFill(touch->getLocation());
+        beginAreaFill(picture->getLocation());
     }
-    const bool claimed = brushNode->onTouchBegan(touch);
+    const bool claimed = brushNode->onTouchBegan(picture);
     if (claimed) {
         ++m_strokeTouches;
     } else if (brushNode->getPointCount() > 0 && m_strokeTouches == 0) {
@@ -471,14 +521,14 @@ bool KORVA_MaskedPaintNode::onTouchBegan(engine::Touch* touch) {
 }
 
 void KORVA_MaskedPaintNode::onTouchMoved(engine::Touch* touch) {
-    brushNode->onTouchMoved(touch);
+    if (touch != nullptr) brushNode->onTouchMoved(inPicture(touch));
 }
 void KORVA_MaskedPaintNode::onTouchEnded(engine::Touch* touch) {
-    brushNode->onTouchEnded(touch);
+    if (touch != nullptr) brushNode->onTouchEnded(inPicture(touch));
     endStrokeTouch();
 }
 void KORVA_MaskedPaintNode::onTouchCancelled(engine::Touch* touch) {
-    brushNode->onTouchCancelled(touch);
+    if (touch != nullptr) brushNode->onTouchCancelled(inPicture(touch));
     endStrokeTouch();
 }
 
@@ -490,21 +540,23 @@ void KORVA_MaskedPaintNode::endStrokeTouch() {
 
 // ---- drawing
 
-void KORVA_MaskedPaintNode::draw(engine::Renderer& target, const engine::AffineTransform& transform) {
-    // Only this frame's stamps are drawn; the texture keeps everything drawn before.
+void KORVA_MaskedPaintNode::draw(engine::Renderer& target, const engine::AffineTransform& /*transform*/) {
+    // Only this frame's stamps are drawn; the texture keeps everything drawn before. The clipping
+    // node has no parent: its space is the texture's, the picture's own pixels.
     if (m_history->hasRawTiles()) m_history->packTiles(kTilesPackedPerFrame);
     growStrokeBounds();
+    const engine::AffineTransform inPicture = engine::AffineTransform::identity();
     canvasTexture->begin();
     uint64_t drawCounter = 0;
-    clipNode->visit(target, transform, drawCounter);
+    clipNode->visit(target, inPicture, drawCounter);
     // The next frame's stencil starts empty whatever this one's mask left.
     canvasTexture->clearStencil(0);
-    if (fillSprite) fillSprite->visit(target, transform, drawCounter);
+    if (fillSprite) fillSprite->visit(target, inPicture, drawCounter);
     if (m_stepEnding) {
         // Read back once the stroke's last stamps have run, still inside this frame's queue.
         m_stepEnding = false;
         engine::RefPtr<KORVA_MaskedPaintNode> self(this);
-        target.addCustom(transform,
+        target.addCustom(inPicture,
                          [self](const engine::Mat4&, const engine::Mat4&) { self->commitStroke(); });
     }
     canvasTexture->end();
@@ -530,6 +582,7 @@ bool KORVA_MaskedPaintNode::saveRenderTexture() {
         return false;
     }
     canvasTexture->clear(kTransparent);
+    ++m_revision;
     // The app is about to be suspended: the save and the clear must be done before that.
     renderer().render();
     return true;
@@ -560,4 +613,5 @@ void KORVA_MaskedPaintNode::restoreSavedPainting() {
     canvasTexture->visitNode(picture);
     canvasTexture->end();
     resyncHistory(false);
+    ++m_revision;
 }

@@ -1,19 +1,25 @@
-/** @file KORVA_MaskedPaintNode.h The colouring surface: a window-sized painting, the outline over
- * it, and brush strokes that magic mode keeps inside the region where they began.
+/** @file KORVA_MaskedPaintNode.h The colouring surface: a painting in the outline picture's own
+ * pixels, the outline over it, and brush strokes that magic mode keeps inside the region where they
+ * began.
  *
- * The painting lives only in a render texture. Each frame the brush node's new stamps are drawn
- * into it through a stencil clipping node; the canvas then shows the texture's sprite and the
- * outline sprite on top. In magic mode the stencil is the mask of the outlined region under the
+ * The painting lives only in a render texture of the outline picture's size (the window's until an
+ * outline is set), whatever the window: it is shown scaled and placed exactly where the outline is
+ * (setImageScale, setImagePosition), and every touch is converted from the screen into picture
+ * pixels before it reaches the brush, so stamp sizes are picture pixels too. A painting is thus the
+ * same picture at every window size and shape. Each frame the brush node's new stamps are drawn
+ * into the texture through a stencil clipping node; the canvas then shows the texture's sprite and
+ * the outline sprite on top. In magic mode the stencil is the mask of the outlined region under the
  * finger where the stroke began (from KORVA_FloodFill); outside the picture it is the board
- * region's mask, inverted, so paint reaches the board and the screen around the picture but never
- * the drawing. In free mode nothing is clipped.
+ * region's mask, inverted, so paint reaches the board but never the drawing. In free mode nothing
+ * is clipped. Nothing is painted outside the picture's rectangle.
  *
  * Every change to the painting is a step of its history (KORVA_PaintHistory): a stroke from the
  * first finger down to the last finger up, an erase-all. undoPaint() and redoPaint() walk it.
  *
  * The canvas forwards the touches it hears to its brush node. saveRenderTexture() keeps the
- * painting in "DrawingTexture.png" in the writable folder while the app is in the background;
- * loadRenderTexture() brings it back. A new canvas starts empty and never reads the file.
+ * painting in "DrawingTexture.png" in the writable folder and empties the canvas, for a host that
+ * loses its GL context in the background; loadRenderTexture() brings it back. A new canvas starts
+ * empty and never reads the file.
  *
  * A new outline's regions are found off the main thread: prepareRegions() decodes a private copy
  * of the picture, labels its regions and draws the masks of the large ones on the background
@@ -58,13 +64,16 @@ class KORVA_MaskedPaintNode : public engine::Node {
 public:
     /// Tag of the outline sprite among the canvas's children.
     static constexpr int kOutlineTag = 100;
+    static constexpr int kCanvasZOrder = 0;   ///< the painting's sprite, under
+    static constexpr int kOutlineZOrder = 1;  ///< the outline over it
     /// Mask pixels at or below this alpha let no paint through.
     static constexpr float kMaskAlphaThreshold = 0.05f;
     /// Where the painting waits, in the writable folder, while the app is in the background.
     static constexpr const char* kSavedPaintingFile = "DrawingTexture.png";
 
-    /// A transparent canvas the size of the window; with `stencilEnabled` its texture has a depth24 /
-    /// stencil8 buffer and magic mode can clip. Autoreleased; nullptr when GL cannot make it (logged).
+    /// A transparent canvas the size of the window until setImageToPaint gives it the picture's; with
+    /// `stencilEnabled` its texture has a depth24 / stencil8 buffer and magic mode can clip.
+    /// Autoreleased; nullptr when GL cannot make it (logged).
     static KORVA_MaskedPaintNode* create(bool stencilEnabled);
 
     virtual bool getDisableDispatcher() const { return disableDispatcher; }
@@ -77,17 +86,29 @@ public:
     virtual void onTouchCancelled(engine::Touch* touch);
 
     /// Shows the outline `file` (an RGBA picture); its regions are found afresh, from
-    /// prepareRegions() or else at the first touch. A missing or undecodable file leaves no outline
-    /// and no regions: free painting still works. The caller re-applies scale and position afterwards.
+    /// prepareRegions() or else at the first touch. A picture of another size than the canvas's
+    /// makes the canvas that size, empty, with no history. A missing or undecodable file leaves no
+    /// outline and no regions: free painting still works.
     void setImageToPaint(const std::string& file);
     /// Starts finding the outline's regions beside the main thread (see the file comment). Does
     /// nothing when they are found or being found, or when there is no outline.
     void prepareRegions();
     /// The regions are known and the large masks uploaded: any first touch is now a lookup.
     bool isReadyToTouch() const;
-    void setImageScale(float scale);                   ///< outline, stencil and brush sizes follow it
+    /// How large the picture (outline and painting) shows: screen points per picture pixel; > 0.
+    void setImageScale(float scale);
     void setImagePosition(const engine::Vec2& point);  ///< lower-left corner of the picture on screen
     const engine::Vec2& getImagePosition() const { return imagePosition; }
+    float getImageScale() const { return m_imageScale; }
+    /// A point of the screen (world space) in picture pixels, origin bottom-left, y up; and back.
+    engine::Vec2 pictureOfScreen(const engine::Vec2& screen) const;
+    engine::Vec2 screenOfPicture(const engine::Vec2& picture) const;
+    bool isOnPicture(const engine::Vec2& picture) const;  ///< inside the canvas's pixels
+    /// Counts every change of the painting once it is made (a stroke finished, an erase-all, undo,
+    /// redo, a painting drawn in): whoever keeps the painting compares it with the one it kept.
+    uint64_t getRevision() const { return m_revision; }
+    /// Whether a finger is painting now: the running stroke is not finished.
+    bool isStrokeUnderWay() const { return m_strokeTouches > 0; }
     void setPaintModality(enPaintModality mode);
     enPaintModality getPaintModality() const { return paintModality; }
     void clearPaint();  ///< erases all painting, as one step that can be undone
@@ -101,10 +122,13 @@ public:
     /// Draws a stroke just finished and makes it its step now rather than at the next frame.
     void settlePaint();
     bool isPaintingBlank();  ///< nothing painted (after settling)
+    /// The painting (after settling) in the picture's pixels: straight alpha, top row first.
+    /// Autoreleased; nullptr when it cannot be read back (logged).
+    engine::Image* readPainting();
     const KORVA_PaintHistory* getHistory() const { return m_history.get(); }
     void setHistoryBudget(size_t bytes) { m_history->setBudgetBytes(bytes); }  ///< of its steps, compressed
-    /// Replaces the painting by `picture` drawn with its lower-left corner at `origin`, scaled by
-    /// `scale`, at once; the history starts again from it. False when the picture cannot be shown.
+    /// Replaces the painting by `picture` drawn with its lower-left corner at `origin` (picture pixels),
+    /// scaled by `scale`, at once; the history starts again from it. False when it cannot be shown.
     bool drawPainting(engine::Image* picture, const engine::Vec2& origin, float scale);
 
     // Forwarded to the brush node unchanged
@@ -145,8 +169,11 @@ protected:
     bool init(bool stencil);
 
 private:
-    void beginMaskedStroke(const engine::Vec2& location);
-    void beginAreaFill(const engine::Vec2& location);
+    bool makeCanvasTexture(int width, int height);  ///< a new, empty painting of that size
+    void beginMaskedStroke(const engine::Vec2& picture);
+    void beginAreaFill(const engine::Vec2& picture);
+    /// The touch as the brush hears it: at the same finger, in picture pixels. Autoreleased.
+    engine::Touch* inPicture(const engine::Touch* touch) const;
     /// Whether a mask is the board's, whose clipping is inverted.
     bool isBoardMask(const engine::Sprite* mask) const;
     void restoreSavedPainting();
@@ -193,4 +220,5 @@ private:
     bool m_stepEnding = false;  ///< the last finger lifted: the next draw ends the step
     bool m_strokeHasBounds = false;
     engine::Rect m_strokeBounds;  ///< canvas pixels the stroke has stamped so far
+    uint64_t m_revision = 0;
 };

@@ -71,6 +71,11 @@ float KORVA_PositionsObj::scaleFromText(const char* text, float fallback, const 
     return static_cast<float>(value);
 }
 
+float KORVA_PositionsObj::getPaintScaleFor(const engine::Size& window) const {
+    const auto found = m_paintScales.find(shapeKeyFor(window));
+    return found != m_paintScales.end() ? found->second : 0.0f;
+}
+
 const char* KORVA_PositionsObj::shapeKeyFor(const engine::Size& window) {
     const float shorter = std::min(window.width, window.height);
     const float longer = std::max(window.width, window.height);
@@ -107,6 +112,10 @@ void KORVA_PositionsObj::read(const std::string& layoutFile) {
     const pugi::xml_node paint = top.child("paint");
     paintScale = scaleFromText(paint.child(shape).text().get(), 0.0f, layoutFile);
     paintOffsetY = truncatedOffset(paint);
+    for (const char* key : {"scala_4_3", "scala_16_10", "scala_16_9"}) {
+        const pugi::xml_node value = paint.child(key);
+        if (value) m_paintScales[key] = scaleFromText(value.text().get(), 0.0f, layoutFile);
+    }
 
     for (const pugi::xml_node& parameter : top.child("customParameters").children()) {
         if (parameter.type() != pugi::node_element) continue;

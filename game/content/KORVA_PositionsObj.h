@@ -40,6 +40,8 @@ public:
     virtual void setPuzzleScale(float value) { puzzleScale = value; }
     virtual float getPaintScale() const { return paintScale; }
     virtual void setPaintScale(float value) { paintScale = value; }
+    /// The colouring page's scale the file gives a window of `window`'s shape; 0 when it gives none.
+    float getPaintScaleFor(const engine::Size& window) const;
     /// The piece origins (top-left corners, y down), piece k+1 at index k; a copy.
     virtual std::vector<engine::Vec2> getPositions() const { return positions; }
     virtual void setPositions(const std::vector<engine::Vec2>& value) { positions = value; }
@@ -60,6 +62,7 @@ private:
     engine::Vec2 initialPosition;
     float puzzleScale = 0.0f;
     float paintScale = 0.0f;
+    std::map<std::string, float> m_paintScales;  ///< by shape key, as the file gives them
     std::vector<engine::Vec2> positions;
     int puzzleOffsetY = 0;
     int paintOffsetY = 0;

@@ -16,6 +16,7 @@
 #include "KORVA/gate/KORVA_KidsControlButton2.h"
 #include "KORVA/layers/KORVA_MessageBox.h"
 #include "KORVA/layers/KORVA_PauseBox.h"
+#include "KORVA/paint/KORVA_KeptPainting.h"
 #include "KORVA/paint/KORVA_MaskedPaintNode.h"
 #include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/platform/KORVA_NotificationNames.h"
@@ -175,25 +176,24 @@ protected:
         stage().tap(node->convertToWorldSpace(Vec2(size.width / 2.0f, size.height / 2.0f)));
         stage().step();
     }
+    /// The painting at an outline pixel: the canvas is the outline's own pixels, rows from the bottom.
     Color4B paintAt(PaintPageLayer* page, const Vec2& pixel) {
-        const Vec2 at = picture(page, pixel);
-        return stage().pixelAt(page->getCanvas()->getRenderTexture(), static_cast<int>(at.x),
-                               static_cast<int>(at.y));
+        engine::RenderTexture* canvas = page->getCanvas()->getRenderTexture();
+        return stage().pixelAt(canvas, static_cast<int>(pixel.x),
+                               canvas->getPixelsHigh() - 1 - static_cast<int>(pixel.y));
     }
-    /// Painted canvas pixels inside and outside a disc of `radius` outline pixels around `centre`.
+    /// Painted pixels inside and outside a disc of `radius` outline pixels around `centre`.
     struct Coverage {
         int inside = 0, outside = 0;
     };
     Coverage coverage(PaintPageLayer* page, const Vec2& centre, float radius) {
-        const engine::RefPtr<engine::Image> painting(page->getCanvas()->getRenderTexture()->readImage());
-        const Vec2 middle = picture(page, centre);
-        const float limit = radius * page->getPictureScale();
+        const engine::RefPtr<engine::Image> painting(page->getCanvas()->readPainting());
         Coverage c;
         for (int row = 0; row < painting->getHeight(); ++row) {
             for (int x = 0; x < painting->getWidth(); ++x) {
                 if (painting->getPixel(x, row).a == 0) continue;
-                const Vec2 at(x + 0.5f, painting->getHeight() - row - 0.5f);
-                ++((at - middle).length() <= limit ? c.inside : c.outside);
+                const Vec2 at(x + 0.5f, row + 0.5f);
+                ++((at - centre).length() <= radius ? c.inside : c.outside);
             }
         }
         return c;
@@ -221,10 +221,11 @@ bool nearColour(const Color4B& a, const Color4B& b, int tolerance = 2) {
            std::abs(a.b - b.b) <= tolerance && a.a >= 250;
 }
 
-/// The pixel of a picture handed to the bridge (top row first) at a screen point.
-Color4B savedPixel(const RecordingBridge::Saved& saved, const Vec2& point) {
-    const size_t row = static_cast<size_t>(saved.height - 1 - static_cast<int>(point.y));
-    const size_t at = (row * static_cast<size_t>(saved.width) + static_cast<size_t>(point.x)) * 4;
+/// The pixel of a picture handed to the bridge (top row first) at an outline pixel: the saved
+/// picture is the outline's size.
+Color4B savedPixel(const RecordingBridge::Saved& saved, const Vec2& pixel) {
+    const size_t at =
+        (static_cast<size_t>(pixel.y) * static_cast<size_t>(saved.width) + static_cast<size_t>(pixel.x)) * 4;
     return Color4B(saved.rgba[at], saved.rgba[at + 1], saved.rgba[at + 2], saved.rgba[at + 3]);
 }
 
@@ -272,11 +273,10 @@ TEST_F(PaintPageTest, MagicChoiceIsRememberedAndKeepsThePaintingAndThePen) {
     EXPECT_EQ(paintingOf(page), painted);
     EXPECT_EQ(page->getCurrentPen(), PaintPageLayer::kFirstPen);
 
-    PaintPageLayer* next = runPaint();  // the next visit starts in magic mode, with an empty canvas
+    PaintPageLayer* next = runPaint();  // the next visit starts in magic mode
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->getCanvas()->getPaintModality(), paintMaskedRegion);
     EXPECT_FALSE(next->getMagicOverlay()->isVisible());
-    EXPECT_TRUE(isEmpty(paintingOf(next)));
 
     tapNode(next->getMagicButton());
     EXPECT_EQ(next->getCanvas()->getPaintModality(), paintFree);
@@ -582,43 +582,47 @@ TEST_F(PaintPageTest, EraseAllAsksFirst) {
 
 // ---- saving
 
-TEST_F(PaintPageTest, SavingHandsTheBridgeThePicturesRGBAPixels) {
+TEST_F(PaintPageTest, SavingHandsTheBridgeThePictureAtItsOwnSizeInEveryWindowShape) {
     bridge().determined = true;
     bridge().permission = true;
-    PaintPageLayer* page = runPaint();
-    ASSERT_NE(page, nullptr);
-    stroke(page, {kWallLeft, kWallRight});
+    for (const Size window : {Size(1024, 768), Size(768, 1024)}) {
+        SCOPED_TRACE(testing::Message() << window.width << "x" << window.height);
+        bridge().saved.clear();
+        setWindow(window.width, window.height);
+        PaintPageLayer* page = runPaint();
+        ASSERT_NE(page, nullptr);
+        page->getCanvas()->clearPaint();
+        stroke(page, {kWallLeft, kWallRight});
 
-    tapNode(page->getSaveButton());
-    KORVA_MessageBox* box = messageBox(page);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->getLabel()->getString(), "Saving your picture...");
-    stepSeconds(0.9f);
-    EXPECT_TRUE(bridge().saved.empty()) << "the box is shown first";
-    stepSeconds(0.2f);
-    ASSERT_EQ(bridge().saved.size(), 1u);
-    const RecordingBridge::Saved& saved = bridge().saved.front();
-    EXPECT_EQ(saved.width, 1024);
-    EXPECT_EQ(saved.height, 768);
-    EXPECT_EQ(saved.byteLength, 1024L * 768L * 4L);
-    ASSERT_EQ(saved.rgba.size(), static_cast<size_t>(saved.byteLength));
+        tapNode(page->getSaveButton());
+        KORVA_MessageBox* box = messageBox(page);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->getLabel()->getString(), "Saving your picture...");
+        stepSeconds(0.9f);
+        EXPECT_TRUE(bridge().saved.empty()) << "the box is shown first";
+        stepSeconds(0.2f);
+        ASSERT_EQ(bridge().saved.size(), 1u);
+        const RecordingBridge::Saved& saved = bridge().saved.front();
+        // The outline picture's own size, whatever the window.
+        EXPECT_EQ(saved.width, 1536);
+        EXPECT_EQ(saved.height, 1152);
+        EXPECT_EQ(saved.byteLength, 1536L * 1152L * 4L);
+        ASSERT_EQ(saved.rgba.size(), static_cast<size_t>(saved.byteLength));
 
-    // Top row first: the painting, the outline over it and the paper, none of the controls.
-    const auto pixel = [&saved](const Vec2& point) { return savedPixel(saved, point); };
-    EXPECT_TRUE(nearColour(pixel(picture(page, (kWallLeft + kWallRight) * 0.5f)), Color4B(255, 180, 0, 255)));
-    const Color4B paper = pixel(Vec2(512.0f, 5.0f));
-    EXPECT_EQ(paper.a, 255);
-    EXPECT_GT(paper.r, 200) << "the paper shows where the tool bar is";
-    const engine::Rect pens = page->getPensMenu()->getScissorRect();
-    const Color4B underPens = pixel(Vec2(1020.0f, pens.getMidY()));
-    EXPECT_GT(underPens.r, 200);
-    EXPECT_GT(underPens.g, 200);
-    const Color4B backCorner = pixel(page->getBackButton()->getPosition());
-    EXPECT_GT(backCorner.g, 200) << "no back button in the picture";
-    EXPECT_LT(pixel(picture(page, kMoonCentre + Vec2(kMoonRadius, 0.0f))).r, 60) << "the moon's outline";
+        // Top row first: the painting, the outline over it and the paper, none of the controls.
+        const auto pixel = [&saved](const Vec2& at) { return savedPixel(saved, at); };
+        EXPECT_TRUE(nearColour(pixel((kWallLeft + kWallRight) * 0.5f), Color4B(255, 180, 0, 255)));
+        for (const Vec2 corner : {Vec2(4, 4), Vec2(1531, 4), Vec2(4, 1147), Vec2(1531, 1147)}) {
+            const Color4B paper = pixel(corner);
+            EXPECT_EQ(paper.a, 255);
+            EXPECT_GT(paper.r, 200) << "paper, not a control, at " << corner.x << "," << corner.y;
+            EXPECT_GT(paper.g, 200);
+        }
+        EXPECT_LT(pixel(kMoonCentre + Vec2(kMoonRadius, 0.0f)).r, 60) << "the moon's outline";
 
-    stepSeconds(8.0f);
-    EXPECT_EQ(messageBox(page), nullptr) << "the box has closed by itself";
+        stepSeconds(8.0f);
+        EXPECT_EQ(messageBox(page), nullptr) << "the box has closed by itself";
+    }
 }
 
 TEST_F(PaintPageTest, GoingToTheBackgroundJustBeforeASaveSavesThePaintingAsItStands) {
@@ -643,7 +647,7 @@ TEST_F(PaintPageTest, GoingToTheBackgroundJustBeforeASaveSavesThePaintingAsItSta
 
     ASSERT_EQ(savedInBackground, 1u) << "the waiting save is taken before the canvas is stored away";
     ASSERT_EQ(bridge().saved.size(), 1u) << "and not again on the return";
-    EXPECT_TRUE(nearColour(savedPixel(bridge().saved.front(), picture(page, (kWallLeft + kWallRight) * 0.5f)),
+    EXPECT_TRUE(nearColour(savedPixel(bridge().saved.front(), (kWallLeft + kWallRight) * 0.5f),
                            PaintPageLayer::penColor(PaintPageLayer::kFirstPen)));
     EXPECT_EQ(paintingOf(page), painting) << "the painting is back on the canvas";
 }
@@ -700,12 +704,16 @@ TEST_F(PaintPageTest, ThePaintingSurvivesATripToTheBackground) {
     stroke(page, {kWallLeft, kWallRight});
     const std::vector<uint8_t> before = paintingOf(page);
 
+    // Going away keeps the painting in the picture's own file at once; the canvas keeps it too.
     engine::NotificationCenter& centre = engine::NotificationCenter::sharedInstance();
     centre.postNotification(notification_names::kEnterBackground);
-    EXPECT_TRUE(std::filesystem::exists(engine::FileUtils::sharedInstance().getWritablePath() +
-                                        KORVA_MaskedPaintNode::kSavedPaintingFile));
-    EXPECT_TRUE(isEmpty(paintingOf(page)));
-    centre.postNotification(notification_names::kEnterBackground);  // a repeated notice keeps the file
+    const KORVA_KeptPainting kept(PaintPageLayer::keptPaintingFile(kHouse));
+    const KORVA_KeptPainting::Reading file = kept.read(1536, 1152);
+    ASSERT_EQ(file.found, KORVA_KeptPainting::Found::Picture);
+    const std::vector<uint8_t> inFile(file.painting->getData(),
+                                      file.painting->getData() + file.painting->getDataLen());
+    EXPECT_EQ(inFile, before);
+    centre.postNotification(notification_names::kEnterBackground);  // a repeated notice changes nothing
     centre.postNotification(notification_names::kEnterForeground);
     stage().step();
     EXPECT_EQ(paintingOf(page), before);
@@ -717,7 +725,7 @@ TEST_F(PaintPageTest, ThePaintingSurvivesATripToTheBackground) {
     stage().step();
     EXPECT_EQ(paintingOf(page), more);
 
-    // The regions are found again: magic mode still clips to the moon.
+    // Magic mode still clips to the moon.
     page->getCanvas()->clearPaint();
     tapPen(page, 5);
     stroke(page, {kInMoon, kRightOfMoon});
@@ -877,11 +885,9 @@ TEST_F(KeptPaintingTest, APaintingKeptWhenTheAppWentAwayComesBackOnTheNextLaunch
     goToBackground();
     ASSERT_TRUE(PaintPageLayer::hasKeptPainting(kHouse));
     // The process ends in the background: no return, the page simply goes. A new launch builds the
-    // page afresh; the background file of the last session plays no part in it.
+    // page afresh from the picture's file.
     stage().reset();
     setWindow(1024, 768);
-    std::filesystem::remove(engine::FileUtils::sharedInstance().getWritablePath() +
-                            KORVA_MaskedPaintNode::kSavedPaintingFile);
     page = runPaint();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(paintingOf(page), painted);
@@ -893,7 +899,7 @@ TEST_F(KeptPaintingTest, TheBackgroundRoundTripStillBringsThePaintingBack) {
     stroke(page, {kWallLeft, kWallRight});
     const std::vector<uint8_t> painted = paintingOf(page);
     goToBackground();
-    goToBackground();  // a second notice must not keep the emptied canvas over the painting
+    goToBackground();  // a second notice changes nothing
     EXPECT_TRUE(PaintPageLayer::hasKeptPainting(kHouse));
     engine::NotificationCenter::sharedInstance().postNotification(notification_names::kEnterForeground);
     stage().step();
@@ -920,29 +926,66 @@ TEST_F(KeptPaintingTest, EraseAllStartsThePictureFresh) {
     EXPECT_TRUE(isEmpty(paintingOf(page)));
 }
 
-TEST_F(KeptPaintingTest, APaintingKeptInAnotherWindowShapeLandsOnThePicture) {
-    PaintPageLayer* page = runPaint();
-    ASSERT_NE(page, nullptr);
-    stroke(page, {kWallLeft, kWallRight});
-    leave(page);
-    setWindow(1280, 800);
-    page = runPaint();
-    ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(nearColour(paintAt(page, (kWallLeft + kWallRight) * 0.5f),
-                           PaintPageLayer::penColor(PaintPageLayer::kFirstPen)));
-    EXPECT_EQ(paintAt(page, kInMoon).a, 0);
-}
-
-TEST_F(KeptPaintingTest, ACorruptKeptPaintingLeavesTheCanvasEmpty) {
-    std::ofstream(keptFile(kHouse), std::ios::binary) << "not a picture";
+TEST_F(KeptPaintingTest, ADamagedKeptPaintingIsSetAsideAndTheCanvasStartsEmpty) {
+    const std::string damaged = "not a picture";
+    std::ofstream(keptFile(kHouse), std::ios::binary) << damaged;
     PaintPageLayer* page = runPaint();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(isEmpty(paintingOf(page)));
+    const std::string aside = keptFile(kHouse) + KORVA_KeptPainting::kDamagedSuffix;
+    EXPECT_FALSE(std::filesystem::exists(keptFile(kHouse)));
+    EXPECT_EQ(engine::FileUtils::sharedInstance().getStringFromFile(aside), damaged) << "kept, not deleted";
     stroke(page, {kWallLeft, kWallRight});
     const std::vector<uint8_t> painted = paintingOf(page);
     leave(page);
     page = runPaint();
-    EXPECT_EQ(paintingOf(page), painted) << "the new painting replaced the broken file";
+    EXPECT_EQ(paintingOf(page), painted) << "the new painting took the file's place";
+    EXPECT_EQ(engine::FileUtils::sharedInstance().getStringFromFile(aside), damaged);
+}
+
+TEST_F(KeptPaintingTest, EachFinishedStrokeIsKeptWithinASecondWithoutLeaving) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    stroke(page, {kWallLeft, kWallRight});
+    const std::vector<uint8_t> painted = paintingOf(page);
+    stepSeconds(PaintPageLayer::kKeepAfterSeconds + 0.1f);
+    const KORVA_KeptPainting::Reading kept =
+        KORVA_KeptPainting(PaintPageLayer::keptPaintingFile(kHouse)).read(1536, 1152);
+    ASSERT_EQ(kept.found, KORVA_KeptPainting::Found::Picture);
+    EXPECT_EQ(std::vector<uint8_t>(kept.painting->getData(),
+                                   kept.painting->getData() + kept.painting->getDataLen()),
+              painted);
+    // An undo is a change too: the file follows it.
+    tapNode(page->getUndoButton());
+    stepSeconds(PaintPageLayer::kKeepAfterSeconds + 0.1f);
+    EXPECT_FALSE(PaintPageLayer::hasKeptPainting(kHouse)) << "back to blank: no file";
+}
+
+TEST_F(KeptPaintingTest, APaintingThatCannotBeWrittenIsToldOnceAndKeptOnTheCanvas) {
+    // A folder standing at the temporary file's name makes every write of the painting fail.
+    std::filesystem::create_directory(keptFile(kHouse) + ".tmp");
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    stroke(page, {kWallLeft, kWallRight});
+    stepSeconds(PaintPageLayer::kKeepAfterSeconds + 0.1f);
+    KORVA_MessageBox* box = messageBox(page);
+    ASSERT_NE(box, nullptr) << "the child is told";
+    EXPECT_EQ(box->getLabel()->getString(), "Sorry, the picture could not be saved.");
+    EXPECT_FALSE(PaintPageLayer::hasKeptPainting(kHouse));
+    stepSeconds(1.0f);
+    tapNode(box->getYesButton());
+    stepSeconds(1.0f);
+    ASSERT_EQ(messageBox(page), nullptr);
+    stroke(page, {kWallLeft + Vec2(0.0f, 60.0f), kWallRight + Vec2(0.0f, 60.0f)});
+    stepSeconds(PaintPageLayer::kKeepRetrySeconds + 0.5f);
+    EXPECT_EQ(messageBox(page), nullptr) << "told once, not after every stroke";
+    EXPECT_FALSE(isEmpty(paintingOf(page))) << "the painting stays on the canvas";
+
+    // Once the way is clear the next try keeps it.
+    std::filesystem::remove(keptFile(kHouse) + ".tmp");
+    stroke(page, {kWallLeft + Vec2(0.0f, 120.0f), kWallRight + Vec2(0.0f, 120.0f)});
+    stepSeconds(PaintPageLayer::kKeepRetrySeconds + 0.5f);
+    EXPECT_TRUE(PaintPageLayer::hasKeptPainting(kHouse));
 }
 
 TEST_F(KeptPaintingTest, TheMenuMarksOnlyPicturesWithAKeptPainting) {
@@ -981,7 +1024,7 @@ TEST_F(PaintPageTest, ASavedPictureIsShownWithTheWordsThatItWorked) {
     bool thumbnail = false;
     for (const engine::Node* child : box->getBoxPanel()->getChildren()) {
         if (const auto* sprite = dynamic_cast<const engine::Sprite*>(child)) {
-            thumbnail = thumbnail || sprite->getTexture()->getPixelsWide() == 1024;
+            thumbnail = thumbnail || sprite->getTexture()->getPixelsWide() == 1536;
         }
     }
     EXPECT_TRUE(thumbnail) << "the saved picture is in the box";

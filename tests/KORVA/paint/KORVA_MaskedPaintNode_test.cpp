@@ -1,9 +1,11 @@
-/** @file KORVA_MaskedPaintNode_test.cpp The colouring surface, drawn for real: magic-mode clipping,
- * free strokes, eraser and erase-all, and the painting across a trip to the background. */
+/** @file KORVA_MaskedPaintNode_test.cpp The colouring surface, drawn for real: the painting in the
+ * picture's own pixels at any scale, magic-mode clipping, free strokes, eraser and erase-all, and
+ * the painting across a trip to the background. */
 #include "KORVA/paint/KORVA_MaskedPaintNode.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -54,9 +56,11 @@ Vec2 screenOf(int x, int row) {
 }
 
 // Places the tests look at, in screen points
-const Vec2 kInside = screenOf(100, 75);       // the middle of the square
-const Vec2 kBeyondRight = screenOf(185, 75);  // right of the square, still in the picture
-const Vec2 kOutsidePicture(300.0f, 30.0f);    // below the picture: not in the outline at all
+const Vec2 kInside = screenOf(100, 75);         // the middle of the square
+const Vec2 kBeyondRight = screenOf(185, 75);    // right of the square, still in the picture
+const Vec2 kOutsidePicture(300.0f, kInside.y);  // right of the picture, level with the square
+const Vec2 kBoardLow = screenOf(20, 135);       // the board below the square
+const Vec2 kBoardLowRight = screenOf(180, 135);
 
 class MaskedPaintNodeTest : public moonfable::test::StageTest {
 protected:
@@ -75,10 +79,19 @@ protected:
     void TearDown() override { engine::FileUtils::sharedInstance().setWritablePath(""); }
 
     KORVA_MaskedPaintNode* show(enPaintModality mode, bool stencil = true) {
+        return showPicture(m_outlineFile, mode, stencil);
+    }
+    /// A canvas with no outline: window-sized, its pixels the screen's.
+    KORVA_MaskedPaintNode* showWithoutOutline() {
+        KORVA_MaskedPaintNode* canvas = showPicture("", paintFree, true);
+        canvas->setImagePosition(Vec2::zero());
+        return canvas;
+    }
+    KORVA_MaskedPaintNode* showPicture(const std::string& outline, enPaintModality mode, bool stencil) {
         engine::Scene* scene = engine::Scene::create();
         KORVA_MaskedPaintNode* canvas = KORVA_MaskedPaintNode::create(stencil);
         EXPECT_NE(canvas, nullptr);
-        canvas->setImageToPaint(m_outlineFile);
+        if (!outline.empty()) canvas->setImageToPaint(outline);
         canvas->setImageScale(1.0f);
         canvas->setImagePosition(kPicture);
         canvas->setPaintModality(mode);
@@ -104,9 +117,11 @@ protected:
         stage().step();
     }
 
+    /// The painting under a screen point.
     Color4B paintAt(KORVA_MaskedPaintNode* canvas, const Vec2& point) {
-        return stage().pixelAt(canvas->getRenderTexture(), static_cast<int>(point.x),
-                               static_cast<int>(point.y));
+        const Vec2 at = canvas->pictureOfScreen(point);
+        return stage().pixelAt(canvas->getRenderTexture(), static_cast<int>(std::floor(at.x)),
+                               static_cast<int>(std::floor(at.y)));
     }
 
     /// Pixels of the painting with any colour in them, inside or outside the square's inner area.
@@ -114,13 +129,14 @@ protected:
         int inside = 0, outside = 0;
     };
     Coverage coverage(KORVA_MaskedPaintNode* canvas) {
+        // The painting is the outline picture's own pixels: column and row are the outline's.
         engine::RefPtr<engine::Image> painting(canvas->getRenderTexture()->readImage());
+        EXPECT_EQ(painting->getWidth(), kOutlineW);
+        EXPECT_EQ(painting->getHeight(), kOutlineH);
         Coverage c;
-        for (int y = 0; y < painting->getHeight(); ++y) {
-            for (int x = 0; x < painting->getWidth(); ++x) {
-                if (painting->getPixel(x, y).a == 0) continue;
-                const int col = x - static_cast<int>(kPicture.x);
-                const int row = y - (stage().height() - static_cast<int>(kPicture.y) - kOutlineH);
+        for (int row = 0; row < painting->getHeight(); ++row) {
+            for (int col = 0; col < painting->getWidth(); ++col) {
+                if (painting->getPixel(col, row).a == 0) continue;
                 const bool inner = col >= kFrameLeft + kLine && col < kFrameRight - kLine &&
                                    row >= kFrameTop + kLine && row < kFrameBottom - kLine;
                 ++(inner ? c.inside : c.outside);
@@ -182,7 +198,7 @@ TEST_F(MaskedPaintNodeTest, MagicStrokeFromOutsideThePicturePaintsTheBoardButNev
     const Coverage c = coverage(canvas);
     EXPECT_GT(c.outside, 500);
     EXPECT_EQ(c.inside, 0);
-    EXPECT_TRUE(isBlue(paintAt(canvas, kOutsidePicture)));
+    EXPECT_TRUE(isBlue(paintAt(canvas, kBeyondRight)));
     EXPECT_TRUE(canvas->isStencilInverted());  // the board's mask lets paint through around it
 }
 
@@ -202,8 +218,9 @@ TEST_F(MaskedPaintNodeTest, MagicStrokeFromALineKeepsThePreviousRegion) {
 
 TEST_F(MaskedPaintNodeTest, SwitchingModesKeepsThePainting) {
     KORVA_MaskedPaintNode* canvas = show(paintFree);
-    stroke(kOutsidePicture, kOutsidePicture + Vec2(60.0f, 0.0f));
+    stroke(kBoardLow, kBoardLowRight);
     const std::vector<uint8_t> before = pixelsOf(canvas);
+    ASSERT_FALSE(isEmpty(before));
     canvas->setPaintModality(paintMaskedRegion);
     stage().step(2);
     canvas->setPaintModality(paintFree);
@@ -235,7 +252,7 @@ TEST_F(MaskedPaintNodeTest, WithoutAnOutlineOnlyFreePaintingWorks) {
 
 TEST_F(MaskedPaintNodeTest, EraserRestoresTheEmptyCanvas) {
     KORVA_MaskedPaintNode* canvas = show(paintFree);
-    const Vec2 from(120.0f, 40.0f), to(360.0f, 60.0f);
+    const Vec2 from = kBoardLow, to = kBoardLowRight + Vec2(0.0f, 10.0f);
     stroke(from, to);
     ASSERT_FALSE(isEmpty(pixelsOf(canvas)));
     canvas->setBrushRubber(true);
@@ -262,7 +279,9 @@ TEST_F(MaskedPaintNodeTest, EachBrushErasesCleanlyWhereItPasses) {
         KORVA_MaskedPaintNode* canvas = show(paintFree);
         canvas->setBrushPredefinedType(brush);
         canvas->setBrushDimension(30.0f);
-        const Vec2 from(120.0f, 50.0f), to(360.0f, 50.0f);
+        // Along the board below the square, in picture row 130 (25 pixels up from its foot).
+        constexpr int kUp = 25;
+        const Vec2 from = screenOf(5, kOutlineH - 1 - kUp), to = screenOf(195, kOutlineH - 1 - kUp);
         stroke(from, to);
         stroke(to, from);
         canvas->setBrushRubber(true);
@@ -271,8 +290,9 @@ TEST_F(MaskedPaintNodeTest, EachBrushErasesCleanlyWhereItPasses) {
         int left = 0;
         // The middle half of the eraser's band, well away from the stroke's ends.
         const int band = static_cast<int>(canvas->getBrushNode()->getStampPixels() / 4.0f);
-        for (int y = 50 - band; y <= 50 + band; ++y) {
-            for (int x = 150; x < 330; ++x) {
+        ASSERT_LT(band, kUp);
+        for (int y = kUp - band; y <= kUp + band; ++y) {
+            for (int x = 40; x < 160; ++x) {
                 if (painting->getPixel(x, painting->getHeight() - 1 - y).a != 0) ++left;
             }
         }
@@ -288,7 +308,7 @@ TEST_F(MaskedPaintNodeTest, UndoTakesStrokesBackOneByOneAndRedoBringsThemBack) {
     stroke(kInside, kBeyondRight);
     states.push_back(pixelsOf(canvas));
     canvas->setBrushColor(kGreen);
-    stroke(kOutsidePicture, kOutsidePicture + Vec2(150.0f, 20.0f));
+    stroke(kBoardLow, kBoardLowRight);
     states.push_back(pixelsOf(canvas));
     canvas->setPaintModality(paintFree);
     stroke(kBeyondRight, kInside + Vec2(0.0f, 30.0f));
@@ -312,7 +332,7 @@ TEST_F(MaskedPaintNodeTest, UndoTakesStrokesBackOneByOneAndRedoBringsThemBack) {
 
     // A new stroke after an undo: what was undone cannot come back.
     canvas->undoPaint();
-    stroke(kOutsidePicture, kOutsidePicture + Vec2(0.0f, 30.0f));
+    stroke(kBoardLow, kBoardLow + Vec2(0.0f, 20.0f));
     EXPECT_FALSE(canvas->canRedoPaint());
     EXPECT_FALSE(canvas->redoPaint());
 }
@@ -332,18 +352,18 @@ TEST_F(MaskedPaintNodeTest, UndoOfEraseAllBringsThePaintingBack) {
 
 TEST_F(MaskedPaintNodeTest, TwoFingersTogetherMakeOneStepEndedByTheLastLifted) {
     KORVA_MaskedPaintNode* canvas = show(paintFree);
-    stage().touch(0, Vec2(100.0f, 40.0f), TouchPhase::Began);
-    stage().touch(1, Vec2(100.0f, 200.0f), TouchPhase::Began);
+    stage().touch(0, Vec2(50.0f, 100.0f), TouchPhase::Began);
+    stage().touch(1, Vec2(50.0f, 220.0f), TouchPhase::Began);
     stage().step();
     for (int i = 1; i <= 10; ++i) {
-        stage().touch(0, Vec2(100.0f + 20.0f * i, 40.0f), TouchPhase::Moved);
-        stage().touch(1, Vec2(100.0f + 20.0f * i, 200.0f), TouchPhase::Moved);
+        stage().touch(0, Vec2(50.0f + 18.0f * i, 100.0f), TouchPhase::Moved);
+        stage().touch(1, Vec2(50.0f + 18.0f * i, 220.0f), TouchPhase::Moved);
         stage().step();
     }
-    stage().touch(0, Vec2(300.0f, 40.0f), TouchPhase::Ended);
+    stage().touch(0, Vec2(230.0f, 100.0f), TouchPhase::Ended);
     stage().step();
     EXPECT_FALSE(canvas->undoPaint()) << "a finger is still down";
-    stage().touch(1, Vec2(300.0f, 200.0f), TouchPhase::Ended);
+    stage().touch(1, Vec2(230.0f, 220.0f), TouchPhase::Ended);
     stage().step();
     ASSERT_TRUE(canvas->undoPaint());
     EXPECT_TRUE(isEmpty(pixelsOf(canvas)));
@@ -352,7 +372,7 @@ TEST_F(MaskedPaintNodeTest, TwoFingersTogetherMakeOneStepEndedByTheLastLifted) {
 
 TEST_F(MaskedPaintNodeTest, AHundredWideStrokesStayWithinTheBudgetAndTheOldestGoFirst) {
     constexpr size_t kBudget = 512 * 1024;  // a window this small needs a small budget to reach it
-    KORVA_MaskedPaintNode* canvas = show(paintFree);
+    KORVA_MaskedPaintNode* canvas = showWithoutOutline();
     canvas->setHistoryBudget(kBudget);
     canvas->setBrushPredefinedType(brushType2);  // grainy, turned stamps: the least compressible paint
     canvas->setBrushDimension(60.0f);
@@ -377,7 +397,7 @@ TEST_F(MaskedPaintNodeTest, AHundredWideStrokesStayWithinTheBudgetAndTheOldestGo
 // ---- drawing cost
 
 TEST_F(MaskedPaintNodeTest, AThousandStampStrokeIsOneDrawCall) {
-    KORVA_MaskedPaintNode* canvas = show(paintFree);
+    KORVA_MaskedPaintNode* canvas = showWithoutOutline();
     KORVA_PaintNode* brush = canvas->getBrushNode();
     engine::Renderer& renderer = engine::Stage::sharedInstance().getRenderer();
     stage().step();
@@ -389,7 +409,7 @@ TEST_F(MaskedPaintNodeTest, AThousandStampStrokeIsOneDrawCall) {
     stage().step();
     EXPECT_EQ(brush->getDrawCallCount(), brushCallsBefore + 1);
     EXPECT_EQ(renderer.getDrawCallsLastFrame(), idleFrameCalls);  // no per-stamp batch elsewhere
-    EXPECT_TRUE(isBlue(paintAt(canvas, brush->convertToWorldSpace(Vec2(400.0f, 10.0f)))));
+    EXPECT_TRUE(isBlue(paintAt(canvas, canvas->screenOfPicture(Vec2(400.0f, 10.0f)))));
 }
 
 // ---- background and foreground
@@ -399,7 +419,7 @@ TEST_F(MaskedPaintNodeTest, PaintingSurvivesABackgroundCycleByteForByte) {
     stroke(kInside, kBeyondRight);
     canvas->setBrushColor(kGreen);
     canvas->setBrushPredefinedType(brushType2);  // soft, turned stamps: partial alpha everywhere
-    stroke(kOutsidePicture, kOutsidePicture + Vec2(120.0f, 40.0f));
+    stroke(kBoardLow, kBoardLowRight + Vec2(0.0f, 10.0f));
     const std::vector<uint8_t> before = pixelsOf(canvas);
     ASSERT_FALSE(isEmpty(before));
 
@@ -474,7 +494,7 @@ TEST_F(MaskedPaintNodeTest, WithoutAWritableFolderTheSaveTouchesNothingWhereTheG
 
 TEST_F(MaskedPaintNodeTest, AFailedSaveKeepsThePaintingAndDropsAnOlderFile) {
     KORVA_MaskedPaintNode* canvas = show(paintFree);
-    stroke(kOutsidePicture, kOutsidePicture + Vec2(50.0f, 0.0f));
+    stroke(kBoardLow, kBoardLow + Vec2(50.0f, 0.0f));
     ASSERT_TRUE(canvas->saveRenderTexture());  // an older painting now waits in the file
     stroke(kInside, kBeyondRight);
     const std::vector<uint8_t> painting = pixelsOf(canvas);
@@ -533,4 +553,42 @@ TEST_F(MaskedPaintNodeTest, ALargeOutlineIsPreparedBesideTheFramesAndItsMaskStil
     EXPECT_EQ(paintAt(canvas, screen(785, 320)).a, 0);
     EXPECT_EQ(paintAt(canvas, screen(752, 320)).a, 0) << "the line itself stays clear";
     EXPECT_EQ(canvas->getRegionFill()->getAreaCount(), 2);
+}
+
+// ---- the picture's own pixels
+
+TEST_F(MaskedPaintNodeTest, ThePaintingIsThePicturesPixelsWhereverAndHoweverLargeItShows) {
+    KORVA_MaskedPaintNode* canvas = show(paintMaskedRegion);
+    stroke(kInside, kBeyondRight);
+    const std::vector<uint8_t> painted = pixelsOf(canvas);
+    EXPECT_EQ(canvas->getRenderTexture()->getPixelsWide(), kOutlineW);
+    EXPECT_EQ(canvas->getRenderTexture()->getPixelsHigh(), kOutlineH);
+
+    // Shown larger and elsewhere, as on another window: the painting itself does not change, and
+    // on screen it covers the square exactly where the outline now shows it.
+    constexpr float kScale = 1.5f;
+    const Vec2 corner(70.0f, 40.0f);
+    canvas->setImageScale(kScale);
+    canvas->setImagePosition(corner);
+    stage().step();
+    EXPECT_EQ(pixelsOf(canvas), painted);
+    const auto onScreen = [&](int x, int row) {
+        return stage().pixelAt(static_cast<int>(corner.x + (x + 0.5f) * kScale),
+                               static_cast<int>(corner.y + (kOutlineH - row - 0.5f) * kScale));
+    };
+    EXPECT_TRUE(isBlue(onScreen(100, 75))) << "the square's middle";
+    EXPECT_EQ(onScreen(185, 75), Color4B(0, 0, 0, 255))
+        << "the sky beyond its line is bare (the stage's black)";
+    EXPECT_EQ(onScreen(kFrameRight - 2, 75), kInk) << "the line over the paint";
+
+    // A finger now lands in the picture where it touches the screen.
+    canvas->clearPaint();
+    const auto screenAt = [&](int x, int row) {
+        return Vec2(corner.x + (x + 0.5f) * kScale, corner.y + (kOutlineH - row - 0.5f) * kScale);
+    };
+    stroke(screenAt(100, 75), screenAt(190, 75));
+    const Coverage c = coverage(canvas);
+    EXPECT_GT(c.inside, 500);
+    EXPECT_EQ(c.outside, 0);
+    EXPECT_TRUE(isBlue(stage().pixelAt(canvas->getRenderTexture(), 120, kOutlineH - 1 - 75)));
 }
