@@ -154,8 +154,10 @@ protected:
             SCOPED_TRACE(file);
             engine::RefPtr<engine::Image> image(engine::Image::createWithImageFile(file));
             ASSERT_TRUE(image);
-            EXPECT_EQ(image->getWidth(), 1024);
-            EXPECT_EQ(image->getHeight(), 768);
+            // The picture the gallery would get has the picture's own size, not the window's.
+            const bool picture = file.find("gallery-picture") != std::string::npos;
+            EXPECT_EQ(image->getWidth(), picture ? 1536 : 1024);
+            EXPECT_EQ(image->getHeight(), picture ? 1152 : 768);
             EXPECT_GE(coloursIn(*image), kFewestColours);
             if (previous) {
                 EXPECT_GT(changedShare(*previous, *image), kSceneChange) << "same picture as the one before";
@@ -268,8 +270,8 @@ TEST_F(ExecutableTest, PuzzleDemoScreenshotsShowEachStepOfTheJigsaw) {
 TEST_F(ExecutableTest, PaintDemoScreenshotsShowEachStepOfTheColouringAndTheEndKeepsThePainting) {
     playAndCheck("paint", 3);
     if (HasFatalFailure() || IsSkipped()) return;
-    // The demo ends on the colouring page: ending the game keeps the painting as going away does.
-    EXPECT_TRUE(fs::exists(m_folder.file("data/DrawingTexture.png")));
+    // The demo ends on the colouring page: ending the game keeps the picture's painting.
+    EXPECT_TRUE(fs::exists(m_folder.file("data/Painting_2.png")));
 }
 
 TEST_F(ExecutableTest, RecordingSavesEveryNthFrameBesideTheScreenshots) {
