@@ -9,7 +9,7 @@
 #include "KORVA/platform/KORVA_SettingsKeys.h"
 #include "KORVA/platform/KORVA_UserDefault.h"
 #include "KORVA/remote/KORVA_AdvManager.h"
-#include "engine/audio/AudioEngine.h"
+#include "KORVA/sound/KORVA_AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/event/NotificationCenter.h"
@@ -35,12 +35,12 @@ void flush() {
 }  // namespace
 
 AppDelegate::~AppDelegate() {
-    engine::AudioEngine::sharedInstance().end();
+    KORVA_AudioEngine::sharedInstance()->end();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Stage& stage = engine::Stage::sharedInstance();
-    // The desktop host makes the surface (titled "cpp-test-3.15") before launching us.
+    // Every host makes the drawing surface before it launches the game.
     if (!stage.hasSurface()) ENGINE_LOG_WARN(kTag, "launching without a drawing surface");
     stage.setAnimationInterval(kFrameInterval);
     // Portrait and square windows show the landscape pages in a band, with the scenery around it.
@@ -113,7 +113,7 @@ void AppDelegate::runFirstScene() {
 
 void AppDelegate::applicationDidEnterBackground() {
     engine::Stage::sharedInstance().pause();
-    engine::AudioEngine::sharedInstance().pauseAll();
+    KORVA_AudioEngine::sharedInstance()->pauseAll();
     engine::NotificationCenter::sharedInstance().postNotification(notification_names::kEnterBackground);
 }
 
@@ -121,7 +121,7 @@ void AppDelegate::applicationWillEnterForeground() {
     const int32_t now = engine::Clock::minuteClock();
     if (KORVA_AdvManager::isRemoteConfigDue(now)) loadRemoteContent();
     engine::Stage::sharedInstance().resume();
-    engine::AudioEngine::sharedInstance().resumeAll();
+    KORVA_AudioEngine::sharedInstance()->resumeAll();
     // Each return starts a new session for the pop-up counter.
     keys::writeSetting(keys::kActionsGameLeftSession, keys::kActionsGameLeftSession.defaultValue);
     flush();

@@ -40,7 +40,6 @@ namespace {
 constexpr const char* kTag = "paint";
 constexpr const char* kScreenName = "Paint Page";
 constexpr const char* kBackground = "bg_paint.jpg";
-constexpr const char* kBackImage = "btn_back.png";
 constexpr const char* kBarWithMagic = "barra_dx2.png";
 constexpr const char* kBarWithoutMagic = "barra_dx1.png";
 constexpr const char* kMagicImage = "magic-icon-pressed.png";
@@ -54,12 +53,8 @@ constexpr const char* kPensMoreImage = "pens_more.png";  ///< a chevron pointing
 constexpr const char* kPenSound = "tap2_fase1.mp3";
 constexpr const char* kMagicSound = "sole.mp3";
 constexpr const char* kBoxImage = "popupmessage.png";
-constexpr const char* kBoxYesImage = "btnok.png";
-constexpr const char* kBoxNoImage = "btncancel.png";
 
 constexpr float kFallbackPaintScale = 1.0f;  ///< for a picture whose layout file gives none
-constexpr float kBackButtonHeight = 0.166f;  ///< of the screen height
-constexpr float kBackButtonMargin = 0.55f;   ///< of its own size, from the corner
 constexpr float kToolBarHeight = 0.1f;       ///< of the screen height
 constexpr int kSlotsWithMagic = 6;           ///< brushes, magic, erase all, undo, redo, save
 constexpr int kSlotsWithoutMagic = 5;
@@ -326,14 +321,8 @@ void PaintPageLayer::keepPaintingSoon(float dt) {
 }
 
 void PaintPageLayer::buildBackButton() {
-    m_backButton = KORVA_Button::create(kBackImage);
+    m_backButton = createBackButton(KORVA_Selector(this, &PaintPageLayer::buttonIndietroCallback));
     if (m_backButton == nullptr) return;
-    m_backButton->setScale(kBackButtonHeight * screenSize.height / m_backButton->getContentSize().height);
-    m_backButton->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    const engine::Size size = scaledSize(m_backButton);
-    m_backButton->setPosition(kBackButtonMargin * size.width,
-                              screenSize.height - kBackButtonMargin * size.height);
-    m_backButton->setSelectorRelease(this, &PaintPageLayer::buttonIndietroCallback);
     addChild(m_backButton, kBackButtonZOrder);
 }
 
@@ -658,9 +647,9 @@ void PaintPageLayer::buttonMagicCallback(engine::Ref* /*sender*/) {
 
 void PaintPageLayer::showConfirmation(const char* textKey, void (PaintPageLayer::*onYes)(engine::Ref*)) {
     const float width = screenSize.width > screenSize.height ? kBoxWidthLandscape : kBoxWidthPortrait;
-    KORVA_MessageBox* box =
-        KORVA_MessageBox::create(KORVA_LocalizedString(textKey, ""), kBoxImage, width, kBoxYesImage,
-                                 kBoxNoImage, kBoxTextPercent, kBoxTextPercent);
+    KORVA_MessageBox* box = KORVA_MessageBox::create(
+        KORVA_LocalizedString(textKey, ""), kBoxImage, width, KORVA_MessageBox::kOkImage,
+        KORVA_MessageBox::kCancelImage, kBoxTextPercent, kBoxTextPercent);
     if (box == nullptr) {
         ENGINE_LOG_WARN(kTag, "confirmation \"%s\" not shown", textKey);
         return;

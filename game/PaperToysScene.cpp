@@ -14,14 +14,11 @@ namespace {
 constexpr const char* kTag = "papertoys";
 constexpr const char* kBackground = "bg_papertoys.jpg";
 constexpr const char* kTitle = "title_papertoys.png";
-constexpr const char* kBackImage = "btn_back.png";
 constexpr int kBackgroundZOrder = 0;
 constexpr int kTitleZOrder = 0;
 constexpr int kToyZOrder = 1;
 constexpr int kBackZOrder = 2;
-constexpr float kTitleTop = 0.98f;           ///< of the window height
-constexpr float kBackButtonHeight = 0.166f;  ///< of the window height
-constexpr float kBackButtonMargin = 0.55f;   ///< of its own size, from the corner
+constexpr float kTitleTop = 0.98f;  ///< of the window height
 // Window shapes (longer / shorter side) where the next divisor begins, and the divisors
 constexpr float kShapeBands[] = {1.45f, 1.69f, 1.92f};
 constexpr float kHeightDivisors[] = {5.6f, 5.0f, 4.8f, 4.4f};
@@ -62,15 +59,8 @@ bool PaperToysScene::init() {
         title->setPosition(screenSize.width * 0.5f, screenSize.height * kTitleTop);
         addChild(title, kTitleZOrder);
     }
-    m_backButton = KORVA_Button::create(kBackImage);
-    if (m_backButton != nullptr) {
-        m_backButton->setScale(screenSize.height / m_backButton->getContentSize().height * kBackButtonHeight);
-        const engine::Size size = m_backButton->getBoundingBox().size;
-        m_backButton->setPosition(kBackButtonMargin * size.width,
-                                  screenSize.height - kBackButtonMargin * size.height);
-        m_backButton->setSelectorRelease(this, &PaperToysScene::buttonIndietroCallback);
-        addChild(m_backButton, kBackZOrder);
-    }
+    m_backButton = createBackButton(KORVA_Selector(this, &PaperToysScene::buttonIndietroCallback));
+    if (m_backButton != nullptr) addChild(m_backButton, kBackZOrder);
     loadButtonPositions();
     stesuraBottoni(false);
     KORVA_Bridge::sharedBridge()->trackScreen("PaperToys Page");

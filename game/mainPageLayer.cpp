@@ -45,8 +45,6 @@ constexpr int kExitBoxZOrder = 103;
 constexpr float kOfflineNoticeSeconds = 4.0f;  ///< the no-connection notice closes by itself
 // The quit confirmation: its picture, buttons and width in percent of the window width
 constexpr const char* kExitBoxImage = "popupmessage.png";
-constexpr const char* kExitYesImage = "btnok.png";
-constexpr const char* kExitNoImage = "btncancel.png";
 constexpr float kExitBoxWidthPortrait = 60.0f;
 constexpr float kExitBoxWidthLandscape = 40.0f;
 // Heights as fractions of the window height
@@ -347,9 +345,10 @@ void mainPageLayer::onKeyReleased(engine::KeyCode code) {
     if (code != engine::KeyCode::Back) return;
     if (exitBox && exitBox->getParent() == this) return;
     const bool landscape = screenSize.width > screenSize.height;
-    KORVA_MessageBox* box = KORVA_MessageBox::create(
-        KORVA_LocalizedString("exit", "Really sure to quit?"), kExitBoxImage,
-        landscape ? kExitBoxWidthLandscape : kExitBoxWidthPortrait, kExitYesImage, kExitNoImage);
+    KORVA_MessageBox* box =
+        KORVA_MessageBox::create(KORVA_LocalizedString("exit", "Really sure to quit?"), kExitBoxImage,
+                                 landscape ? kExitBoxWidthLandscape : kExitBoxWidthPortrait,
+                                 KORVA_MessageBox::kOkImage, KORVA_MessageBox::kCancelImage);
     if (box == nullptr) {
         ENGINE_LOG_WARN(kTag, "quit confirmation could not be built: the back key is ignored");
         return;

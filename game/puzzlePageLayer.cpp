@@ -30,7 +30,6 @@
 namespace {
 constexpr const char* kTag = "puzzle";
 constexpr const char* kBackground = "bg_puzzle.jpg";
-constexpr const char* kBackImage = "btn_back.png";
 constexpr const char* kPaintImage = "btn_paint.png";
 constexpr const char* kDropSound = "piecetap.mp3";
 constexpr const char* kSnapSound = "servicebell.mp3";
@@ -39,9 +38,7 @@ constexpr const char* kApplauseSound = "applausi.mp3";
 constexpr const char* kHintKey = "showHint";
 constexpr float kFallbackPuzzleScale = 1.0f;  ///< for a picture whose layout file gives none
 constexpr float kOpeningEaseRate = 5.0f;
-constexpr float kDimSeconds = 0.2f;          ///< other loose pieces fade while one is dragged
-constexpr float kBackButtonHeight = 0.166f;  ///< of the screen height
-constexpr float kBackButtonMargin = 0.55f;   ///< of its own size, from the corner
+constexpr float kDimSeconds = 0.2f;  ///< other loose pieces fade while one is dragged
 constexpr float kPaintButtonHeight = 0.2f;
 constexpr float kPictureSoundDelay = 1.0f;  ///< after completion
 /// The base image is the whole picture in full colour; shaded, it guides the child to the empty
@@ -179,15 +176,8 @@ bool puzzlePageLayer::buildBaseImage() {
 }
 
 void puzzlePageLayer::buildButtons() {
-    m_backButton = KORVA_Button::create(kBackImage);
+    m_backButton = createBackButton(KORVA_Selector(this, &puzzlePageLayer::buttonIndietroCallback));
     paintButton = KORVA_Button::create(kPaintImage);
-    if (m_backButton != nullptr) {
-        m_backButton->setScale(screenSize.height / m_backButton->getContentSize().height * kBackButtonHeight);
-        const engine::Size size = scaledSize(m_backButton);
-        m_backButton->setPosition(kBackButtonMargin * size.width,
-                                  screenSize.height - kBackButtonMargin * size.height);
-        m_backButton->setSelectorRelease(this, &puzzlePageLayer::buttonIndietroCallback);
-    }
     if (paintButton != nullptr) {
         paintButton->setScale(screenSize.height / paintButton->getContentSize().height * kPaintButtonHeight);
         const engine::Size size = scaledSize(paintButton);

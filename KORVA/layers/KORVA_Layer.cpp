@@ -14,7 +14,6 @@ constexpr const char* kTag = "layer";
 /// Ahead of every listener registered in drawing order.
 constexpr int kFixedTouchPriority = -1;
 constexpr const char* kMessageBoxImage = "popupmessage.png";
-constexpr const char* kMessageBoxOk = "btnok.png";
 /// Percent of the window width: a narrower box on a wide screen keeps the text lines short.
 constexpr float kMessageBoxWidthPortrait = 60.0f;
 constexpr float kMessageBoxWidthLandscape = 40.0f;
@@ -120,9 +119,9 @@ void KORVA_Layer::showMessageBox(const char* text, float autoCloseSeconds, const
         screenSize.height >= screenSize.width ? kMessageBoxWidthPortrait : kMessageBoxWidthLandscape;
     const std::string message = text != nullptr ? text : "";
     const bool closesItself = autoCloseSeconds >= 1.0f;
-    KORVA_MessageBox* box =
-        closesItself ? KORVA_MessageBox::create(message, kMessageBoxImage, widthPercent)
-                     : KORVA_MessageBox::create(message, kMessageBoxImage, widthPercent, kMessageBoxOk, "");
+    KORVA_MessageBox* box = closesItself ? KORVA_MessageBox::create(message, kMessageBoxImage, widthPercent)
+                                         : KORVA_MessageBox::create(message, kMessageBoxImage, widthPercent,
+                                                                    KORVA_MessageBox::kOkImage, "");
     if (box == nullptr) {
         ENGINE_LOG_WARN(kTag, "message box not shown: %s", message.c_str());
         return;

@@ -22,7 +22,8 @@ class KORVA_MessageBox : public KORVA_Layer {
 public:
     static constexpr int kTag = 8416;
     static constexpr const char* kSoundMove = "boing.mp3";
-    static constexpr const char* kOkImage = "btnok.png";
+    static constexpr const char* kOkImage = "btnok.png";          ///< the yes or OK button
+    static constexpr const char* kCancelImage = "btncancel.png";  ///< the no button
     static constexpr float kNoButtonOfWidth = 0.28f;
     static constexpr float kYesButtonOfWidth = 0.72f;
 

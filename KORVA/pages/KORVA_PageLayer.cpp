@@ -19,6 +19,7 @@
 #include "KORVA/remote/KORVA_Network.h"
 #include "KORVA/sound/KORVA_AudioEngine.h"
 #include "KORVA/text/KORVA_LocalizedString.h"
+#include "KORVA/ui/KORVA_Button.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/MoveTo.h"
@@ -96,6 +97,17 @@ engine::TimedAction* curtainMove(const engine::Vec2& to) {
 
 void KORVA_PageLayer::setSceneBuilder(SceneBuilder builder) {
     sceneBuilder() = std::move(builder);
+}
+
+KORVA_Button* KORVA_PageLayer::createBackButton(const KORVA_Selector& onRelease) const {
+    KORVA_Button* button = KORVA_Button::create(kBackButtonImage);
+    if (button == nullptr) return nullptr;
+    button->setScale(kBackButtonHeight * screenSize.height / button->getContentSize().height);
+    button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    const engine::Size size = button->getBoundingBox().size;
+    button->setPosition(kBackButtonMargin * size.width, screenSize.height - kBackButtonMargin * size.height);
+    button->setSelectorRelease(onRelease);
+    return button;
 }
 
 engine::Scene* KORVA_PageLayer::buildScene(int sceneType, bool animateOnEnter) {

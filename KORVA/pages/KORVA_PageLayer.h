@@ -17,12 +17,14 @@
 
 #include "KORVA/layers/KORVA_Layer.h"
 #include "KORVA/popups/KORVA_PopupHost.h"
+#include "KORVA/ui/KORVA_Selector.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
 class Scene;
 }
+class KORVA_Button;
 
 /// How KORVA_PageLayer::runScene moves on. 4, 5 and every value above 9 behave as TransitionFlip.
 enum TransitionTypes : int {
@@ -43,6 +45,9 @@ public:
     static constexpr int kInfoLayerTag = 8314;
     static constexpr float kCurtainPrepareSeconds = 0.01f;  ///< the still step before the curtains close
     static constexpr float kCurtainMoveSeconds = 1.0f;      ///< closing or opening
+    static constexpr const char* kBackButtonImage = "btn_back.png";
+    static constexpr float kBackButtonHeight = 0.166f;  ///< of the screen height
+    static constexpr float kBackButtonMargin = 0.55f;   ///< of its own size, from the corner to its centre
     /// The page kind the back key returns to when a page names no other: the game numbers its main
     /// menu 0.
     static constexpr int kHomePage = 0;
@@ -101,6 +106,9 @@ public:
 
 protected:
     KORVA_PageLayer() = default;
+    /// The page's back button in the top-left corner, calling `onRelease` when let go; the page adds it
+    /// where it likes. nullptr when its image is missing (logged).
+    KORVA_Button* createBackButton(const KORVA_Selector& onRelease) const;
     ~KORVA_PageLayer() override;
     bool init() override;
 

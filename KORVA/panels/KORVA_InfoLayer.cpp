@@ -594,8 +594,9 @@ void KORVA_InfoLayer::switchEffettiSonoriChanged(engine::Ref* /*sender*/) {
 
 void KORVA_InfoLayer::buttonResetClick(engine::Ref* /*sender*/) {
     const float width = screenSize.width > screenSize.height ? 40.0f : 60.0f;
-    KORVA_MessageBox* box = KORVA_MessageBox::create(text("are_you_sure"), "popupmessage.png", width,
-                                                     "btnok.png", "btncancel.png", 50.0f, 50.0f);
+    KORVA_MessageBox* box =
+        KORVA_MessageBox::create(text("are_you_sure"), "popupmessage.png", width, KORVA_MessageBox::kOkImage,
+                                 KORVA_MessageBox::kCancelImage, 50.0f, 50.0f);
     if (box == nullptr) return;
     box->setYesButtonPressedSelector(this, &KORVA_InfoLayer::messageBox_ResetMap_result);
     box->setTag(KORVA_MessageBox::kTag);

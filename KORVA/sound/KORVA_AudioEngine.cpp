@@ -46,6 +46,18 @@ void KORVA_AudioEngine::muteEffects(bool muted) {
     setEffectsVolume(m_effectsVolume);
 }
 
+void KORVA_AudioEngine::pauseAll() {
+    audio().pauseAll();
+}
+
+void KORVA_AudioEngine::resumeAll() {
+    audio().resumeAll();
+}
+
+void KORVA_AudioEngine::end() {
+    audio().end();
+}
+
 int KORVA_AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     audio().stop(m_musicId);
     // Started at its level: the mixer may play a first block before a later volume change lands.

@@ -46,7 +46,11 @@ public:
     /// player's switches: for measuring one part of the mix on its own.
     void muteMusic(bool muted);
     void muteEffects(bool muted);
-    float heardMusicVolume(float volume) const;    ///< what the engine is given for a music volume
+    float heardMusicVolume(float volume) const;  ///< what the engine is given for a music volume
+    // The whole game leaving and coming back
+    void pauseAll();   ///< the music and every effect hold where they are (the app goes to the background)
+    void resumeAll();  ///< they go on from there
+    void end();        ///< every sound stops and the audio device closes (the app ends)
     float heardEffectsVolume(float volume) const;  ///< the same for an effects volume
     float heardTuneVolume(float volume) const;     ///< the same for a tune at an effects volume
 

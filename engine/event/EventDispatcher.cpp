@@ -11,7 +11,6 @@
 #include "engine/event/Touch.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/stage/Stage.h"
 
 namespace engine {
 namespace {
@@ -64,6 +63,7 @@ bool EventDispatcher::registerListener(EventListener* listener, Node* node, int 
     listener->m_fixedPriority = priority;
     listener->m_arrival = ++m_arrivals;
     m_listeners.emplace_back(listener);
+    forgetOrder();
     return true;
 }
 
@@ -86,10 +86,12 @@ bool EventDispatcher::addListenerWithFixedPriority(EventListener* listener, int 
 bool EventDispatcher::setFixedPriority(EventListener* listener, int priority) {
     if (!listener || !listener->m_registered || listener->m_node || priority == 0) return false;
     listener->m_fixedPriority = priority;
+    forgetOrder();
     return true;
 }
 
 void EventDispatcher::forgetListener(EventListener* listener) {
+    forgetOrder();
     listener->m_registered = false;
     listener->m_node = nullptr;
     for (auto& claim : m_claims) {
@@ -156,7 +158,31 @@ void EventDispatcher::collectInDrawingOrder(Node* node,
     for (; i < children.size(); ++i) collectInDrawingOrder(children[i], bound, out);
 }
 
-EventDispatcher::ListenerList EventDispatcher::orderedListeners(bool touch) const {
+void EventDispatcher::setScene(Node* scene) {
+    if (scene == m_scene) return;
+    m_scene = scene;
+    forgetOrder();
+}
+
+void EventDispatcher::forgetOrder() {
+    for (Order& order : m_order) {
+        order.valid = false;
+        order.listeners.clear();  // a removed listener is not kept alive by a stale order
+    }
+}
+
+const EventDispatcher::ListenerList& EventDispatcher::orderedListeners(bool touch) {
+    Order& order = m_order[touch ? 1 : 0];
+    const uint64_t drawingOrder = Node::drawingOrderGeneration();
+    if (!order.valid || order.drawingOrder != drawingOrder) {
+        order.listeners = sortListeners(touch);
+        order.drawingOrder = drawingOrder;
+        order.valid = true;
+    }
+    return order.listeners;
+}
+
+EventDispatcher::ListenerList EventDispatcher::sortListeners(bool touch) const {
     std::vector<EventListener*> fixed;
     std::multimap<const Node*, EventListener*> bound;  // multimap keeps insertion order among equal keys
     for (const auto& listener : m_listeners) {
@@ -171,8 +197,7 @@ EventDispatcher::ListenerList EventDispatcher::orderedListeners(bool touch) cons
         return a->m_fixedPriority < b->m_fixedPriority;
     });
     std::vector<EventListener*> drawn;
-    Node* scene = Stage::sharedInstance().getRunningScene();
-    if (scene && !bound.empty()) collectInDrawingOrder(scene, bound, drawn);
+    if (m_scene && !bound.empty()) collectInDrawingOrder(m_scene, bound, drawn);
 
     ListenerList ordered;
     auto firstPositive = std::find_if(fixed.begin(), fixed.end(),
@@ -219,7 +244,7 @@ bool EventDispatcher::deliverOneByOne(TouchPhase phase, EventListener* listener,
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<RefPtr<Touch>>& touches) {
     std::vector<Touch*> remaining;
     for (const auto& touch : touches) remaining.push_back(touch.get());
-    const ListenerList listeners = orderedListeners(true);  // a snapshot: callbacks may add and remove
+    const ListenerList listeners = orderedListeners(true);  // a copy: callbacks may add and remove
     for (const auto& listener : listeners) {
         if (remaining.empty()) break;
         if (!isLive(listener.get())) continue;

@@ -1,11 +1,13 @@
 /** @file EventDispatcher.h Delivers touches and keys to listeners. Owned by the stage; main thread.
  *
  * Order of delivery: fixed priorities below 0 (lowest first), then listeners bound to nodes in
- * reverse drawing order (the node drawn on top first; worked out at each dispatch by walking the
- * running scene), then fixed priorities above 0. Listeners of equal rank go in registration order.
- * A node's listeners receive nothing while the node is outside the running scene, invisible (itself
- * or an ancestor) or paused. Adding or removing listeners from inside a callback is safe: a listener
- * added during a dispatch first hears the next one, a removed one hears nothing more.
+ * reverse drawing order (the node drawn on top first, in the scene the stage hands over with
+ * setScene), then fixed priorities above 0. The order is worked out once and kept until a listener
+ * comes or goes, the scene changes, or a node of it is added, removed, reordered, shown or hidden. Listeners
+ * of equal rank go in registration order. A node's listeners receive nothing while the node is outside the
+ * running scene, invisible (itself or an ancestor) or paused. Adding or removing listeners from inside a
+ * callback is safe: a listener added during a dispatch first hears the next one, a removed one hears nothing
+ * more.
  */
 #pragma once
 
@@ -29,9 +31,9 @@ struct TouchPoint {
     int id = 0;
     Vec2 location;
 };
-/// Keys the game reacts to; Escape on desktop and the Android back button both arrive as Back.
-/// Keys the game hears. Undo and Redo are the platform's usual chords (Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y).
-enum class KeyCode { Unknown, Back, Enter, Backspace, F3, F11, Undo, Redo };
+/// Keys the game hears. Escape on a desktop, the browser's back gesture and the Android back button all
+/// arrive as Back; Undo and Redo are the platform's usual chords (Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y).
+enum class KeyCode { Unknown, Back, Enter, Backspace, Undo, Redo };
 
 class EventDispatcher final {
 public:
@@ -53,6 +55,9 @@ public:
     void pauseEventListenersForTarget(Node* target, bool recursive);
     void resumeEventListenersForTarget(Node* target, bool recursive);
     size_t getListenerCount() const { return m_listeners.size(); }
+    /// The scene whose nodes' listeners hear events; the stage hands over each scene it runs (nullptr
+    /// for none). Borrowed: the stage keeps it alive while it runs.
+    void setScene(Node* scene);
 
     /// Host entry points: one call per phase with every finger that changed in it. Unknown ids in a
     /// later phase are ignored; a Began for an id already down cancels the old touch first.
@@ -67,8 +72,10 @@ private:
     using ListenerList = std::vector<RefPtr<EventListener>>;
     bool registerListener(EventListener* listener, Node* node, int priority);
     void forgetListener(EventListener* listener);
+    void forgetOrder();
     void forEachInSubtree(Node* target, bool recursive, void (*apply)(EventListener*, EventDispatcher&));
-    ListenerList orderedListeners(bool touch) const;
+    const ListenerList& orderedListeners(bool touch);
+    ListenerList sortListeners(bool touch) const;
     void collectInDrawingOrder(Node* node, const std::multimap<const Node*, EventListener*>& bound,
                                std::vector<EventListener*>& out) const;
     void beginTouches(const std::vector<TouchPoint>& points, std::vector<RefPtr<Touch>>& heard);
@@ -77,6 +84,14 @@ private:
     bool isClaimer(const Touch* touch, const EventListener* listener) const;
 
     ListenerList m_listeners;  // registration order
+    Node* m_scene = nullptr;
+    /// The delivery order of touch ([1]) and key ([0]) listeners, and what it was worked out from.
+    struct Order {
+        ListenerList listeners;
+        bool valid = false;
+        uint64_t drawingOrder = 0;
+    };
+    Order m_order[2];
     uint64_t m_arrivals = 0;
     std::map<int, RefPtr<Touch>> m_touches;               // fingers down, by id
     std::set<int> m_unheardTouches;                       // began while the switch was off

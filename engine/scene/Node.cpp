@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 int64_t g_liveNodes = 0;
 uint64_t g_arrivalCounter = 0;
+uint64_t g_drawingOrderGeneration = 0;
 const char* const kUpdateKey = "__update";
 }  // namespace
 
@@ -41,6 +42,16 @@ Node::~Node() {
 
 int64_t Node::liveNodeCount() {
     return g_liveNodes;
+}
+
+uint64_t Node::drawingOrderGeneration() {
+    return g_drawingOrderGeneration;
+}
+
+void Node::setVisible(bool visible) {
+    if (visible == m_visible) return;
+    m_visible = visible;
+    ++g_drawingOrderGeneration;
 }
 
 // ---- transform
@@ -158,6 +169,7 @@ void Node::addChild(Node* child, int localZOrder) {
     child->m_arrivalOrder = ++g_arrivalCounter;
     m_children.push_back(child);
     m_childrenNeedSort = true;
+    ++g_drawingOrderGeneration;
     child->updateDisplayedOpacity(m_cascadeOpacity ? m_displayedOpacity : 255);
     child->updateDisplayedColor(m_cascadeColor ? m_displayedColor : Color3B::white());
     if (m_running) {
@@ -202,6 +214,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     if (cleanup) child->cleanup();
     child->m_parent = nullptr;
     m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
+    ++g_drawingOrderGeneration;
     child->release();
 }
 
@@ -232,6 +245,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->m_localZOrder = localZOrder;
     child->m_arrivalOrder = ++g_arrivalCounter;
     m_childrenNeedSort = true;
+    ++g_drawingOrderGeneration;
 }
 
 void Node::setLocalZOrder(int z) {

@@ -101,7 +101,7 @@ public:
     uint64_t getDrawOrder() const { return m_drawOrder; }
 
     // Appearance
-    virtual void setVisible(bool visible) { m_visible = visible; }
+    virtual void setVisible(bool visible);
     bool isVisible() const { return m_visible; }
     bool isVisibleInHierarchy() const;  ///< visible and every ancestor visible
     virtual void setOpacity(uint8_t opacity);
@@ -152,6 +152,9 @@ public:
     virtual void draw(Renderer& renderer, const AffineTransform& transform) {}
 
     static int64_t liveNodeCount();  ///< nodes constructed and not yet deleted
+    /// Counts every change to which nodes are drawn and in what order (a child added, removed or
+    /// reordered, a node shown or hidden), so that what follows the drawing order can tell it is stale.
+    static uint64_t drawingOrderGeneration();
 
 protected:
     Node();

@@ -29,6 +29,7 @@ void Stage::replaceScene(Scene* scene) {
         old->cleanup();
     }
     m_runningScene = scene;
+    m_eventDispatcher.setScene(scene);
     // A transition enters its incoming scene when it starts; at its end that scene only hears that
     // the transition is over.
     if (!scene->isRunning()) scene->onEnter();
@@ -54,6 +55,7 @@ void Stage::shutdownSurface() {
         m_runningScene->cleanup();
         m_runningScene->release();
         m_runningScene = nullptr;
+        m_eventDispatcher.setScene(nullptr);
     }
     AutoreleasePool::sharedInstance().drain();
     m_spriteFrameCache.removeAllSpriteFrames();

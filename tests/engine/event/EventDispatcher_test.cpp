@@ -182,6 +182,36 @@ TEST_F(EventDispatcherTest, ListenerOfAnInvisibleOrOffStageNodeReceivesNothing) 
     offStage->release();
 }
 
+TEST_F(EventDispatcherTest, TheKeptOrderFollowsEveryChangeOfTheSceneBetweenTouches) {
+    Node* hidden = addNode(m_scene, 1);
+    Node* later = Node::create();
+    later->retain();
+    m_dispatcher.addListenerWithSceneGraphPriority(recorder("hidden", false), hidden);
+    m_dispatcher.addListenerWithSceneGraphPriority(recorder("later", false), later);
+    hidden->setVisible(false);
+    tap();
+    EXPECT_EQ(began(), Log{});
+
+    m_log.clear();
+    hidden->setVisible(true);
+    m_scene->addChild(later, 2);
+    tap();
+    EXPECT_EQ(began(), (Log{"later", "hidden"}));
+
+    m_log.clear();
+    later->removeFromParentAndCleanup(false);
+    tap();
+    EXPECT_EQ(began(), Log{"hidden"});
+
+    m_log.clear();
+    Scene* next = Scene::create();
+    Stage::sharedInstance().replaceScene(next);  // the old scene's nodes are off the stage now
+    m_scene = next;
+    tap();
+    EXPECT_EQ(began(), Log{});
+    later->release();
+}
+
 TEST_F(EventDispatcherTest, GlobalSwitchOffSilencesTouchesAndKeys) {
     Node* node = addNode(m_scene, 0);
     m_dispatcher.addListenerWithSceneGraphPriority(recorder("node", true), node);
