@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "KORVA/layers/KORVA_SceneryExtension.h"
-#include "KORVA/ui/KORVA_ScreenShapes.h"
 #include "KORVA/panels/KORVA_InfoLayer.h"
 #include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/platform/KORVA_NotificationNames.h"
@@ -20,6 +19,7 @@
 #include "KORVA/sound/KORVA_AudioEngine.h"
 #include "KORVA/text/KORVA_LocalizedString.h"
 #include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_ScreenShapes.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/MoveTo.h"
