@@ -11,7 +11,7 @@
  *   to fit the window, so nothing the child did is lost and every control stays on screen; the next
  *   page is built for the new size.
  *
- * install() wraps the game's page and menu builders so every page built afterwards reads the window's
+ * install() wraps the game's page builder so every page built afterwards reads the window's
  * current size. Main thread only.
  */
 #pragma once
@@ -25,7 +25,7 @@ public:
     static constexpr float kCoverSeconds = 1.0f;
     static constexpr int kCoverZOrder = 200;
 
-    /// Takes over the page and menu builders; call once the game has launched.
+    /// Takes over the page builder; call once the game has launched.
     void install();
     /// The drawable is now `pixelWidth` × `pixelHeight` while the size may still change: scale to fit.
     static void follow(int pixelWidth, int pixelHeight);
