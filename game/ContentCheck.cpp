@@ -2,11 +2,13 @@
 #include "game/ContentCheck.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/ContentPacks.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
+#include "game/content/KORVA_ContentPacks.h"
 #include "game/mainPageLayer.h"
 
 namespace {
@@ -29,8 +31,10 @@ std::string joined(const std::vector<std::string>& parts) {
 std::vector<std::string> ContentCheck::missingFiles() {
     const engine::FileUtils& files = engine::FileUtils::sharedInstance();
     std::vector<std::string> missing;
+    const engine::ContentPacks& packs = engine::ContentPacks::sharedInstance();
     for (const char* name : {mainPageLayer::kBackgroundImage, mainPageLayer::kButtonPositionsFile}) {
-        if (!files.isFileExist(name)) missing.push_back(name);
+        // A file whose pack is still on its way (the browser's content) is coming, not missing.
+        if (packs.isReady({content_packs::packOf(name)}) && !files.isFileExist(name)) missing.push_back(name);
     }
     return missing;
 }

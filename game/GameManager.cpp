@@ -2,6 +2,7 @@
 #include "game/GameManager.h"
 
 #include "KORVA/pages/KORVA_PageLayer.h"
+#include "KORVA/pages/KORVA_Splash.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/PaintPageLayer.h"
@@ -21,6 +22,7 @@ void GameManager::installPageBuilders() {
     KORVA_PageLayer::setSceneBuilder([manager](int sceneType, bool animateOnEnter) {
         return manager->getScene(static_cast<SceneTypes>(sceneType), animateOnEnter);
     });
+    KORVA_Splash::setMenuContent(mainPageLayer::contentPacks());
 }
 
 engine::Scene* GameManager::getScene(SceneTypes type, bool animateOnEnter) {

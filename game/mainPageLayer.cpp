@@ -16,14 +16,19 @@
 #include "KORVA/sound/KORVA_AudioEngine.h"
 #include "KORVA/text/KORVA_LocalizedString.h"
 #include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_LabelTTF.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/platform/ContentPacks.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
 #include "game/GameManager.h"
 #include "game/PaintPageLayer.h"
+#include "game/PictureLoadMark.h"
 #include "game/PuzzleProgress.h"
 #include "game/PuzzleSizeChooser.h"
+#include "game/content/KORVA_ContentPacks.h"
 #include "game/content/KORVA_PictureFiles.h"
 
 namespace {
@@ -36,6 +41,8 @@ constexpr const char* kPaintingBadgeImage = "badge_palette.png";
 constexpr float kPaintingBadgeOfButton = 0.3f;  ///< the badge's height, of the picture button's
 constexpr int kPaintingBadgeTag = 4120;
 constexpr const char* kAdvScheduleKey = "updateAndReplaceAdv";
+constexpr const char* kWaitingScheduleKey = "updateWaiting";
+constexpr int kParentalGateTag = 8238;
 constexpr int kBackgroundZOrder = 0;
 constexpr int kTitleZOrder = 0;
 constexpr int kPictureZOrder = 1;
@@ -100,6 +107,25 @@ mainPageLayer* mainPageLayer::create() {
 mainPageLayer::mainPageLayer() {
     // Opening the menu is not playing: only the game pages count towards the pop-ups.
     countsAsGameAction = false;
+}
+
+std::vector<std::string> mainPageLayer::contentPacks() {
+    const engine::Size window = engine::Stage::sharedInstance().getWinSize();
+    const std::string curtain = std::string("trans_up") + curtainAspectFor(window).suffix + ".png";
+    // The title in the player's language; addLocalizedSuffix() would fall back to English while the
+    // language's own title is still on its way.
+    const std::string title = std::string("title_") + currentLanguage() + ".png";
+    std::vector<std::string> packs{content_packs::kMenu, content_packs::packOf(curtain),
+                                   content_packs::packOf(title)};
+    // Labels in these scripts are drawn with the system's faces, which a browser fetches.
+    if (KORVA_LabelTTF::isOriental(currentLanguage()) ||
+        KORVA_LabelTTF::isArabic(engine::Device::getLanguageCode()))
+        packs.push_back(content_packs::kSystemFonts);
+    return packs;
+}
+
+std::vector<std::string> mainPageLayer::picturePacks(int picture) {
+    return {content_packs::kPuzzle, content_packs::picture(picture)};
 }
 
 float mainPageLayer::layoutFactorFor(const engine::Size& window) {
@@ -246,6 +272,8 @@ void mainPageLayer::addPaintingBadge(KORVA_Button* button) {
 
 void mainPageLayer::onAllEnterTransitionFinished() {
     animationIn();
+    // The menu is showing: what the other pages need may come now, while the child looks.
+    engine::ContentPacks::sharedInstance().fetchRestInBackground();
 }
 
 void mainPageLayer::animationIn() {
@@ -290,16 +318,66 @@ void mainPageLayer::replaceAdvImage() {
 }
 
 void mainPageLayer::menuButtonRelease(engine::Ref* sender) {
-    auto* button = dynamic_cast<engine::Node*>(sender);
+    auto* button = dynamic_cast<KORVA_Button*>(sender);
     if (button == nullptr) return;
-    const int picture = button->getTag();
-    KORVA_Bridge::sharedBridge()->trackEvent("Puzzle", "Play", std::to_string(picture).c_str(), 0);
-    GameManager::sharedInstance()->setKey(picture);
-    runScene(ScenePuzzle, true, TransitionCurtain);
+    openWhenReady(button, picturePacks(button->getTag()), ScenePuzzle);
 }
 
 void mainPageLayer::btnPaperToysPressed(engine::Ref* /*sender*/) {
-    runScene(ScenePaperToys, true, TransitionCurtain);
+    openWhenReady(m_paperToysButton, {content_packs::kPaperToys}, ScenePaperToys);
+}
+
+void mainPageLayer::openWhenReady(KORVA_Button* button, const std::vector<std::string>& packs, int scene) {
+    engine::ContentPacks& content = engine::ContentPacks::sharedInstance();
+    if (button != m_waitingButton) {
+        // The child changed their mind: the earlier download goes on, unmarked.
+        PictureLoadMark::removeFrom(m_waitingButton);
+        m_waitingButton = nullptr;
+    }
+    if (content.isReady(packs)) {
+        unschedule(kWaitingScheduleKey);
+        PictureLoadMark::removeFrom(button);
+        if (scene == ScenePuzzle && button != nullptr) {
+            const int picture = button->getTag();
+            KORVA_Bridge::sharedBridge()->trackEvent("Puzzle", "Play", std::to_string(picture).c_str(), 0);
+            GameManager::sharedInstance()->setKey(picture);
+        }
+        runScene(scene, true, TransitionCurtain);
+        return;
+    }
+    // A tap on a tile that failed asks again; one still loading just goes on.
+    content.request(packs);
+    m_waitingButton = button;
+    m_waitingPacks = packs;
+    m_waitingScene = scene;
+    if (PictureLoadMark* mark = PictureLoadMark::on(button)) mark->show(content.status(packs));
+    schedule([this](float dt) { updateWaiting(dt); }, kWaitingScheduleKey, 0.0f);
+}
+
+bool mainPageLayer::panelOpen() const {
+    for (const int tag : {kInfoLayerTag, KORVA_MoreGamesPanel::kTag, kParentalGateTag}) {
+        if (getChildByTag(tag) != nullptr) return true;
+    }
+    return exitBox && exitBox->getParent() == this;
+}
+
+void mainPageLayer::updateWaiting(float /*dt*/) {
+    if (m_waitingButton == nullptr) {
+        unschedule(kWaitingScheduleKey);
+        return;
+    }
+    const engine::ContentPacks::Status status = engine::ContentPacks::sharedInstance().status(m_waitingPacks);
+    if (status.state == engine::ContentPacks::State::Ready) {
+        KORVA_Button* button = m_waitingButton;
+        m_waitingButton = nullptr;
+        // Opens only while the menu still takes touches: not behind a panel or the quit box.
+        if (engine::Stage::sharedInstance().getEventDispatcher().isEnabled() && !panelOpen())
+            openWhenReady(button, m_waitingPacks, m_waitingScene);
+        else
+            PictureLoadMark::removeFrom(button);
+        return;
+    }
+    if (PictureLoadMark* mark = PictureLoadMark::on(m_waitingButton)) mark->show(status);
 }
 
 void mainPageLayer::infoButtonPressed(engine::Ref* /*sender*/) {

@@ -12,6 +12,7 @@
  */
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "KORVA/gate/KORVA_KidsControlButton2.h"
@@ -33,6 +34,11 @@ public:
 
     static mainPageLayer* create();  ///< nullptr when its background cannot be loaded; autoreleased
 
+    /// The content packs the menu, its panels and the pages' curtains need (engine::ContentPacks).
+    static std::vector<std::string> contentPacks();
+    /// The packs a picture's puzzle and colouring pages need.
+    static std::vector<std::string> picturePacks(int picture);
+
     /// Layout factor of the picture buttons for a window shape (longer / shorter side).
     static float layoutFactorFor(const engine::Size& window);
 
@@ -44,6 +50,8 @@ public:
     void playSoundMainButton();
     void updateAndReplaceAdv(float dt);
     void menuButtonRelease(engine::Ref* sender);
+    /// The picture or page the child last asked for, while its content is on its way; nullptr when none.
+    KORVA_Button* getWaitingButton() const { return m_waitingButton; }
     void altriGiochiButtonPressed(engine::Ref* sender);
     void infoButtonPressed(engine::Ref* sender);
     void btnPaperToysPressed(engine::Ref* sender);
@@ -75,6 +83,10 @@ private:
     void buildPaperToysButton();
     void buildSizeChooser();
     void replaceAdvImage();
+    /// Opens `scene` once `packs` are here; meanwhile `button` shows their progress (or their failure).
+    void openWhenReady(KORVA_Button* button, const std::vector<std::string>& packs, int scene);
+    void updateWaiting(float dt);
+    bool panelOpen() const;  ///< a panel, the gate or the quit box is over the menu
 
     engine::Sprite* background = nullptr;  // children of the page, kept by it
     KORVA_Button* moreGamesButton = nullptr;
@@ -84,6 +96,9 @@ private:
     KORVA_KidsControlButton2* infoButton = nullptr;
     KORVA_KidsControlButton2* m_paperToysButton = nullptr;
     PuzzleSizeChooser* m_sizeChooser = nullptr;
+    KORVA_Button* m_waitingButton = nullptr;  ///< a child of the page, or nullptr
+    std::vector<std::string> m_waitingPacks;
+    int m_waitingScene = 0;
     engine::Vec2 m_infoRest, m_infoStart;
     engine::Vec2 m_moreGamesRest, m_moreGamesStart;
     engine::Vec2 m_advPosition;

@@ -16,7 +16,10 @@
 #include "engine/action/FadeTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/event/NotificationCenter.h"
+#include "engine/event/OneByOneTouchListener.h"
+#include "engine/platform/ContentPacks.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -46,8 +49,14 @@ constexpr float kNearSquareBelow = 1.45f;  ///< longer / shorter side
 constexpr float kLogoHeight = 0.4f;        ///< of the window height
 constexpr const char* kLogoTimeoutKey = "logoTimeout";
 constexpr const char* kBuildLogoKey = "buildLogo";
+constexpr const char* kContentWaitKey = "menuContent";
 /// Android below API 23 cannot run the fade smoothly; every other platform fades.
 constexpr bool kFadeToMenu = true;
+
+std::vector<std::string>& menuContent() {
+    static std::vector<std::string> packs;
+    return packs;
+}
 
 /// Stretches `sprite` over the whole window, whatever its own proportions.
 void stretchOver(engine::Sprite* sprite, const engine::Size& window) {
@@ -57,6 +66,10 @@ void stretchOver(engine::Sprite* sprite, const engine::Size& window) {
     sprite->setPosition(window.width * 0.5f, window.height * 0.5f);
 }
 }  // namespace
+
+void KORVA_Splash::setMenuContent(std::vector<std::string> packs) {
+    menuContent() = std::move(packs);
+}
 
 engine::Scene* KORVA_Splash::scene() {
     KORVA_Splash* layer = create();
@@ -96,6 +109,10 @@ bool KORVA_Splash::init() {
     engine::NotificationCenter::sharedInstance().addObserver(this, &KORVA_Splash::onEnterForeground,
                                                              notification_names::kEnterForeground);
     m_windowSize = engine::Stage::sharedInstance().getWinSize();
+    // Asked for now, so it arrives while the logo plays.
+    engine::ContentPacks::sharedInstance().request(menuContent());
+    m_skippable = settings_keys::readSetting(settings_keys::kSplashPlayedWhole);
+    if (m_skippable) enableSkipByTouch();
     buildBackground();
     buildTitle();
     // The logo stays hidden through the first frames: it is built once the first one is on screen
@@ -105,6 +122,49 @@ bool KORVA_Splash::init() {
     runAction(engine::Sequence::create(engine::DelayTime::create(kStartDelay),
                                        engine::CallFunc::create(this, &KORVA_Splash::runSplash)));
     return true;
+}
+
+void KORVA_Splash::enableSkipByTouch() {
+    engine::OneByOneTouchListener* listener = engine::OneByOneTouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*) { return true; };
+    listener->onTouchEnded = [this](engine::Touch*) { skip(); };
+    engine::Stage::sharedInstance().getEventDispatcher().addListenerWithSceneGraphPriority(listener, this);
+}
+
+void KORVA_Splash::skip() {
+    if (!m_skippable || m_leaving) return;
+    m_leaving = true;
+    stopAllActions();
+    if (m_title != nullptr) m_title->stopAllActions();
+    unschedule(kLogoTimeoutKey);
+    whenMenuContentReady([this] {
+        startBackgroundMusic();
+        startGame();
+    });
+}
+
+void KORVA_Splash::whenMenuContentReady(std::function<void()> then) {
+    engine::ContentPacks& packs = engine::ContentPacks::sharedInstance();
+    if (packs.isReady(menuContent())) {
+        then();
+        return;
+    }
+    m_onContentReady = std::move(then);
+    unschedule(kContentWaitKey);
+    schedule(
+        [this](float dt) {
+            engine::ContentPacks& content = engine::ContentPacks::sharedInstance();
+            m_contentWait += dt;
+            // A pack that failed (the network dropped) is asked for again until it comes.
+            content.request(menuContent());
+            if (!content.isReady(menuContent())) return;
+            unschedule(kContentWaitKey);
+            std::function<void()> next = std::move(m_onContentReady);
+            m_onContentReady = nullptr;
+            next();
+        },
+        kContentWaitKey, 0.0f);
 }
 
 void KORVA_Splash::buildBackground() {
@@ -130,7 +190,9 @@ void KORVA_Splash::buildLogo() {
 void KORVA_Splash::buildTitle() {
     const char* suffix = KORVA_PageLayer::curtainAspectFor(m_windowSize).suffix;
     m_titleFile = std::string("splash") + suffix + ".jpg";
-    if (!engine::FileUtils::sharedInstance().isFileExist(m_titleFile)) {
+    // Where the picture is still on its way (the browser), it is looked for once it has come.
+    const bool contentHere = engine::ContentPacks::sharedInstance().isReady(menuContent());
+    if (contentHere && !engine::FileUtils::sharedInstance().isFileExist(m_titleFile)) {
         ENGINE_LOG_WARN(kTag, "no title picture '%s'", m_titleFile.c_str());
         return;
     }
@@ -166,7 +228,7 @@ void KORVA_Splash::finishLoadingTitle() {
 void KORVA_Splash::runSplash() {
     unschedule(kBuildLogoKey);
     buildLogo();
-    startLoadingTitle();
+    if (engine::ContentPacks::sharedInstance().isReady(menuContent())) startLoadingTitle();
     KORVA_AudioEngine* audio = KORVA_AudioEngine::sharedInstance();
     audio->playBackgroundMusic(kJingle, false);
     audio->setBackgroundMusicVolume(kMusicVolume);
@@ -188,9 +250,15 @@ void KORVA_Splash::runSplash() {
 }
 
 void KORVA_Splash::onLogoFinished() {
-    if (m_logoFinished) return;
+    if (m_logoFinished || m_leaving) return;
     m_logoFinished = true;
     unschedule(kLogoTimeoutKey);
+    // The title, the theme and then the menu follow only once their content is here.
+    whenMenuContentReady([this] { startTitle(); });
+}
+
+void KORVA_Splash::startTitle() {
+    if (m_leaving) return;
     engine::Node* runner = m_title != nullptr ? static_cast<engine::Node*>(m_title) : this;
     std::vector<engine::TimedAction*> steps{
         engine::DelayTime::create(kTitleDelay), engine::CallFunc::create([this] { finishLoadingTitle(); }),
@@ -215,6 +283,11 @@ void KORVA_Splash::startBackgroundMusic() {
 }
 
 void KORVA_Splash::startGame() {
+    m_leaving = true;
+    if (!m_skippable) {
+        settings_keys::writeSetting(settings_keys::kSplashPlayedWhole, true);
+        KORVA_UserDefault::sharedUserDefault()->flush();
+    }
     // The menu arrives without curtains: the splash fades into it.
     engine::Scene* menu = KORVA_PageLayer::buildScene(KORVA_PageLayer::kHomePage, false);
     if (menu == nullptr) {

@@ -47,6 +47,8 @@ inline constexpr BoolKey kFirstRun{"UDEF_FIRSTRUN", true};
 inline constexpr StringKey kLastVersionInstalled{"LAST_VERSION_INSTALLED", "0.0"};
 inline constexpr IntKey kInstallDate{"INSTALL_DATE", 0};
 inline constexpr NowKey kTimeRemoteConfig{"TIME_REMOTE_CONFIG"};
+/// Set once the splash has played to its end: later launches let a tap skip it.
+inline constexpr BoolKey kSplashPlayedWhole{"SPLASH_PLAYED_WHOLE", false};
 
 // Pop-up scheduling
 inline constexpr IntKey kTimeLastPopup{"TIME_LAST_POPUP", 0};

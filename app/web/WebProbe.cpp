@@ -3,7 +3,9 @@
  * Fields: "page" (menu, puzzle, paint, toys, splash or other), "changing" (a scene change plays),
  * "input" (the pages take touches: false while curtains move),
  * "panels" (tags of the open pause panel 3221, info panel 8314 and parental gate 8238), "musicOn",
- * "pictures" (the menu's picture buttons, with "tag" and their width "w"), "info" (the menu's info button),
+ * "pictures" (the menu's picture buttons, with "tag", their width "w" and, while their content is on its
+ * way, "loading" (0 to 1) or "failed"), "toys" (the paper-toys button, the same way), "splash" (with
+ * "skippable" and "contentWait", the seconds it held its title for content), "info" (the menu's info button),
  * "gateAnswer" (the gate's right keys, in the order they are tapped), "musicSwitch" (the info panel's, with
  * "checked"), "pieces" (each with "at", its "place" and "locked"), "dragged" (index of the piece under a
  * finger, or -1), "paintButton", "paint" (picture pixels 0,0 and 1000,1000 as "pixel0" and "pixel1000", the
@@ -41,6 +43,7 @@
 #include "engine/stage/Stage.h"
 #include "game/PaintPageLayer.h"
 #include "game/PaperToysScene.h"
+#include "game/PictureLoadMark.h"
 #include "game/mainPageLayer.h"
 #include "game/puzzlePageLayer.h"
 #include "platform/web/WebHost.h"
@@ -97,13 +100,27 @@ T* findInScene() {
     return found;
 }
 
+/// A tile's box with its loading mark's state, when it has one.
+Json::Value tileOf(const engine::Node* button) {
+    Json::Value entry = boxOf(button);
+    if (const auto* mark =
+            dynamic_cast<const PictureLoadMark*>(button->getChildByTag(PictureLoadMark::kTag))) {
+        if (mark->isFailed())
+            entry["failed"] = true;
+        else
+            entry["loading"] = mark->getProgress();
+    }
+    return entry;
+}
+
 void describeMenu(const mainPageLayer& menu, Json::Value& out) {
     out["pictures"] = Json::Value(Json::arrayValue);
     for (const KORVA_Button* button : menu.getPictureButtons()) {
-        Json::Value entry = boxOf(button);
+        Json::Value entry = tileOf(button);
         entry["tag"] = button->getTag();
         out["pictures"].append(entry);
     }
+    if (menu.getPaperToysButton() != nullptr) out["toys"] = tileOf(menu.getPaperToysButton());
     if (menu.getInfoButton() != nullptr) out["info"] = centreOf(menu.getInfoButton());
 }
 
@@ -183,6 +200,10 @@ std::string WebProbe::describe() {
             out["panels"].append(tag);
     });
     if (const auto* menu = dynamic_cast<mainPageLayer*>(page)) describeMenu(*menu, out);
+    if (const auto* splash = dynamic_cast<KORVA_Splash*>(page)) {
+        out["splash"]["skippable"] = splash->isSkippable();
+        out["splash"]["contentWait"] = splash->getContentWaitSeconds();
+    }
     if (const auto* puzzle = dynamic_cast<puzzlePageLayer*>(page)) describePuzzle(*puzzle, out);
     if (const auto* paint = dynamic_cast<PaintPageLayer*>(page)) describePaint(*paint, out);
     if (const KORVA_KidsControlPopUp* gate = findInScene<KORVA_KidsControlPopUp>()) {

@@ -1,9 +1,11 @@
-/** @file main.cpp The browser build: the page has mounted the saved folder and loaded the content when
- * this runs; it opens the canvas, starts the game and hands the frames to the browser.
+/** @file main.cpp The browser build: the page has mounted the saved folder and unpacked the splash's
+ * content when this runs (the rest comes in packs, platform/web/content.js); it opens the canvas,
+ * starts the game and hands the frames to the browser.
  *
  * The page passes the options of its address (only --lang) as arguments. The host, the session and
  * the game live on after main returns: the page keeps running them.
  */
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "app/GameSession.h"
 #include "app/web/WebProbe.h"
 #include "engine/base/Log.h"
+#include "engine/platform/ContentPacks.h"
 #include "engine/stage/Stage.h"
+#include "platform/web/WebContentSource.h"
 #include "platform/web/WebHost.h"
 
 namespace {
@@ -31,6 +35,8 @@ int main(int argc, char** argv) {
     options.dataDir = kSavedFolder;
     app::GameSession::applyOptions(options);
     KORVA_BridgeWEB::installAsSharedBridge();
+    // The splash's files are here; the page fetches the rest as the game asks for it.
+    engine::ContentPacks::sharedInstance().setSource(std::make_unique<platform::WebContentSource>());
 
     static platform::WebHost host;
     if (!host.open()) return 1;

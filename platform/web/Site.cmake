@@ -1,8 +1,12 @@
-# The browser build's program and its site: build-web/site holds the page, its scripts, the code,
-# the content (one preloaded package) and the offline cache's list. Included by the top-level
-# CMakeLists.txt under emcmake.
+# The browser build's program and its site: build-web/site holds the page, its scripts, the code and
+# the content in packs, with names carrying digests and precompressed copies (build-site.js). Included
+# by the top-level CMakeLists.txt under emcmake.
 if(NOT IS_DIRECTORY "${MOONFABLE_ASSETS_DIR}")
   message(FATAL_ERROR "MOONFABLE_ASSETS_DIR '${MOONFABLE_ASSETS_DIR}' is not a folder of generated content")
+endif()
+# The desktop build's tool that sorts the content into packs (tools/webcontent).
+if(NOT EXISTS "${MOONFABLE_WEBCONTENT}")
+  message(FATAL_ERROR "MOONFABLE_WEBCONTENT '${MOONFABLE_WEBCONTENT}' is not the webcontent tool of a desktop build")
 endif()
 # The home-screen icons the content generator draws beside the content, named by the manifest.
 if(NOT MOONFABLE_WEB_ICONS_DIR)
@@ -25,15 +29,9 @@ set(_web ${CMAKE_SOURCE_DIR}/platform/web)
 file(WRITE ${CMAKE_BINARY_DIR}/audio-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 
 add_executable(moonfable ${CMAKE_SOURCE_DIR}/app/web/main.cpp)
-set_target_properties(moonfable PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_site} SUFFIX ".js")
+# The linked code waits in code/ until the site's builder names it after its digest.
+set_target_properties(moonfable PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/code SUFFIX ".js")
 target_link_libraries(moonfable PRIVATE moonfable_app)
-# SHELL: keeps each option beside its value (CMake folds repeated options into one). The contact
-# sheet is for reviewing the generator's pictures; players would download it for nothing.
-set(_preload "SHELL:--exclude-file *contact-sheet.png" "SHELL:--preload-file ${MOONFABLE_ASSETS_DIR}@/assets")
-foreach(_font ${MOONFABLE_WEB_FONTS})
-  get_filename_component(_name ${_font} NAME)
-  list(APPEND _preload "SHELL:--preload-file ${_font}@/fonts/${_name}")
-endforeach()
 target_link_options(moonfable PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sFULL_ES2=1 -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
@@ -41,16 +39,24 @@ target_link_options(moonfable PRIVATE
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/audio-functions.json
   "SHELL:--pre-js ${_web}/storage.js" "SHELL:--pre-js ${_web}/textfield.js" "SHELL:--pre-js ${_web}/printview.js"
-  ${_preload})
-set_property(TARGET moonfable APPEND PROPERTY LINK_DEPENDS ${_web}/storage.js ${_web}/textfield.js ${_web}/printview.js)
-# The content is packed at link time, so a changed, new or removed content file links again.
-file(GLOB_RECURSE _content_files CONFIGURE_DEPENDS ${MOONFABLE_ASSETS_DIR}/*)
-set_property(TARGET moonfable APPEND PROPERTY LINK_DEPENDS ${_content_files} ${MOONFABLE_WEB_FONTS})
+  "SHELL:--pre-js ${_web}/content.js")
+set_property(TARGET moonfable APPEND PROPERTY LINK_DEPENDS ${_web}/storage.js ${_web}/textfield.js ${_web}/printview.js
+  ${_web}/content.js)
 
-file(GLOB _page_files CONFIGURE_DEPENDS ${_web}/site/*)
+# Runs on every build: the content's encodings and compressed copies are cached by their inputs, so
+# only what changed costs time.
+set(_fonts)
+foreach(_font ${MOONFABLE_WEB_FONTS})
+  list(APPEND _fonts --font ${_font})
+endforeach()
+include(ProcessorCount)
+ProcessorCount(_jobs)
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_site}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_page_files} ${_icons} ${CMAKE_SOURCE_DIR}/platform/desktop/moonfable.svg ${_site}/
-  COMMAND ${CMAKE_COMMAND} -DSITE=${_site} -P ${_web}/OfflineList.cmake
-  DEPENDS moonfable ${_page_files} ${_icons} ${_web}/OfflineList.cmake
-  COMMENT "The site in ${_site}")
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_icons} ${CMAKE_SOURCE_DIR}/platform/desktop/moonfable.svg
+          ${_web}/site/manifest.webmanifest ${_site}/
+  COMMAND node ${_web}/build-site.js --code ${CMAKE_BINARY_DIR}/code --page ${_web}/site
+          --assets ${MOONFABLE_ASSETS_DIR} --planner ${MOONFABLE_WEBCONTENT} --site ${_site} ${_fonts} --jobs ${_jobs}
+  DEPENDS moonfable
+  COMMENT "The site in ${_site}"
+  VERBATIM)

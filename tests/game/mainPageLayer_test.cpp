@@ -9,8 +9,11 @@
 #include "KORVA/ui/KORVA_Button.h"
 #include "KORVA/ui/KORVA_LabelTTF.h"
 #include "game/MenuButtonPosObj.h"
+#include "game/PaperToysScene.h"
+#include "game/PictureLoadMark.h"
 #include "game/puzzlePageLayer.h"
 #include "tests/game/GamePageTest.h"
+#include "tests/harness/ScriptedContentSource.h"
 
 using engine::KeyCode;
 using engine::Size;
@@ -23,7 +26,17 @@ class MainPageTest : public GamePageTest {
 protected:
     void TearDown() override {
         engine::Stage::sharedInstance().withdrawEnd();
+        ScriptedContentSource::uninstall();
         GamePageTest::TearDown();
+    }
+    static KORVA_Button* pictureButton(const mainPageLayer* menu, int picture) {
+        for (KORVA_Button* button : menu->getPictureButtons()) {
+            if (button->getTag() == picture) return button;
+        }
+        return nullptr;
+    }
+    static const PictureLoadMark* markOn(const engine::Node* tile) {
+        return dynamic_cast<const PictureLoadMark*>(tile->getChildByTag(PictureLoadMark::kTag));
     }
     static Vec2 centreOf(const engine::Node* node) {
         const Size size = node->getContentSize();
@@ -101,6 +114,63 @@ TEST_F(MainPageTest, ReleasingPictureThreeRunsItsPuzzle) {
     EXPECT_EQ(puzzle->getPictureNumber(), 3);
     EXPECT_EQ(GameManager::sharedInstance()->getKey(), 3);
     EXPECT_EQ(puzzle->getPieces().size(), KORVA_PositionsObj(3).getPositions().size());
+}
+
+TEST_F(MainPageTest, APictureStillOnItsWayShowsItsProgressThenOpens) {
+    ScriptedContentSource& packs = ScriptedContentSource::install();
+    packs.set("puzzle", ScriptedContentSource::State::Ready);
+    mainPageLayer* menu = runPage<mainPageLayer>(SceneMainMenu);
+    EXPECT_EQ(packs.restFetches, 1);  // the rest comes once the menu shows
+    stepSeconds(3.0f);
+    KORVA_Button* three = pictureButton(menu, 3);
+    ASSERT_NE(three, nullptr);
+    const Vec2 centre = centreOf(three);
+    const engine::Color4B before = stage().pixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y));
+
+    stage().tap(three->getPosition());
+    EXPECT_EQ(packs.requests, std::vector<std::string>{"picture-3"});
+    packs.set("picture-3", ScriptedContentSource::State::Loading, 0.5f);
+    stepSeconds(1.0f);
+    ASSERT_NE(markOn(three), nullptr);
+    // The puzzle's scene is here and half the picture: three quarters of the way.
+    EXPECT_EQ(markOn(three)->getLitDots(), PictureLoadMark::kDots * 3 / 4);
+    EXPECT_EQ(current<mainPageLayer>(), menu);
+    // The veil darkens the picture where the mark is drawn, wherever the tile stands.
+    const engine::Color4B veiled =
+        stage().pixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y + 2));
+    EXPECT_LT(veiled.r + veiled.g + veiled.b, before.r + before.g + before.b);
+
+    packs.set("picture-3", ScriptedContentSource::State::Ready);
+    stepSeconds(2.4f);  // it opens by itself: curtains close and open again
+    puzzlePageLayer* puzzle = current<puzzlePageLayer>();
+    ASSERT_NE(puzzle, nullptr);
+    EXPECT_EQ(puzzle->getPictureNumber(), 3);
+}
+
+TEST_F(MainPageTest, AFailedPictureSaysSoAndATapAsksAgain) {
+    ScriptedContentSource& packs = ScriptedContentSource::install();
+    packs.set("puzzle", ScriptedContentSource::State::Ready);
+    mainPageLayer* menu = runPage<mainPageLayer>(SceneMainMenu);
+    stepSeconds(3.0f);
+    KORVA_Button* five = pictureButton(menu, 5);
+    ASSERT_NE(five, nullptr);
+    stage().tap(five->getPosition());
+    packs.set("picture-5", ScriptedContentSource::State::Failed);
+    stepSeconds(0.5f);
+    ASSERT_NE(markOn(five), nullptr);
+    EXPECT_TRUE(markOn(five)->isFailed());
+    EXPECT_EQ(current<mainPageLayer>(), menu);
+
+    // Another picture meanwhile: the first one's mark goes, the game goes on.
+    packs.set("picture-2", ScriptedContentSource::State::Ready);
+    stage().tap(five->getPosition());
+    EXPECT_EQ(packs.requests, (std::vector<std::string>{"picture-5", "picture-5"}));
+    EXPECT_FALSE(markOn(five)->isFailed());
+    stage().tap(pictureButton(menu, 2)->getPosition());
+    EXPECT_EQ(markOn(five), nullptr);
+    stepSeconds(2.4f);
+    ASSERT_NE(current<puzzlePageLayer>(), nullptr);
+    EXPECT_EQ(current<puzzlePageLayer>()->getPictureNumber(), 2);
 }
 
 TEST_F(MainPageTest, MoreGamesSwitchedOffHidesTheButton) {

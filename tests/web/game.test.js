@@ -506,9 +506,9 @@ test("the rating opens the maker's page past the gate, and the site keeps its ic
         const answer = await fetch(icon.src);
         const bytes = await answer.blob();
         const picture = icon.type === "image/png" ? await createImageBitmap(bytes) : { width: 0, height: 0 };
-        const list = await (await fetch("offline.json")).json();
+        const kept = JSON.parse(document.getElementById("moonfable-site").textContent).shell;
         results.push({ ...icon, status: answer.status, servedType: answer.headers.get("Content-Type"),
-          size: `${picture.width}x${picture.height}`, listed: icon.src in list });
+          size: `${picture.width}x${picture.height}`, listed: kept.includes(icon.src) });
       }
       return results;
     });
@@ -516,7 +516,7 @@ test("the rating opens the maker's page past the gate, and the site keeps its ic
       assert.strictEqual(icon.status, 200, icon.src);
       assert.strictEqual(icon.servedType, icon.type, icon.src);
       if (icon.type === "image/png") assert.strictEqual(icon.size, icon.sizes, icon.src);
-      assert.ok(icon.listed, `${icon.src} is on the offline list`);
+      assert.ok(icon.listed, `${icon.src} is among the files kept for offline play`);
     }
     const sizes = icons.filter(icon => icon.type === "image/png").map(icon => `${icon.sizes} ${icon.purpose || "home"}`);
     assert.deepStrictEqual(sizes.sort(), ["180x180 home", "192x192 any", "512x512 any", "512x512 maskable"]);

@@ -11,19 +11,19 @@ test("a second visit with the site's server gone still reaches the menu", { time
   const game = await openGame({});
   try {
     await game.waitForPage("menu");
-    // The worker takes the page over once its cache holds every file of the site's list.
-    await game.page.waitForFunction(async () => {
-      if (!navigator.serviceWorker.controller) return false;
+    // The page keeps every file of the site in the offline cache once the menu shows; the worker
+    // answers from it.
+    await game.page.waitForFunction(() => navigator.serviceWorker.controller && Module.moonfableContent.offlineReady,
+      { timeout: 120000, polling: 500 });
+    const kept = await game.page.evaluate(async () => {
+      const site = Module.moonfableContent.site;
       const cache = await caches.open("moonfable");
-      const list = await cache.match("offline.json");
-      if (!list) return false;
-      const files = Object.keys(await list.json());
-      return (await Promise.all(files.map(file => cache.match(file)))).every(Boolean);
-    }, { timeout: 120000, polling: 500 });
-    const files = await game.page.evaluate(async () =>
-      Object.keys(await (await (await caches.open("moonfable")).match("offline.json")).json()));
-    for (const needed of ["index.html", "moonfable.js", "moonfable.wasm", "moonfable.data"]) {
-      assert.ok(files.includes(needed), `${needed} is kept for offline play`);
+      const files = ["index.html", site.wasm, ...site.shell, ...Object.values(site.packs).filter(p => !p.optional).map(p => p.url)];
+      return { files, all: (await Promise.all(files.map(file => cache.match(file)))).every(Boolean) };
+    });
+    assert.ok(kept.all, "every file the game needs is kept");
+    for (const needed of [/^index\.html$/, /^moonfable\.[0-9a-f]{16}\.js$/, /^moonfable\.[0-9a-f]{16}\.wasm$/, /^pack-menu\./, /^pack-picture-7\./]) {
+      assert.ok(kept.files.some(file => needed.test(file)), `${needed} is kept for offline play`);
     }
 
     const closed = new Promise(resolve => game.siteServer.close(resolve));

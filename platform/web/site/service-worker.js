@@ -1,35 +1,42 @@
-// Keeps the whole site in the browser's cache so the game plays offline once loaded. offline.json
-// lists every file with a digest of its bytes: a new build's list replaces exactly what changed.
+// Lets the game start and play offline. The page keeps every file of the site in the "moonfable"
+// cache as it arrives (content.js), so this worker never downloads anything itself: it answers from
+// that cache, and from the network what the cache does not hold. The page itself is asked of the
+// network first, so a new build shows as soon as it is out, and from the cache when the network
+// cannot answer in time.
 "use strict";
 const cacheName = "moonfable";
-const listName = "offline.json";
+const pageTimeoutMs = 4000;  // a slow link: the cached page after this long rather than a blank screen
 
-async function refresh() {
-  const answer = await fetch(listName, { cache: "no-store" });
-  if (!answer.ok) return;
-  const list = await answer.json();
+self.addEventListener("install", () => self.skipWaiting());
+self.addEventListener("activate", event => event.waitUntil(self.clients.claim()));
+
+async function cachedPage() {
   const cache = await caches.open(cacheName);
-  const known = await cache.match(listName);
-  const old = known ? await known.json() : {};
-  for (const [file, digest] of Object.entries(list)) {
-    if (old[file] !== digest || !(await cache.match(file))) await cache.add(new Request(file, { cache: "no-store" }));
-  }
-  await cache.put(listName, new Response(JSON.stringify(list), { headers: { "Content-Type": "application/json" } }));
-  await cache.put("./", (await cache.match("index.html")) || (await fetch("index.html")));
+  return cache.match("index.html");
 }
 
-self.addEventListener("install", event => {
-  event.waitUntil(refresh().then(() => self.skipWaiting()));
-});
-self.addEventListener("activate", event => {
-  event.waitUntil(self.clients.claim());
-});
-// Cached files first (they are checked against the list at each start), then the network.
+async function page(request) {
+  const fromNetwork = fetch(request);
+  const timeout = new Promise(resolve => setTimeout(resolve, pageTimeoutMs, null));
+  try {
+    const answer = await Promise.race([fromNetwork, timeout]);
+    if (answer && answer.ok) return answer;
+  } catch (error) {
+    // offline: the cached page below
+  }
+  const cached = await cachedPage();
+  return cached || fromNetwork;
+}
+
 self.addEventListener("fetch", event => {
-  const url = new URL(event.request.url);
-  if (event.request.method !== "GET" || url.origin !== self.location.origin) return;
-  const file = url.pathname.endsWith("/") ? "./" : url.pathname.split("/").pop();
-  event.respondWith(
-    caches.open(cacheName).then(cache => cache.match(file, { ignoreSearch: true })).then(hit => hit || fetch(event.request)));
-  if (file === "./" || file === "index.html") event.waitUntil(refresh().catch(() => {}));
+  const request = event.request;
+  const url = new URL(request.url);
+  if (request.method !== "GET" || url.origin !== self.location.origin) return;
+  if (request.mode === "navigate") {
+    event.respondWith(page(request));
+    return;
+  }
+  event.respondWith(caches.open(cacheName)
+    .then(cache => cache.match(request, { ignoreSearch: true }))
+    .then(hit => hit || fetch(request)));
 });

@@ -23,6 +23,7 @@
 #include "engine/stage/Stage.h"
 #include "tests/harness/SceneTest.h"
 #include "tests/harness/ScratchFolder.h"
+#include "tests/harness/ScriptedContentSource.h"
 #include "tests/harness/TestStage.h"
 
 using engine::SilentAudioOp;
@@ -54,6 +55,8 @@ protected:
     void TearDown() override {
         SceneTest::TearDown();
         KORVA_PageLayer::setSceneBuilder(nullptr);
+        KORVA_Splash::setMenuContent({});
+        ScriptedContentSource::uninstall();
     }
     KORVA_Splash* runSplash() {
         engine::Scene* scene = KORVA_Splash::scene();
@@ -173,6 +176,66 @@ TEST_F(SplashTest, LeavingRemovesTheTitleTexture) {
     stage().runScene(engine::Scene::create());
     stage().step();
     EXPECT_EQ(cache.getTextureForKey(title), nullptr);
+}
+
+TEST_F(SplashTest, ATapSkipsToTheMenuOnlyAfterOneWholeSplash) {
+    // The first launch: a tap changes nothing, the splash plays to its end.
+    KORVA_Splash* first = runSplash();
+    EXPECT_FALSE(first->isSkippable());
+    stepSeconds(1.0f);
+    stage().tap(engine::Vec2(100, 100));
+    stepSeconds(kLogoSeconds + 1.0f);
+    EXPECT_EQ(g_menusBuilt, 0);
+    stepSeconds(4.0f);
+    EXPECT_EQ(g_menusBuilt, 1);
+
+    // A later launch: a tap during the logo brings the menu (with the theme) in the same frame.
+    m_silent->clearCalls();
+    KORVA_Splash* again = runSplash();
+    EXPECT_TRUE(again->isSkippable());
+    stepSeconds(1.0f);
+    stage().tap(engine::Vec2(100, 100));
+    EXPECT_EQ(g_menusBuilt, 2);
+    EXPECT_EQ(musicStarted(), (std::vector<std::string>{"logoSoundTrack.mp3", "maintheme.mp3"}));
+    stepSeconds(1.0f);
+    EXPECT_TRUE(menuRunning());
+}
+
+TEST_F(SplashTest, TheTitleWaitsForTheMenusContentAndThenPlaysOn) {
+    ScriptedContentSource& packs = ScriptedContentSource::install();
+    KORVA_Splash::setMenuContent({"menu", "shape-16_10"});
+    packs.set("shape-16_10", ScriptedContentSource::State::Ready);
+    KORVA_Splash* splash = runSplash();
+    EXPECT_EQ(packs.requests, std::vector<std::string>{"menu"});  // asked for at once, while the logo plays
+    stepSeconds(0.5f + kLogoSeconds + 3.0f);
+    EXPECT_EQ(splash->getTitle()->getOpacity(), 0);
+    EXPECT_EQ(musicStarted(), std::vector<std::string>{"logoSoundTrack.mp3"});
+    EXPECT_GT(splash->getContentWaitSeconds(), 1.5f);
+
+    // A failed fetch is asked for again; once the content is here the title and theme follow.
+    packs.set("menu", ScriptedContentSource::State::Failed);
+    stage().step();
+    EXPECT_EQ(packs.requests.size(), 2u);
+    packs.set("menu", ScriptedContentSource::State::Ready);
+    stepSeconds(1.0f + 0.4f);
+    EXPECT_EQ(splash->getTitle()->getOpacity(), 255);
+    EXPECT_EQ(musicStarted(), (std::vector<std::string>{"logoSoundTrack.mp3", "maintheme.mp3"}));
+    stepSeconds(3.1f);
+    EXPECT_EQ(g_menusBuilt, 1);
+}
+
+TEST_F(SplashTest, ASkipWaitsOnlyForContentNotYetHere) {
+    engine::KeyValueStore::sharedInstance().setBoolForKey("SPLASH_PLAYED_WHOLE", true);
+    ScriptedContentSource& packs = ScriptedContentSource::install();
+    KORVA_Splash::setMenuContent({"menu"});
+    runSplash();
+    stepSeconds(0.6f);
+    stage().tap(engine::Vec2(100, 100));
+    stepSeconds(2.0f);
+    EXPECT_EQ(g_menusBuilt, 0);
+    packs.set("menu", ScriptedContentSource::State::Ready);
+    stage().step();
+    EXPECT_EQ(g_menusBuilt, 1);
 }
 
 }  // namespace
