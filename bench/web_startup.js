@@ -1,37 +1,118 @@
-// Times the start in headless Chromium against the desktop binary's on the same machine: the first
-// frame the game draws and the menu's first settled frame. The browser's times count from the
-// page's navigation start (its own clock); a first visit uses a fresh profile, a return visit the
-// same profile again (code and content from the service worker's cache). The desktop's count from
-// its process start, paced by the clock as in a window, first with a fresh settings folder and then
-// as a relaunch. Medians of `runs` each (MOONFABLE_RUNS, default 5).
+// The browser build's start as a phone and a tablet see it, on a phone's network (Chromium's throttle:
+// 9 Mbit/s down, 150 ms latency, for the page and its service worker alike) and unthrottled:
+// - bytes the site's server sent before the menu takes touches, and in the whole first visit (the
+//   background fetch included, until the page says it is ready offline);
+// - times from the page's navigation start to its first frame and to the menu taking touches, from
+//   the end of the splash to the menu, and from a picture's tap to its puzzle taking touches;
+// for a first visit (fresh profile; the picture tapped as soon as the menu takes touches) and a
+// return visit (same profile; a tap skips the splash, the same picture is tapped again).
+// Beside them, the desktop binary's start to its first frame and to the menu's (headless, real time).
+// Medians of `runs` each (MOONFABLE_RUNS, default 3).
 "use strict";
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { spawn } = require("child_process");
-const { openGame } = require("../tests/web/browser.js");
+const puppeteer = require("puppeteer-core");
+const { start: startSite } = require("../tests/web/site-server.js");
 
-const runs = Number(process.env.MOONFABLE_RUNS || 5);
-const limitMs = 180000;
+const runs = Number(process.env.MOONFABLE_RUNS || 3);
+const limitMs = 240000;
+const site = process.env.MOONFABLE_SITE;
+const profiles = {
+  phone: { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+  tablet: { width: 1024, height: 768, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+};
+const phoneNetwork = { offline: false, latency: 150, downloadThroughput: 9e6 / 8, uploadThroughput: 3e6 / 8 };
+const pictureTag = 5;
 
-/// Milliseconds after navigation start at which the probe first shows `test`, checked every frame.
-async function pageTime(game, test) {
-  const source = `(() => {
-    if (!window.Module || !Module._moonfable_probe || !Module.calledRun) return false;
-    const probe = JSON.parse(UTF8ToString(Module._moonfable_probe()));
-    return (${test})(probe) ? performance.now() : false; })()`;
-  const handle = await game.page.waitForFunction(source, { timeout: limitMs, polling: "raf" });
-  return handle.jsonValue();
+async function throttle(session, network) {
+  if (!network) return;
+  await session.send("Network.enable");
+  await session.send("Network.emulateNetworkConditions", network);
 }
 
-async function browserVisit(profile) {
-  const game = await openGame({ profile });
-  const first = await pageTime(game, "p => p.page === 'splash' || p.page === 'menu'");
-  const menu = await pageTime(game, "p => !p.changing && p.page === 'menu'");
-  // The writable folder reaches IndexedDB shortly after the first settings are written.
-  await new Promise(resolve => setTimeout(resolve, 1500));
-  await game.close();
-  return { first, menu };
+async function launch(profileDir, viewport, network) {
+  const args = ["--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+    "--autoplay-policy=no-user-gesture-required", "--no-first-run", "--no-default-browser-check"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args,
+    userDataDir: profileDir, defaultViewport: viewport });
+  // The service worker fetches for the page once it controls it: it gets the same network.
+  browser.on("targetcreated", async target => {
+    if (target.type() === "service_worker") {
+      try { await throttle(await target.createCDPSession(), network); } catch (error) { /* gone already */ }
+    }
+  });
+  for (const target of browser.targets()) {
+    if (target.type() === "service_worker") await throttle(await target.createCDPSession(), network);
+  }
+  const page = (await browser.pages())[0] || (await browser.newPage());
+  const session = await page.createCDPSession();
+  await throttle(session, network);
+  return { browser, page, session };
+}
+
+const probeSource = test => `(() => {
+  if (!window.Module || !Module._moonfable_probe || !Module.calledRun) return false;
+  const probe = JSON.parse(UTF8ToString(Module._moonfable_probe()));
+  return (${test})(probe) ? JSON.stringify({ at: performance.now(), probe }) : false; })()`;
+
+async function when(page, test) {
+  const handle = await page.waitForFunction(probeSource(test), { timeout: limitMs, polling: "raf" });
+  return JSON.parse(await handle.jsonValue());
+}
+
+async function tap(session, point) {
+  const touch = (type, points) => session.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  await touch("touchStart", [{ x: point.x, y: point.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }]);
+  await touch("touchEnd", []);
+}
+
+/// Bytes the server had finished sending by `ms` (its own clock).
+const sentBy = (server, ms) => server.sent.filter(a => a.done !== undefined && a.done <= ms).reduce((s, a) => s + a.bytes, 0);
+
+async function visit(server, url, profileDir, viewport, network, returning) {
+  const { browser, page, session } = await launch(profileDir, viewport, network);
+  try {
+    const clockOffset = Date.now();
+    await page.goto(url, { waitUntil: "domcontentloaded", timeout: limitMs });
+    const navigationStart = clockOffset;  // within a few ms of the page's time origin
+    const first = await when(page, "p => p.page === 'splash' || p.page === 'menu'");
+    // A build from before the content came in packs has no skippable splash and no loader: the bench
+    // then measures it as it is (its figures are the "before" of the note on the issue).
+    const packed = await page.evaluate(() => !!Module.moonfableContent);
+    if (returning && packed) {
+      await when(page, "p => p.page === 'splash' && p.splash && p.splash.skippable");
+      await tap(session, { x: viewport.width / 2, y: viewport.height / 2 });
+    }
+    const splashEnd = await when(page, "p => p.page !== 'splash'");
+    const menu = await when(page, "p => !p.changing && p.page === 'menu' && p.input && p.pictures && p.pictures.length > 0 && p.pictures.every(b => b.w > 0)");
+    const menuBytes = sentBy(server, Date.now());
+    const picture = menu.probe.pictures.find(b => b.tag === pictureTag) || menu.probe.pictures[0];
+    const cachedBefore = packed && await page.evaluate(name => Module.moonfableContent.packs[name].cached, `picture-${picture.tag}`);
+    const tapped = await page.evaluate(() => performance.now());
+    await tap(session, picture);
+    const puzzle = await when(page, "p => !p.changing && p.page === 'puzzle' && p.input");
+    if (packed) {
+      await page.waitForFunction(() => Module.moonfableContent.offlineReady, { timeout: limitMs, polling: 250 });
+    } else {
+      await page.waitForFunction(async () => {
+        const cache = await caches.open("moonfable");
+        const list = await cache.match("offline.json");
+        if (!list) return false;
+        return (await Promise.all(Object.keys(await list.json()).map(file => cache.match(file)))).every(Boolean);
+      }, { timeout: limitMs, polling: 500 });
+    }
+    await new Promise(resolve => setTimeout(resolve, 500));
+    return {
+      first: first.at, menu: menu.at, afterSplash: menu.at - splashEnd.at,
+      held: (first.probe.splash && first.probe.splash.contentWait) || 0,
+      puzzle: puzzle.at - tapped, cachedBefore, menuBytes, totalBytes: sentBy(server, Date.now()), navigationStart,
+    };
+  } finally {
+    await browser.close();
+  }
 }
 
 function desktopRun(binary, home) {
@@ -60,31 +141,49 @@ function desktopRun(binary, home) {
 }
 
 const median = list => list.slice().sort((a, b) => a - b)[Math.floor(list.length / 2)];
-const seconds = ms => (ms / 1000).toFixed(2);
-
-function row(name, list) {
-  const first = median(list.map(t => t.first)), menu = median(list.map(t => t.menu));
-  console.log(`${name.padEnd(28)} ${seconds(first).padStart(8)} s ${seconds(menu).padStart(8)} s`);
-  return { first, menu };
-}
+const s = ms => (ms / 1000).toFixed(2).padStart(7);
+const mb = bytes => (bytes / 1e6).toFixed(2).padStart(7);
 
 (async () => {
   const binary = process.argv[2];
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "moonfable-startup-"));
-  const web = { fresh: [], again: [] }, desktop = { fresh: [], again: [] };
-  // Alternating pairs, so the machine's noise falls on both alike.
-  for (let i = 0; i < runs; ++i) {
-    const profile = path.join(scratch, `profile-${i}`), home = path.join(scratch, `home-${i}`);
-    fs.mkdirSync(home);
-    web.fresh.push(await browserVisit(profile));
-    desktop.fresh.push(await desktopRun(binary, home));
-    web.again.push(await browserVisit(profile));
-    desktop.again.push(await desktopRun(binary, home));
+  const server = await startSite(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  console.log(`${"".padEnd(30)} ${"before".padStart(7)} ${"visit".padStart(7)} ${"first".padStart(7)} ${"menu".padStart(7)} ` +
+    `${"splash>".padStart(7)} ${"held".padStart(7)} ${"tap>".padStart(7)}`);
+  console.log(`${"".padEnd(30)} ${"MB".padStart(7)} ${"MB".padStart(7)} ${"s".padStart(7)} ${"s".padStart(7)} ` +
+    `${"menu s".padStart(7)} ${"s".padStart(7)} ${"puzzle".padStart(7)}`);
+  for (const [name, viewport] of Object.entries(profiles)) {
+    for (const [networkName, network] of [["9 Mbit/s, 150 ms", phoneNetwork], ["unthrottled", null]]) {
+      const fresh = [], again = [];
+      for (let i = 0; i < runs; ++i) {
+        const profileDir = path.join(scratch, `${name}-${networkName.length}-${i}`);
+        server.sent.length = 0;
+        fresh.push(await visit(server, url, profileDir, viewport, network, false));
+        server.sent.length = 0;
+        again.push(await visit(server, url, profileDir, viewport, network, true));
+      }
+      for (const [label, list] of [["first visit", fresh], ["return visit", again]]) {
+        const m = key => median(list.map(r => r[key]));
+        const cached = list.filter(r => r.cachedBefore).length;
+        console.log(`${`${name}, ${networkName}, ${label}`.padEnd(30)} ${mb(m("menuBytes"))} ${mb(m("totalBytes"))} ${s(m("first"))} ` +
+          `${s(m("menu"))} ${s(m("afterSplash"))} ${s(m("held"))} ${s(m("puzzle"))}` +
+          (cached ? `  (picture already fetched in ${cached} of ${list.length})` : ""));
+      }
+    }
   }
-  console.log(`${"".padEnd(28)} ${"first".padStart(10)} ${"menu".padStart(10)}`);
-  const wf = row("browser, first visit", web.fresh), df = row("desktop, first launch", desktop.fresh);
-  const wa = row("browser, return visit", web.again), da = row("desktop, relaunch", desktop.again);
-  console.log(`ratio browser/desktop, first  ${(wf.first / df.first).toFixed(2).padStart(8)}   ${(wf.menu / df.menu).toFixed(2).padStart(8)}`);
-  console.log(`ratio browser/desktop, again  ${(wa.first / da.first).toFixed(2).padStart(8)}   ${(wa.menu / da.menu).toFixed(2).padStart(8)}`);
+  server.close();
+  if (binary && fs.existsSync(binary)) {
+    const first = [], again = [];
+    for (let i = 0; i < runs; ++i) {
+      const home = path.join(scratch, `home-${i}`);
+      fs.mkdirSync(home);
+      first.push(await desktopRun(binary, home));
+      again.push(await desktopRun(binary, home));
+    }
+    const m = (list, key) => median(list.map(r => r[key]));
+    console.log(`${"desktop, first launch".padEnd(30)} ${"".padStart(15)} ${s(m(first, "first"))} ${s(m(first, "menu"))}`);
+    console.log(`${"desktop, relaunch".padEnd(30)} ${"".padStart(15)} ${s(m(again, "first"))} ${s(m(again, "menu"))}`);
+  }
   fs.rmSync(scratch, { recursive: true, force: true });
 })().catch(error => { console.error(error); process.exit(1); });

@@ -8,7 +8,6 @@
 #include "engine/action/RotateBy.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
 
@@ -17,8 +16,10 @@ namespace {
 constexpr int kMarkZOrder = 100;
 constexpr const char* kDotTextureKey = "PictureLoadMark.dot";
 constexpr int kDotPixels = 48;  ///< the dot's texture, drawn smaller: smooth edges on any screen
-const engine::Color4B kVeilWaiting(28, 16, 48, 150);
-const engine::Color4B kVeilFailed(110, 20, 30, 170);
+/// The tile's own picture tinted, so the mark keeps to the tile's shape: dimmed while it waits, red when
+/// it failed.
+const engine::Color3B kTileWaiting(110, 100, 140);
+const engine::Color3B kTileFailed(255, 110, 100);
 const engine::Color3B kDotLit(255, 214, 96);
 const engine::Color3B kDotDark(255, 255, 255);
 const engine::Color3B kDotFailed(255, 96, 72);
@@ -62,12 +63,16 @@ PictureLoadMark* PictureLoadMark::on(engine::Node* tile) {
     }
     mark->autorelease();
     tile->addChild(mark, kMarkZOrder, kTag);
+    mark->show(engine::ContentPacks::Status{engine::ContentPacks::State::Loading, 0.0f});
     return mark;
 }
 
 void PictureLoadMark::removeFrom(engine::Node* tile) {
     if (tile == nullptr) return;
-    if (engine::Node* mark = tile->getChildByTag(kTag)) tile->removeChild(mark, true);
+    if (engine::Node* mark = tile->getChildByTag(kTag)) {
+        tile->setColor(engine::Color3B::white());
+        tile->removeChild(mark, true);
+    }
 }
 
 bool PictureLoadMark::initFor(const engine::Size& tile) {
@@ -75,9 +80,6 @@ bool PictureLoadMark::initFor(const engine::Size& tile) {
     engine::Texture2D* dot = dotTexture();
     if (dot == nullptr) return false;
     setContentSize(tile);
-    m_veil = engine::LayerColor::create(kVeilWaiting, tile.width, tile.height);
-    if (m_veil == nullptr) return false;
-    addChild(m_veil);
 
     const float shorter = std::min(tile.width, tile.height);
     m_ring = engine::Node::create();
@@ -95,7 +97,6 @@ bool PictureLoadMark::initFor(const engine::Size& tile) {
         m_ring->addChild(each);
         m_dots.push_back(each);
     }
-    show(engine::ContentPacks::Status{engine::ContentPacks::State::Loading, 0.0f});
     return true;
 }
 
@@ -117,10 +118,7 @@ void PictureLoadMark::show(const engine::ContentPacks::Status& status) {
         }
     }
     m_failed = failed;
-    m_veil->setColor(engine::Color3B(failed ? kVeilFailed.r : kVeilWaiting.r,
-                                     failed ? kVeilFailed.g : kVeilWaiting.g,
-                                     failed ? kVeilFailed.b : kVeilWaiting.b));
-    m_veil->setOpacity(failed ? kVeilFailed.a : kVeilWaiting.a);
+    if (getParent() != nullptr) getParent()->setColor(failed ? kTileFailed : kTileWaiting);
     const int lit = getLitDots();
     for (int i = 0; i < kDots; ++i) {
         engine::Sprite* each = m_dots[i];

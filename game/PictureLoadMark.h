@@ -1,10 +1,11 @@
 /** @file PictureLoadMark.h The mark on a menu tile whose content is still on its way.
  *
- * A dark veil over the tile and a ring of dots in its middle that light up, one by one, as the
- * download goes; while it waits the ring turns slowly, so a slow link still looks alive. When the
- * download failed the veil turns red and the ring stops, red too: the tile cannot open now, and a tap
- * asks again. No words: the players cannot all read. A child of the tile, laid out from the tile's own
- * content size, so it follows the tile wherever and however large the page draws it. Main thread only.
+ * The tile dimmed and a ring of dots in its middle that light up, one by one, as the download goes;
+ * while it waits the ring turns slowly, so a slow link still looks alive. When the download failed the
+ * tile turns red and the ring stops, red too: the tile cannot open now, and a tap asks again. No
+ * words: the players cannot all read. A child of the tile, laid out from the tile's own content size,
+ * so it follows the tile wherever and however large the page draws it; it tints the tile while it is
+ * there (removeFrom gives the tile its colour back). Main thread only.
  */
 #pragma once
 
@@ -14,7 +15,6 @@
 #include "engine/scene/Node.h"
 
 namespace engine {
-class LayerColor;
 class Sprite;
 }  // namespace engine
 
@@ -38,8 +38,7 @@ private:
     PictureLoadMark() = default;
     bool initFor(const engine::Size& tile);
 
-    engine::LayerColor* m_veil = nullptr;  // children: retained by the hierarchy
-    engine::Node* m_ring = nullptr;
+    engine::Node* m_ring = nullptr;  // children: retained by the hierarchy
     std::vector<engine::Sprite*> m_dots;
     float m_progress = 0.0f;
     bool m_failed = false;

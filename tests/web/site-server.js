@@ -9,7 +9,8 @@
 // - the few other files (icons, the web manifest) may be kept for a day;
 // - the types browsers insist on (.wasm must be application/wasm to compile while it downloads).
 // `node site-server.js SITE [PORT]` prints the address and serves until stopped; the browser tests
-// start it on a free port through start() and read what it sent from `server.sent`.
+// start it on a free port through start() and read what it sent from `server.sent` (each answer's
+// path, status, bytes on the wire, encoding, and `done`, the time its last byte went).
 "use strict";
 const http = require("http");
 const fs = require("fs");
@@ -53,7 +54,7 @@ function start(site, port = 0) {
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404, { "Content-Type": "text/plain" });
       response.end("not found");
-      sent.push({ url: name, status: 404, bytes: 0, encoding: "" });
+      sent.push({ url: name, status: 404, bytes: 0, encoding: "", done: Date.now() });
       return;
     }
     const copies = { br: file + ".br", gzip: file + ".gz" };
@@ -72,12 +73,14 @@ function start(site, port = 0) {
     if (fresh) {
       response.writeHead(304, headers);
       response.end();
-      sent.push({ url: name, status: 304, bytes: 0, encoding });
+      sent.push({ url: name, status: 304, bytes: 0, encoding, done: Date.now() });
       return;
     }
     headers["Content-Length"] = stat.size;
     response.writeHead(200, headers);
-    sent.push({ url: name, status: 200, bytes: stat.size, encoding, size: fs.statSync(file).size });
+    const entry = { url: name, status: 200, bytes: stat.size, encoding, size: fs.statSync(file).size };
+    sent.push(entry);
+    response.on("finish", () => { entry.done = Date.now(); });
     if (request.method === "HEAD") response.end();
     else fs.createReadStream(body).pipe(response);
   });
