@@ -35,7 +35,8 @@ public:
     static constexpr int kMinSeedPixels = 4;
 
     /// The regions of `data` (top row first, R, G, B[, A] per pixel). nullptr for no pixels, an
-    /// empty size or fewer than 3 bytes per pixel.
+    /// empty size, more than 2^31 - 1 pixels or fewer than 3 bytes per pixel. A picture with no
+    /// paper at all has no region: all of it is wall.
     static std::unique_ptr<KORVA_OutlineRegions> find(int32_t width, int32_t height, int32_t bytesPerPixel,
                                                       const uint8_t* data);
 

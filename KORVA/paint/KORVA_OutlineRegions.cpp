@@ -85,24 +85,31 @@ std::unique_ptr<KORVA_OutlineRegions> KORVA_OutlineRegions::fromLabels(int32_t w
     std::unique_ptr<KORVA_OutlineRegions> given(new KORVA_OutlineRegions());
     given->m_width = width;
     given->m_height = height;
-    const int32_t count = labels.empty() ? 0 : std::max(0, *std::max_element(labels.begin(), labels.end()));
     given->m_labels = std::move(labels);
-    given->measure(count);
+    given->measure(0);  // the table grows to the highest label as the pass meets it
     return given;
 }
 
 void KORVA_OutlineRegions::measure(int32_t count) {
-    m_regions.assign(static_cast<size_t>(count) + 1, Region());
-    for (Region& r : m_regions) r.minX = m_width, r.minRow = m_height;
+    Region none;
+    none.minX = m_width, none.minRow = m_height;
+    m_regions.assign(static_cast<size_t>(count) + 1, none);
+    // A run of one label at a time: a region's pixels lie in long runs, and one update a run keeps
+    // this pass a small part of the fill's time.
     for (int32_t row = 0; row < m_height; ++row) {
         const int32_t* ids = &m_labels[static_cast<size_t>(row) * m_width];
-        for (int32_t x = 0; x < m_width; ++x) {
+        for (int32_t x = 0; x < m_width;) {
             const int32_t label = ids[x];
+            const int32_t start = x;
+            while (++x < m_width && ids[x] == label) {
+            }
             if (label <= 0) continue;
+            if (static_cast<size_t>(label) >= m_regions.size())
+                m_regions.resize(static_cast<size_t>(label) + 1, none);
             Region& r = m_regions[static_cast<size_t>(label)];
-            r.minX = std::min(r.minX, x), r.maxX = std::max(r.maxX, x);
+            r.minX = std::min(r.minX, start), r.maxX = std::max(r.maxX, x - 1);
             r.minRow = std::min(r.minRow, row), r.maxRow = std::max(r.maxRow, row);
-            ++r.pixels;
+            r.pixels += x - start;
         }
     }
 }

@@ -64,7 +64,8 @@ public:
 
 private:
     KORVA_OutlineRegions() = default;
-    /// Fills in each region's bounds and size from the labels (final, 1 … count).
+    /// Fills in each region's bounds and size from the labels (final, 1 … count; a higher label
+    /// met on the way grows the table to it).
     void measure(int32_t count);
 
     int32_t m_width = 0;

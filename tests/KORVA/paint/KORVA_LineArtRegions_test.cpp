@@ -101,6 +101,17 @@ TEST(LineArtRegions, EveryPixelBelongsToARegionAndSpecksAreNone) {
     }
 }
 
+TEST(LineArtRegions, APictureOfNothingButInkIsAllWall) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(70) * 5 * 4, 0);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    const auto regions = KORVA_LineArtRegions::find(70, 5, 4, rgba.data());
+    ASSERT_TRUE(regions);
+    EXPECT_EQ(regions->regionCount(), 0);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 70; ++x) ASSERT_EQ(regions->labelAt(x, y), 0) << x << "," << y;
+    }
+}
+
 TEST(LineArtRegions, RefusesWhatIsNoPicture) {
     const std::vector<uint8_t> rgba(16 * 4, 255);
     EXPECT_EQ(KORVA_LineArtRegions::find(4, 4, 4, nullptr), nullptr);
