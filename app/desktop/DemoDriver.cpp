@@ -8,6 +8,7 @@
 
 #include "KORVA/gate/KORVA_KidsControlPopUp.h"
 #include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_TouchObjectShadow.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -15,11 +16,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/stage/Stage.h"
+#include "game/puzzlePageLayer.h"
 #include "platform/desktop/DesktopHost.h"
 
 namespace app {
 namespace {
 constexpr const char* kTag = "demo";
+/// Rounds of drags per piece before solvePuzzle gives up: a dropped piece may land under another.
+constexpr size_t kTriesPerPiece = 4;
 }  // namespace
 
 DemoDriver::DemoDriver(platform::DesktopHost& host, std::string screenshotDir, int recordEvery)
@@ -90,6 +94,26 @@ bool DemoDriver::answerParentalGate(float timeoutSeconds) {
     }
     constexpr float kGateLeavingSeconds = 0.6f;
     return waitSeconds(kGateLeavingSeconds);
+}
+
+bool DemoDriver::solvePuzzle(puzzlePageLayer& page) {
+    for (size_t tries = 0; !page.isCompleted() && tries < kTriesPerPiece * page.getPieces().size(); ++tries) {
+        for (KORVA_TouchObjectShadow* piece : page.getPieces()) {
+            if (piece->getLocked()) continue;
+            // A piece lying over this one may be the one lifted: the finger carries that one home.
+            const engine::Vec2 from = piece->getPosition();
+            touch(0, from, engine::TouchPhase::Began);
+            const KORVA_TouchObjectShadow* lifted = page.getDraggedPiece();
+            const engine::Vec2 to =
+                lifted ? from + (lifted->getFinalPosition() - lifted->getPosition()) : from;
+            touch(0, to, engine::TouchPhase::Moved);
+            touch(0, to, engine::TouchPhase::Ended);
+            if (!step()) return false;
+            break;
+        }
+    }
+    if (!page.isCompleted()) ENGINE_LOG_WARN(kTag, "the puzzle was not completed");
+    return page.isCompleted();
 }
 
 bool DemoDriver::tap(const engine::Vec2& point, int id) {

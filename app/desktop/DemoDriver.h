@@ -20,6 +20,8 @@ class Node;
 class Scene;
 }  // namespace engine
 
+class puzzlePageLayer;
+
 namespace platform {
 class DesktopHost;
 }
@@ -50,6 +52,9 @@ public:
     bool drag(const engine::Vec2& from, const engine::Vec2& to, float seconds, int id = 0);
     /// A key down then up, with one frame after each.
     bool pressKey(engine::KeyCode code);
+    /// Carries each loose piece of `page` straight home, one frame a piece, until the puzzle is done;
+    /// false when it is not done after a few tries for every piece or the window closed.
+    bool solvePuzzle(puzzlePageLayer& page);
     /// Waits for the parental gate to come up and taps its right answer, as a parent would; false
     /// when no gate came within `timeoutSeconds` or the window closed.
     bool answerParentalGate(float timeoutSeconds = 3.0f);
