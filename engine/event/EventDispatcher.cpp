@@ -280,6 +280,7 @@ void EventDispatcher::beginTouches(const std::vector<TouchPoint>& points, std::v
 }
 
 void EventDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
+    ++m_inputs;
     std::vector<RefPtr<Touch>> heard;
     if (phase == TouchPhase::Began) {
         beginTouches(points, heard);
@@ -304,6 +305,7 @@ void EventDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoi
 // ---- keys
 
 void EventDispatcher::handleKey(KeyCode code, bool pressed) {
+    ++m_inputs;
     if (!m_enabled) return;
     const ListenerList listeners = orderedListeners(false);
     for (const auto& listener : listeners) {

@@ -67,6 +67,8 @@ public:
     /// off stay unheard until they end, even if it is switched on in between.
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
+    /// Touch and key calls the host has made so far, heard or not: the stage draws again after any.
+    uint64_t getInputCount() const { return m_inputs; }
 
 private:
     using ListenerList = std::vector<RefPtr<EventListener>>;
@@ -93,6 +95,7 @@ private:
     };
     Order m_order[2];
     uint64_t m_arrivals = 0;
+    uint64_t m_inputs = 0;
     std::map<int, RefPtr<Touch>> m_touches;               // fingers down, by id
     std::set<int> m_unheardTouches;                       // began while the switch was off
     std::map<int, std::vector<EventListener*>> m_claims;  // one-by-one listeners that claimed each finger

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/FrameBuffer.h"
@@ -33,6 +34,32 @@ static_assert(BlendFunc::kDstColor == GL_DST_COLOR && BlendFunc::kOneMinusDstCol
 
 Vec2 applyTransform(const AffineTransform& t, float x, float y) {
     return t.apply(Vec2(x, y));
+}
+
+/// Folds `bytes` into `hash` eight at a time (a multiply-xorshift mix): fast enough to run over every
+/// vertex of a frame, and a changed byte changes the result.
+uint64_t mixBytes(uint64_t hash, const void* bytes, size_t size) {
+    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    auto mix = [&hash](uint64_t word) {
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 29;
+    };
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        mix(word);
+    }
+    uint64_t tail = size;
+    for (; i < size; ++i) tail = (tail << 8) | p[i];
+    mix(tail);
+    return hash;
+}
+
+template <typename T>
+uint64_t mixValue(uint64_t hash, const T& value) {
+    return mixBytes(hash, &value, sizeof value);
 }
 }  // namespace
 
@@ -234,6 +261,59 @@ void Renderer::endFrame() {
     if (m_ready) glFlush();
 }
 
+bool Renderer::fingerprint(uint64_t& out) const {
+    uint64_t hash = mixValue(0, m_screen.viewport);
+    hash = mixValue(hash, m_screen.projection);
+    if (!fingerprintQueue(0, hash)) return false;
+    out = hash;
+    return true;
+}
+
+bool Renderer::fingerprintQueue(size_t queueIndex, uint64_t& hash) const {
+    const Queue& queue = m_queues[queueIndex];
+    for (const Command& command : queue.commands) {
+        hash = mixValue(hash, static_cast<uint8_t>(command.kind));
+        switch (command.kind) {
+            case Kind::Triangles:
+                hash = mixValue(hash, command.blend);
+                hash = mixValue(hash, command.texture);
+                hash = mixValue(hash, command.program);
+                hash = mixBytes(hash, &queue.vertices[command.firstVertex],
+                                command.vertexCount * sizeof(Vertex));
+                if (command.indexCount > 0)
+                    hash = mixBytes(hash, &queue.indices[command.firstIndex],
+                                    command.indexCount * sizeof(uint16_t));
+                break;
+            case Kind::Custom:
+            case Kind::PushTarget:
+                return false;
+            case Kind::Group:
+                if (!fingerprintQueue(command.payload, hash)) return false;
+                break;
+            case Kind::Clear:
+                hash = mixValue(hash, m_clearColors[command.payload]);
+                hash = mixValue(hash, command.texture);
+                break;
+            case Kind::PushScissor:
+                hash = mixValue(hash, m_scissorRects[command.payload]);
+                break;
+            case Kind::StencilBegin:
+                hash = mixValue(hash, m_stencilLayers[command.payload].alphaThreshold);
+                hash = mixValue(hash, m_stencilLayers[command.payload].inverted);
+                break;
+            case Kind::ClearStencil:
+                hash = mixValue(hash, command.payload);
+                break;
+            case Kind::PopTarget:
+            case Kind::PopScissor:
+            case Kind::StencilContent:
+            case Kind::StencilEnd:
+                break;
+        }
+    }
+    return true;
+}
+
 void Renderer::render() {
     if (m_queueStack.size() != 1) {
         ENGINE_LOG_WARN(kTag, "render with %zu groups still open; closing them", m_queueStack.size() - 1);
@@ -243,6 +323,7 @@ void Renderer::render() {
         resetQueues();
         return;
     }
+    if (!m_queues[0].commands.empty()) ++m_executions;
     m_targetStack.assign(1, m_screen);
     restoreState();
     executeQueue(0);

@@ -91,6 +91,15 @@ public:
 
     // Execution
     void render();  ///< executes and empties the queue ("render now"); no-op before initGL
+    /// Empties the queue without drawing any of it (a frame the stage found unchanged).
+    void discard() { resetQueues(); }
+    /// What the queue would draw on the screen, as one number: two equal numbers draw the same picture
+    /// as long as no texture's pixels changed in between (Texture2D::getPixelGeneration). False when
+    /// the queue cannot be summed up so: it draws into a render target or runs a custom command,
+    /// whose effects lie outside it. A custom program's uniforms are not part of the number either.
+    bool fingerprint(uint64_t& out) const;
+    /// Times render() has executed a non-empty queue: drawing done outside a frame the stage knows of.
+    uint64_t getExecutionCount() const { return m_executions; }
     /// Reads `width`×`height` pixels at (x, y) of a framebuffer (0: the screen) into `out`, top row first.
     bool readPixels(uint32_t framebuffer, int x, int y, int width, int height, bool unpremultiply,
                     Image& out);
@@ -182,6 +191,7 @@ private:
     IntRect toTargetPixels(const TargetState& target, const Rect& worldRect) const;
     GLProgram* programFor(const Command& command);
     void resetQueues();
+    bool fingerprintQueue(size_t queueIndex, uint64_t& hash) const;
 
     bool m_ready = false;
     GLProgramCache m_programs;
@@ -210,6 +220,7 @@ private:
     BlendFunc m_boundBlend{~0u, ~0u};
     bool m_warnedNoStencil = false;
 
+    uint64_t m_executions = 0;
     unsigned m_drawCalls = 0;
     size_t m_vertexCount = 0;
     unsigned m_lastDrawCalls = 0;

@@ -32,6 +32,8 @@ std::vector<uint8_t> premultiplied(const Image& image) {
 }
 }  // namespace
 
+uint64_t Texture2D::s_pixelGeneration = 0;
+
 Texture2D* Texture2D::createWithImage(const Image* image) {
     auto* texture = new Texture2D();
     if (!texture->initWithImage(image)) {
@@ -53,6 +55,7 @@ Texture2D* Texture2D::createWithData(const uint8_t* rgba, int width, int height,
 }
 
 Texture2D::~Texture2D() {
+    // No new generation: a name given out again gets its pixels through upload(), which counts.
     if (m_name) glDeleteTextures(1, &m_name);
 }
 
@@ -98,6 +101,7 @@ bool Texture2D::upload(const uint8_t* pixels, int width, int height, uint32_t fo
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE,
                  pixels);
+    ++s_pixelGeneration;
     // Pictures of any size: GLES 2 allows non-power-of-two only with clamping and no mipmaps.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -122,6 +126,7 @@ bool Texture2D::updateWithImage(const Image* image) {
     glBindTexture(GL_TEXTURE_2D, m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    ++s_pixelGeneration;
     m_premultiplied = true;
     m_hasAlpha = image->hasAlpha();
     return glGetError() == GL_NO_ERROR;
@@ -135,11 +140,13 @@ bool Texture2D::updateRegion(int x, int y, int width, int height, const uint8_t*
     glBindTexture(GL_TEXTURE_2D, m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    ++s_pixelGeneration;
     return glGetError() == GL_NO_ERROR;
 }
 
 void Texture2D::setFilter(int filter) {
     if (m_name == 0) return;
+    ++s_pixelGeneration;  // the same pixels, sampled otherwise
     glBindTexture(GL_TEXTURE_2D, m_name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

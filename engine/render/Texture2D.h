@@ -43,6 +43,10 @@ public:
     bool hasAlpha() const { return m_hasAlpha; }
     size_t getByteSize() const { return static_cast<size_t>(m_width) * m_height * m_bytesPerPixel; }
 
+    /// Changes whenever the pixels of any texture are set or replaced, or how they are sampled: a frame
+    /// drawn from the same textures looks the same only while it stays put.
+    static uint64_t getPixelGeneration() { return s_pixelGeneration; }
+
     void setAntiAliasTexParameters();  ///< linear filtering (the default)
     void setAliasTexParameters();      ///< nearest filtering, for pixel-exact drawing
 
@@ -52,6 +56,8 @@ public:
 private:
     void setFilter(int filter);
     bool upload(const uint8_t* pixels, int width, int height, uint32_t format, int bytesPerPixel);
+
+    static uint64_t s_pixelGeneration;
 
     uint32_t m_name = 0;
     int m_width = 0;

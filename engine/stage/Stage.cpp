@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ void Stage::replaceScene(Scene* scene) {
     }
     m_runningScene = scene;
     m_eventDispatcher.setScene(scene);
+    requestRedraw();
     // A transition enters its incoming scene when it starts; at its end that scene only hears that
     // the transition is over.
     if (!scene->isRunning()) scene->onEnter();
@@ -45,6 +47,7 @@ bool Stage::initSurface(int pixelWidth, int pixelHeight) {
         return false;
     }
     setFrameSize(pixelWidth, pixelHeight);
+    requestRedraw();
     return true;
 }
 
@@ -124,6 +127,8 @@ void Stage::updateViewport() {
     m_renderer.setScreenViewport(static_cast<int>(m_viewportOrigin.x), static_cast<int>(m_viewportOrigin.y),
                                  static_cast<int>(viewW), static_cast<int>(viewH), m_visibleSize,
                                  m_visibleOrigin);
+    // Bars around the viewport or a new drawable: the whole screen is drawn anew.
+    requestRedraw();
 }
 
 Vec2 Stage::convertFramePixelToPoint(const Vec2& pixel) const {
@@ -143,11 +148,47 @@ void Stage::drawFrame(float dt) {
         m_renderer.beginFrame();
         m_scheduler.update(dt);
         m_actionManager.update(dt);
-        renderNow();
-        m_renderer.endFrame();
+        queueFrame(true);
+        uint64_t fingerprint = 0;
+        const bool summed = m_renderer.fingerprint(fingerprint);
+        m_frameDrawn = !looksLikeScreen(summed, fingerprint);
+        if (m_frameDrawn) {
+            m_renderer.render();
+            m_renderer.endFrame();
+        } else {
+            m_renderer.discard();
+            ++m_skippedFrames;
+        }
+        rememberScreen(summed, fingerprint);
         ++m_frameCount;
     }
     AutoreleasePool::sharedInstance().drain();
+}
+
+void Stage::queueFrame(bool withOverlay) {
+    m_renderer.clear(m_clearColor);
+    if (m_runningScene) {
+        uint64_t drawCounter = 0;
+        m_runningScene->visit(m_renderer, AffineTransform::identity(), drawCounter);
+    }
+    if (withOverlay && m_overlay) m_overlay(m_renderer);
+}
+
+bool Stage::looksLikeScreen(bool summed, uint64_t fingerprint) const {
+    return summed && m_screenKnown && !m_redrawRequested && fingerprint == m_screenFingerprint &&
+           m_eventDispatcher.getInputCount() == m_screenInputs &&
+           Texture2D::getPixelGeneration() == m_screenPixels &&
+           m_renderer.getExecutionCount() == m_screenExecutions;
+}
+
+void Stage::rememberScreen(bool summed, uint64_t fingerprint) {
+    // Read after the frame's own drawing: only what happens from now on is news for the next frame.
+    m_screenKnown = summed;
+    m_screenFingerprint = fingerprint;
+    m_screenInputs = m_eventDispatcher.getInputCount();
+    m_screenPixels = Texture2D::getPixelGeneration();
+    m_screenExecutions = m_renderer.getExecutionCount();
+    m_redrawRequested = false;
 }
 
 void Stage::pause() {
@@ -155,15 +196,13 @@ void Stage::pause() {
 }
 void Stage::resume() {
     m_paused = false;
+    requestRedraw();
 }
 
 void Stage::renderNow() {
-    m_renderer.clear(m_clearColor);
-    if (m_runningScene) {
-        uint64_t drawCounter = 0;
-        m_runningScene->visit(m_renderer, AffineTransform::identity(), drawCounter);
-    }
+    queueFrame(false);
     m_renderer.render();
+    // The screen now lacks the overlay, and counts as drawing outside a frame: the next frame draws.
 }
 
 // ---- text input

@@ -18,9 +18,14 @@
  * it, at negative y and above the window height (getVisibleRect), for scenery to fill. Touches and
  * drawing use the same points there.
  *
- * A frame (drawFrame): scheduled callbacks, then actions, then the running scene is visited and
- * the renderer executes its queue, then the autorelease pool is drained. While paused, drawFrame
- * does nothing but drain the pool; renderNow still draws.
+ * A frame (drawFrame): scheduled callbacks, then actions, then the running scene (and the host's
+ * overlay) is visited into the renderer's queue, then the queue is drawn, then the autorelease pool
+ * is drained. The queue is not drawn when the frame would look like the one on screen: the same
+ * queue (Renderer::fingerprint) from the same texture pixels, no touch or key since, no scene or size
+ * change, no drawing outside a frame (a screenshot, a render texture drawn on its own) and no
+ * requestRedraw. Such a frame is skipped: the host then does not swap, so the screen keeps the last
+ * one drawn, while timers, actions and sound go on. While paused, drawFrame does nothing but drain
+ * the pool; renderNow still draws.
  */
 #pragma once
 
@@ -114,9 +119,23 @@ public:
     void end() { m_endRequested = true; }
     bool isEndRequested() const { return m_endRequested; }
     void withdrawEnd() { m_endRequested = false; }  ///< for hosts and tests that keep running
-    void renderNow();  ///< visits the running scene and draws it now, paused or not
+    void renderNow();  ///< visits the running scene and draws it now, paused or not (no overlay)
     uint64_t getFrameCount() const { return m_frameCount; }
-    void setClearColor(const Color4F& color) { m_clearColor = color; }
+    /// Whether the last drawFrame drew; false: nothing changed and the screen still shows the frame
+    /// before, so a host has nothing to swap.
+    bool isFrameDrawn() const { return m_frameDrawn; }
+    uint64_t getSkippedFrameCount() const { return m_skippedFrames; }  ///< frames found unchanged so far
+    /// The next frame draws even if nothing the stage can see changed (the window was uncovered, a
+    /// custom program's uniforms changed).
+    void requestRedraw() { m_redrawRequested = true; }
+    /// What the host draws over every frame (the tester's overlay), queued after the running scene:
+    /// a change in it is a change of the frame. Screenshots (renderNow) leave it out. Empty: none.
+    using OverlayDrawer = std::function<void(Renderer& renderer)>;
+    void setOverlay(OverlayDrawer overlay) {
+        m_overlay = std::move(overlay);
+        requestRedraw();
+    }
+    void setClearColor(const Color4F& color) { m_clearColor = color; }  ///< every frame starts from it
 
     // Text input (typed characters; Enter and Backspace arrive as keys through the dispatcher)
     using TextInputHandler = std::function<void(const std::string& utf8)>;
@@ -150,6 +169,9 @@ public:
 private:
     Stage() = default;
     void updateViewport();
+    void queueFrame(bool withOverlay);
+    bool looksLikeScreen(bool summed, uint64_t fingerprint) const;
+    void rememberScreen(bool summed, uint64_t fingerprint);
 
     Scheduler m_scheduler;
     ActionManager m_actionManager;
@@ -173,6 +195,16 @@ private:
     bool m_paused = false;
     bool m_endRequested = false;
     uint64_t m_frameCount = 0;
+    uint64_t m_skippedFrames = 0;
+    bool m_frameDrawn = false;
+    // What the screen shows: the fingerprint of the queue last drawn there, and what had happened by then.
+    bool m_screenKnown = false;
+    uint64_t m_screenFingerprint = 0;
+    uint64_t m_screenInputs = 0;
+    uint64_t m_screenPixels = 0;
+    uint64_t m_screenExecutions = 0;
+    bool m_redrawRequested = true;
+    OverlayDrawer m_overlay;
     Color4F m_clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     ResizeHandler m_resizeHandler;
     bool m_resizePending = false;

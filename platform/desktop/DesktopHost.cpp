@@ -105,6 +105,8 @@ bool DesktopHost::open(const HostConfig& config) {
         close();
         return false;
     }
+    engine::Stage::sharedInstance().setOverlay(
+        [this](engine::Renderer& renderer) { m_overlay.queue(renderer); });
     // SDL's text events flow only while a field is being edited, as an on-screen keyboard would.
     engine::Stage::sharedInstance().setTextInputHost(
         [](const engine::TextInputField&) { SDL_StartTextInput(); }, [] { SDL_StopTextInput(); });
@@ -189,6 +191,7 @@ bool DesktopHost::setWindowIcon(const std::string& path) {
 void DesktopHost::close() {
     if (m_window) checkLeaksBeforeTheDriverUnloads();
     if (m_context) {
+        engine::Stage::sharedInstance().setOverlay(nullptr);
         engine::Stage::sharedInstance().shutdownSurface();
         SDL_GL_DeleteContext(m_context);
         m_context = nullptr;
@@ -233,10 +236,11 @@ bool DesktopHost::drawAndShow(float dt, const std::string& screenshotPath) {
     engine::Stage& stage = engine::Stage::sharedInstance();
     const auto start = Clock::now();
     stage.drawFrame(dt);
-    m_overlay.frameDrawn(std::chrono::duration<double>(Clock::now() - start).count());
-    const bool saved = screenshotPath.empty() || saveScreenshot(screenshotPath);
-    m_overlay.draw();
-    swapBuffers();
+    m_overlay.frameDrawn(std::chrono::duration<double>(Clock::now() - start).count(), stage.isFrameDrawn());
+    const bool shot = !screenshotPath.empty();
+    const bool saved = !shot || saveScreenshot(screenshotPath);
+    // An unchanged frame drew nothing: the window keeps showing the last one.
+    if (stage.isFrameDrawn() || shot) swapBuffers();
     return saved;
 }
 
@@ -328,6 +332,10 @@ void DesktopHost::handleWindowEvent(const SDL_Event& event) {
         keepInsideTheDisplay();
     }
     switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+            // What the window showed may be gone (uncovered, moved between screens): draw it again.
+            engine::Stage::sharedInstance().requestRedraw();
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
             if (m_minimised) break;
             m_minimised = true;

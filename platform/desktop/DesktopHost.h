@@ -5,7 +5,8 @@
  * background/foreground for the Application. F11 switches full screen and F3 the tester's overlay;
  * neither reaches the game. The window is resizable: each new drawable size goes to
  * Stage::frameResized, and once the stage says it has settled the last one goes there again as
- * settled. Headless (asked for, or no DISPLAY and no WAYLAND_DISPLAY) it uses
+ * settled. A frame the stage found unchanged is not swapped: the window keeps the last one drawn; an
+ * uncovered window is drawn again. Headless (asked for, or no DISPLAY and no WAYLAND_DISPLAY) it uses
  * SDL's offscreen driver, which still renders for real. Main thread only.
  */
 #pragma once

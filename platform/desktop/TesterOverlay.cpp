@@ -32,8 +32,9 @@ void TesterOverlay::toggle() {
     m_sinceRefresh = kRefreshSeconds;
 }
 
-void TesterOverlay::frameDrawn(double seconds) {
+void TesterOverlay::frameDrawn(double seconds, bool drawn) {
     ++m_frames;
+    if (drawn) ++m_drawnFrames;
     m_sumSeconds += seconds;
     m_worstSeconds = std::max(m_worstSeconds, seconds);
     m_sinceRefresh += engine::Stage::sharedInstance().getAnimationInterval();
@@ -45,14 +46,17 @@ void TesterOverlay::refreshText() {
     const engine::TextureCache& textures = stage.getTextureCache();
     const double average = m_frames > 0 ? m_sumSeconds / m_frames : 0.0;
     char text[256];
-    std::snprintf(text, sizeof text,
-                  "frame %.2f ms (worst %.2f)\ndraw calls %u\nlive nodes %lld\ncached textures %zu, %.1f MB",
-                  average * kMillisecondsPerSecond, m_worstSeconds * kMillisecondsPerSecond,
-                  stage.getRenderer().getDrawCallsLastFrame(),
-                  static_cast<long long>(engine::Node::liveNodeCount()), textures.getTextureCount(),
-                  static_cast<double>(textures.getTotalBytes()) / kBytesPerMegabyte);
+    std::snprintf(
+        text, sizeof text,
+        "frame %.2f ms (worst %.2f)\ndrawn %d of %d frames, %d unchanged\ndraw calls %u\nlive nodes "
+        "%lld\ncached textures %zu, %.1f MB",
+        average * kMillisecondsPerSecond, m_worstSeconds * kMillisecondsPerSecond, m_drawnFrames, m_frames,
+        m_frames - m_drawnFrames, stage.getRenderer().getDrawCallsLastFrame(),
+        static_cast<long long>(engine::Node::liveNodeCount()), textures.getTextureCount(),
+        static_cast<double>(textures.getTotalBytes()) / kBytesPerMegabyte);
     m_text = text;
     m_frames = 0;
+    m_drawnFrames = 0;
     m_sumSeconds = 0.0;
     m_worstSeconds = 0.0;
     m_sinceRefresh = 0.0;
@@ -69,7 +73,7 @@ bool TesterOverlay::build() {
     return m_label && m_backdrop;
 }
 
-void TesterOverlay::draw() {
+void TesterOverlay::queue(engine::Renderer& renderer) {
     if (!m_visible || !build()) return;
     engine::Stage& stage = engine::Stage::sharedInstance();
     const engine::Size window = stage.getWinSize();
@@ -78,10 +82,8 @@ void TesterOverlay::draw() {
     m_backdrop->setContentSize(engine::Size(text.width + 2.0f * kPadding, text.height + 2.0f * kPadding));
     m_backdrop->setPosition(engine::Vec2(kMargin, window.height - kMargin - text.height - 2.0f * kPadding));
     uint64_t order = 0;
-    engine::Renderer& renderer = stage.getRenderer();
     m_backdrop->visit(renderer, engine::AffineTransform::identity(), order);
     m_label->visit(renderer, engine::AffineTransform::identity(), order);
-    renderer.render();
 }
 
 }  // namespace platform

@@ -1,10 +1,12 @@
-/** @file TesterOverlay.h The tester's overlay (F3): frame time, draw calls, live nodes, textures and
- * texture memory, drawn over the game in the top-left corner.
+/** @file TesterOverlay.h The tester's overlay (F3): frame time, how many frames were drawn and how
+ * many skipped as unchanged, draw calls, live nodes, textures and texture memory, drawn over the game
+ * in the top-left corner.
  *
- * Off by default. It is drawn after the frame, outside the running scene, so it never appears in the
- * game's screenshots or in the draw calls it reports, and no page can touch it. The text changes a
- * few times a second so it stays readable and costs nothing worth measuring. Main thread only; needs
- * the GL context.
+ * Off by default. The host hands it to the stage as its overlay (Stage::setOverlay): it is queued
+ * after the running scene, outside it, so no page can touch it and the game's screenshots never hold
+ * it; its own two draw calls are in the count it shows. The text changes a few times a second, so
+ * it stays readable, costs nothing worth measuring and makes a still game draw only then. Main
+ * thread only; needs the GL context.
  */
 #pragma once
 
@@ -15,6 +17,7 @@
 namespace engine {
 class Label;
 class LayerColor;
+class Renderer;
 }  // namespace engine
 
 namespace platform {
@@ -31,10 +34,11 @@ public:
 
     void toggle();
     bool isVisible() const { return m_visible; }
-    /// Counts one drawn frame that took `seconds` of work (events to the end of drawing).
-    void frameDrawn(double seconds);
-    /// Draws the overlay over what the stage drew; nothing while hidden.
-    void draw();
+    /// Counts one frame that took `seconds` of work (events to the end of drawing); `drawn` false when
+    /// the stage found it unchanged and drew nothing.
+    void frameDrawn(double seconds, bool drawn = true);
+    /// Queues the overlay after what the stage queued; nothing while hidden.
+    void queue(engine::Renderer& renderer);
     /// The text as it reads now (tests).
     const std::string& getText() const { return m_text; }
 
@@ -44,6 +48,7 @@ private:
 
     bool m_visible = false;
     int m_frames = 0;
+    int m_drawnFrames = 0;
     double m_sumSeconds = 0.0;
     double m_worstSeconds = 0.0;
     double m_sinceRefresh = kRefreshSeconds;  // the first shown frame refreshes at once

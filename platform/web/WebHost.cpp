@@ -109,8 +109,9 @@ struct WebHostEvents {
             host.m_app->applicationDidEnterBackground();
         else if (host.m_app != nullptr)
             host.m_app->applicationWillEnterForeground();
-        // The next frame's time starts now, not when the page was hidden.
+        // The next frame's time starts now, not when the page was hidden; and it is drawn whole.
         host.m_lastFrame = emscripten_get_now();
+        if (!hidden) engine::Stage::sharedInstance().requestRedraw();
         return EM_FALSE;
     }
 };

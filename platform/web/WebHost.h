@@ -6,9 +6,10 @@
  * finger 0, Escape and the browser's back gesture are the back key. The canvas follows the window in
  * device pixels (the device pixel ratio honoured); each new size goes to Stage::frameResized, and
  * once the stage says it has settled the last one goes there again as settled, as on the desktop. The
- * page hidden and shown again reach the visibility handler. While a field of the game takes text, a
- * real page input lies over it with the focus (textfield.js), so a phone's keyboard opens; what it
- * holds goes to the field. There is no other thread: all of it runs on the browser's main thread,
+ * page hidden and shown again reach the visibility handler. A frame the stage finds unchanged issues no
+ * GL call, so the browser keeps showing the canvas as it was and composites nothing new. While a field of the
+ * game takes text, a real page input lies over it with the focus (textfield.js), so a phone's keyboard opens;
+ * what it holds goes to the field. There is no other thread: all of it runs on the browser's main thread,
  * between frames.
  */
 #pragma once

@@ -1,6 +1,8 @@
 /** @file TestStage.cpp */
 #include "tests/harness/TestStage.h"
 
+#include <GLES2/gl2.h>
+
 #include <cstdlib>
 
 #include "engine/base/Log.h"
@@ -94,6 +96,15 @@ void TestStage::pressKey(engine::KeyCode code) {
 
 engine::RefPtr<engine::Image> TestStage::screenshot() {
     return engine::RefPtr<engine::Image>(engine::Stage::sharedInstance().captureScreen());
+}
+
+void TestStage::paintScreen(const engine::Color4B& color) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
 }
 
 engine::Color4B TestStage::pixelAt(int x, int y) {

@@ -25,6 +25,8 @@
  *   dispatcher, as the host's mouse and keyboard do; tap() is Began then Ended.
  * - clock() is a SteppedClock installed as engine::Clock::sharedInstance(); advance it by hand.
  * - screenshot() reads what the last frame drew (top row first); pixelAt reads one pixel of it.
+ *   A frame the stage finds unchanged draws nothing and leaves the screen as it was; paintScreen()
+ *   covers the screen with one colour behind the stage's back, so a test sees whether a frame drew.
  *   pixelAt(renderTexture, x, y) runs the queued drawing and reads one pixel of a render texture.
  * - reset() (run by StageTest before each test) runs an empty scene, resumes the loop, turns the
  *   dispatcher on, restores the clock to its start and drains the pool.
@@ -74,7 +76,9 @@ public:
     engine::SteppedClock& clock() { return m_clock; }
 
     engine::RefPtr<engine::Image> screenshot();  ///< what the screen shows, top row first
-    engine::Color4B pixelAt(int x, int y);       ///< (x, y) from the bottom-left, as points are
+    /// Fills the screen with `color` straight through GL, unseen by the stage and its renderer.
+    void paintScreen(const engine::Color4B& color);
+    engine::Color4B pixelAt(int x, int y);  ///< (x, y) from the bottom-left, as points are
     /// One pixel of `texture`, (x, y) from its bottom-left, straight alpha; transparent black on failure.
     engine::Color4B pixelAt(engine::RenderTexture* texture, int x, int y);
     int width() const { return m_width; }

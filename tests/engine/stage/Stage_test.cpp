@@ -5,12 +5,17 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "engine/action/DelayTime.h"
+#include "engine/action/MoveBy.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -212,4 +217,123 @@ TEST_F(StageLoopTest, AWindowShapeIsHeardAtOnceAndAgainAsSettledOnceNoNewOneCame
     EXPECT_EQ(engineStage.getFrameSize(), engine::Size(640.0f, 480.0f)) << "the handler decides";
     engineStage.setResizeHandler(nullptr);
     engineStage.setFrameSize(TestStage::kDefaultWidth, TestStage::kDefaultHeight);
+}
+
+// ---- frames that would look like the last one
+
+namespace {
+const Color4B kSentinel(255, 0, 255, 255);
+
+/// A node that runs a custom command every frame: what it draws lies outside the queue.
+class CustomDrawer final : public engine::Node {
+public:
+    static CustomDrawer* create() {
+        auto* node = new CustomDrawer();
+        node->autorelease();
+        return node;
+    }
+    void draw(engine::Renderer& renderer, const engine::AffineTransform& transform) override {
+        renderer.addCustom(transform, [](const engine::Mat4&, const engine::Mat4&) {});
+    }
+};
+
+class StageRedrawTest : public StageTest {
+protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        m_scene = engine::Scene::create();
+        m_layer = engine::LayerColor::create(Color4B(20, 40, 60, 255));
+        m_scene->addChild(m_layer);
+        auto* image = engine::Image::create();
+        image->initWithRawData(nullptr, 8, 8, true);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) image->setPixel(x, y, Color4B(200, 200, 0, 255));
+        m_texture = engine::Texture2D::createWithImage(image);
+        m_sprite = engine::Sprite::createWithTexture(m_texture.get());
+        m_sprite->setPosition(40.0f, 40.0f);
+        m_scene->addChild(m_sprite);
+        stage().runScene(m_scene);
+        stage().step(2);
+    }
+    /// Covers the screen behind the stage's back, takes one frame and tells whether it drew over it.
+    bool nextFrameDraws() {
+        stage().paintScreen(kSentinel);
+        stage().step();
+        const bool drawn = Stage::sharedInstance().isFrameDrawn();
+        EXPECT_EQ(drawn, stage().pixelAt(5, 5) != kSentinel) << "the screen shows what the frame did";
+        return drawn;
+    }
+
+    engine::Scene* m_scene = nullptr;
+    engine::LayerColor* m_layer = nullptr;
+    engine::Sprite* m_sprite = nullptr;
+    engine::RefPtr<engine::Texture2D> m_texture;
+};
+}  // namespace
+
+TEST_F(StageRedrawTest, AStillSceneDrawsNothingWhileItsTimersAndActionsRunOn) {
+    int ticks = 0;
+    m_scene->schedule([&](float) { ++ticks; }, "ticks");
+    m_sprite->runAction(engine::DelayTime::create(10.0f));  // runs, but moves nothing
+    const uint64_t skipped = Stage::sharedInstance().getSkippedFrameCount();
+    stage().paintScreen(kSentinel);
+    for (int frame = 0; frame < 30; ++frame) {
+        stage().step();
+        EXPECT_FALSE(Stage::sharedInstance().isFrameDrawn()) << "frame " << frame;
+    }
+    EXPECT_EQ(stage().pixelAt(5, 5), kSentinel) << "nothing was drawn over the screen";
+    EXPECT_EQ(Stage::sharedInstance().getSkippedFrameCount(), skipped + 30);
+    EXPECT_EQ(ticks, 30) << "time goes on while nothing is drawn";
+}
+
+TEST_F(StageRedrawTest, AnyChangeDrawsTheNextFrameAndOnlyThatOne) {
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"a touch", [this] { stage().tap(engine::Vec2(5.0f, 5.0f)); }},
+        {"a key", [this] { stage().pressKey(engine::KeyCode::Enter); }},
+        {"a node moved", [this] { m_sprite->setPosition(60.0f, 40.0f); }},
+        {"a colour", [this] { m_layer->setColor(engine::Color3B(30, 40, 60)); }},
+        {"a node hidden", [this] { m_sprite->setVisible(false); }},
+        {"a sprite added", [this] { m_scene->addChild(engine::Sprite::createWithTexture(m_texture.get())); }},
+        {"the clear colour",
+         [] {
+             Stage::sharedInstance().setClearColor({0.0f, 0.1f, 0.0f, 1.0f});
+         }},
+        {"a new texture",
+         [] {
+             const uint8_t pixel[4] = {1, 2, 3, 255};
+             engine::Texture2D::createWithData(pixel, 1, 1, true);
+         }},
+        {"a texture's pixels",
+         [this] {
+             const uint8_t pixel[4] = {9, 9, 9, 255};
+             m_texture->updateRegion(0, 0, 1, 1, pixel);
+         }},
+        {"the frame size",
+         [this] { Stage::sharedInstance().setFrameSize(stage().width(), stage().height()); }},
+        {"a scene replaced", [this] { stage().runScene(engine::Scene::create()); }},
+        {"drawing outside a frame", [] { Stage::sharedInstance().renderNow(); }},
+        {"a redraw asked for", [] { Stage::sharedInstance().requestRedraw(); }},
+    };
+    for (const Change& change : changes) {
+        ASSERT_FALSE(nextFrameDraws()) << "before " << change.what;
+        change.make();
+        EXPECT_TRUE(nextFrameDraws()) << change.what;
+        EXPECT_FALSE(nextFrameDraws()) << "the frame after " << change.what;
+    }
+}
+
+TEST_F(StageRedrawTest, AMovingNodeDrawsEveryFrameUntilItStops) {
+    m_sprite->runAction(engine::MoveBy::create(0.1f, engine::Vec2(30.0f, 0.0f)));
+    for (int frame = 0; frame < 6; ++frame) EXPECT_TRUE(nextFrameDraws()) << "frame " << frame;
+    stage().step();  // the action's last step landed in the frame before
+    EXPECT_FALSE(nextFrameDraws());
+}
+
+TEST_F(StageRedrawTest, ACustomCommandDrawsEveryFrame) {
+    m_scene->addChild(CustomDrawer::create());
+    for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(nextFrameDraws()) << "custom, frame " << frame;
 }
