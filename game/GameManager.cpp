@@ -33,6 +33,7 @@ engine::Scene* GameManager::getScene(SceneTypes type, bool animateOnEnter) {
     }
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(page);
+    page->setPageKind(type);
     page->setEnablePageLayerAnimationOnEnter(animateOnEnter);
     return scene;
 }

@@ -28,6 +28,7 @@
 #include "engine/base/Log.h"
 #include "engine/event/NotificationCenter.h"
 #include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFlipAngular.h"
@@ -198,6 +199,7 @@ void KORVA_PageLayer::finishArrival() {
 
 void KORVA_PageLayer::runScene(int sceneType, bool animateNext, TransitionTypes transition) {
     nextSceneType = sceneType;
+    keepHomePicturesFor(sceneType);
     setKeyBackButtonEnabled(false);
     stage().getEventDispatcher().setEnabled(false);
     enablePageLayerAnimationOnEnter = animateNext;
@@ -213,6 +215,14 @@ void KORVA_PageLayer::runScene(int sceneType, bool animateNext, TransitionTypes 
     }
     engine::Scene* shown = engineTransition(transition, next);
     stage().replaceScene(shown != nullptr ? shown : next);
+}
+
+void KORVA_PageLayer::keepHomePicturesFor(int sceneType) const {
+    engine::TextureCache& textures = stage().getTextureCache();
+    if (sceneType == kHomePage)
+        textures.forgetKeptTextures();  // the menu about to be built takes them up again
+    else if (m_pageKind == kHomePage)
+        textures.keepTexturesInUse();
 }
 
 void KORVA_PageLayer::closeCurtains() {

@@ -9,6 +9,10 @@
  *
  * Pages are built by the scene builder the game installs (setSceneBuilder), which keeps this library
  * free of the page classes. Main thread only.
+ *
+ * A page's pictures leave with it (the stage releases unused textures after each scene change),
+ * except the home page's: every page leads back there, so while another page runs the home page's
+ * textures stay cached, and coming back costs no decoding.
  */
 #pragma once
 
@@ -68,6 +72,10 @@ public:
     };
     static CurtainAspect curtainAspectFor(const engine::Size& window);
 
+    /// The kind the builder built this page as (kHomePage for the menu); -1 when not built by it.
+    void setPageKind(int kind) { m_pageKind = kind; }
+    int getPageKind() const { return m_pageKind; }
+
     /// Leaves this page for a new page of `sceneType`; `animateNext` says whether it opens curtains.
     void runScene(int sceneType, bool animateNext, TransitionTypes transition);
     /// Loads both curtain images for the page's screenSize and works out their scale and positions.
@@ -126,7 +134,9 @@ private:
     engine::Scene* buildPage(int sceneType, bool animateOnEnter) const;
     void countGameAction();
     void refreshPromotionCache();
+    void keepHomePicturesFor(int sceneType) const;
 
+    int m_pageKind = -1;
     engine::Vec2 m_upperHiddenStart;
     engine::Vec2 m_upperShown;
     engine::Vec2 m_upperHiddenEnd;

@@ -1,6 +1,8 @@
 /** @file TextureCache.cpp */
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -120,8 +122,12 @@ void TextureCache::removeTexture(const Texture2D* texture) {
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (it->second->getReferenceCount() == 1) {
-            it->second->release();
+        Texture2D* texture = it->second;
+        const bool kept = std::any_of(m_kept.begin(), m_kept.end(), [texture](const RefPtr<Texture2D>& each) {
+            return each.get() == texture;
+        });
+        if (!kept && texture->getReferenceCount() == 1) {
+            texture->release();
             it = m_textures.erase(it);
         } else {
             ++it;
@@ -130,9 +136,31 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+    m_kept.clear();
     for (auto& entry : m_textures) entry.second->release();
     m_textures.clear();
     m_failedPaths.clear();
+}
+
+void TextureCache::keepTexturesInUse() {
+    // Counted before taking the new list: an earlier call's references do not make a texture used.
+    m_kept.clear();
+    std::vector<RefPtr<Texture2D>> inUse;
+    for (const auto& entry : m_textures) {
+        if (entry.second->getReferenceCount() > 1) inUse.emplace_back(entry.second);
+    }
+    m_kept = std::move(inUse);
+}
+
+void TextureCache::forgetKeptTextures() {
+    m_kept.clear();
+}
+
+std::vector<std::string> TextureCache::getKeys() const {
+    std::vector<std::string> keys;
+    keys.reserve(m_textures.size());
+    for (const auto& entry : m_textures) keys.push_back(entry.first);
+    return keys;
 }
 
 size_t TextureCache::getTotalBytes() const {

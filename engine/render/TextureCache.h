@@ -2,6 +2,10 @@
  *
  * Owned by the stage (Stage::sharedInstance().getTextureCache()); main thread with a current GL context.
  * The cache retains what it holds; returned pointers stay valid while cached or retained.
+ *
+ * What nobody else holds leaves with removeUnusedTextures, which the stage runs after each scene
+ * change: a page's pictures go with the page. Textures kept with keepTexturesInUse (a page likely to
+ * come back) stay through those purges until forgetKeptTextures.
  */
 #pragma once
 
@@ -10,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/BackgroundWorker.h"
 #include "engine/base/Ref.h"
@@ -40,8 +45,14 @@ public:
     Texture2D* getTextureForKey(const std::string& key) const;  ///< nullptr when not cached
     void removeTextureForKey(const std::string& key);
     void removeTexture(const Texture2D* texture);
-    void removeUnusedTextures();  ///< drops every texture nobody but the cache retains
+    void removeUnusedTextures();  ///< drops every texture nobody but the cache (and the kept list) retains
     void removeAllTextures();
+    /// Every texture in use now (held by anything besides the cache) is kept through later purges, in
+    /// place of what an earlier call kept: the pictures of a page likely to come back.
+    void keepTexturesInUse();
+    /// What keepTexturesInUse kept leaves with the next purge, unless something uses it by then.
+    void forgetKeptTextures();
+    std::vector<std::string> getKeys() const;  ///< what is cached, for checks and the tester's overlay
 
     size_t getTextureCount() const { return m_textures.size(); }
     size_t getTotalBytes() const;  ///< GPU bytes of the cached textures, for the debug overlay
@@ -50,6 +61,7 @@ private:
     std::string resolveKey(const std::string& path) const;
 
     std::map<std::string, Texture2D*> m_textures;
+    std::vector<RefPtr<Texture2D>> m_kept;
     std::set<std::string> m_failedPaths;  ///< so a missing picture is reported once, not every frame
 };
 

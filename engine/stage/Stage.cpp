@@ -32,6 +32,7 @@ void Stage::replaceScene(Scene* scene) {
     m_runningScene = scene;
     m_eventDispatcher.setScene(scene);
     requestRedraw();
+    m_releasePending = true;
     // A transition enters its incoming scene when it starts; at its end that scene only hears that
     // the transition is over.
     if (!scene->isRunning()) scene->onEnter();
@@ -163,6 +164,12 @@ void Stage::drawFrame(float dt) {
         ++m_frameCount;
     }
     AutoreleasePool::sharedInstance().drain();
+    if (m_releasePending) releaseUnused();
+}
+
+void Stage::releaseUnused() {
+    m_releasePending = false;
+    m_textureCache.removeUnusedTextures();
 }
 
 void Stage::queueFrame(bool withOverlay) {

@@ -62,7 +62,10 @@ public:
     SpriteFrameCache& getSpriteFrameCache() { return m_spriteFrameCache; }
 
     // Scenes
-    /// Makes `scene` the running scene at once: the old one exits, is cleaned up and released.
+    /// Makes `scene` the running scene at once: the old one exits, is cleaned up and released. At the
+    /// end of the next frame, once the pool has let go of the old scene, the textures nothing holds
+    /// any more leave the cache (TextureCache::keepTexturesInUse spares some). Sprite frames stay:
+    /// they are found by name later, and only reading their sheet again would bring them back.
     void replaceScene(Scene* scene);
     void runWithScene(Scene* scene) { replaceScene(scene); }
     Scene* getRunningScene() const { return m_runningScene; }
@@ -172,6 +175,7 @@ private:
     void queueFrame(bool withOverlay);
     bool looksLikeScreen(bool summed, uint64_t fingerprint) const;
     void rememberScreen(bool summed, uint64_t fingerprint);
+    void releaseUnused();
 
     Scheduler m_scheduler;
     ActionManager m_actionManager;
@@ -204,6 +208,7 @@ private:
     uint64_t m_screenPixels = 0;
     uint64_t m_screenExecutions = 0;
     bool m_redrawRequested = true;
+    bool m_releasePending = false;  ///< the scene changed: unused textures go after the next drain
     OverlayDrawer m_overlay;
     Color4F m_clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     ResizeHandler m_resizeHandler;

@@ -1,14 +1,20 @@
 /** @file GameJourney_test.cpp A whole game as a child plays it, from the launch through the splash
  * and five puzzles to the colouring page, with the engine's live objects and cached textures
- * counted each time the menu is back: memory must stay flat. */
+ * counted each time the menu is back: memory must stay flat; and the pictures each page leaves
+ * behind in the texture cache. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "KORVA/popups/KORVA_PopupManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
 #include "game/AppDelegate.h"
@@ -117,3 +123,68 @@ TEST_F(GameJourneyTest, FivePuzzlesLeaveMemoryFlat) {
 }
 
 }  // namespace
+
+namespace {
+std::set<std::string> cachedKeys() {
+    const std::vector<std::string> keys = engine::Stage::sharedInstance().getTextureCache().getKeys();
+    return std::set<std::string>(keys.begin(), keys.end());
+}
+
+/// The cached pictures something besides the cache holds now: what the running page shows.
+std::set<std::string> keysInUse() {
+    const engine::TextureCache& cache = engine::Stage::sharedInstance().getTextureCache();
+    std::set<std::string> used;
+    for (const std::string& key : cache.getKeys()) {
+        if (cache.getTextureForKey(key)->getReferenceCount() > 1) used.insert(key);
+    }
+    return used;
+}
+
+std::set<std::string> without(std::set<std::string> keys, const std::set<std::string>& others) {
+    for (const std::string& key : others) keys.erase(key);
+    return keys;
+}
+}  // namespace
+
+TEST_F(GameJourneyTest, EachPagesPicturesLeaveWithItAndOnlyTheMenusWaitForItsReturn) {
+    setWindow(1024, 768);
+    OfflineDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    stepSeconds(3.0f);  // the logo plays, the title has arrived
+    const std::set<std::string> splashUses = keysInUse();
+    mainPageLayer* menu = player().settledMenu();
+    ASSERT_NE(menu, nullptr);
+    const std::set<std::string> menuUses = keysInUse();
+
+    puzzlePageLayer* puzzle = player().openPuzzle(*menu, 3);
+    ASSERT_NE(puzzle, nullptr);
+    player().solve(*puzzle);
+    stepSeconds(3.0f);  // the balloons are up
+    const std::set<std::string> puzzleUses = keysInUse();
+    const std::set<std::string> onPuzzle = cachedKeys();
+    for (const std::string& key : menuUses)
+        EXPECT_EQ(onPuzzle.count(key), 1u) << key << ": the menu's pictures wait for its return";
+
+    stepSeconds(20.0f);  // the tune is over, the paint button pulses
+    stage().tap(puzzle->getPaintButton()->getPosition());
+    PaintPageLayer* colouring = player().waitFor<PaintPageLayer>();
+    ASSERT_NE(colouring, nullptr);
+    stepSeconds(3.0f);
+    const std::set<std::string> colouringUses = keysInUse();
+    const std::set<std::string> onColouring = cachedKeys();
+    // Shared pictures (the back button, the curtains) are no page's own.
+    const std::set<std::string> puzzleOwn = without(without(puzzleUses, menuUses), colouringUses);
+    const std::set<std::string> splashOwn = without(without(splashUses, menuUses), puzzleUses);
+    ASSERT_FALSE(puzzleOwn.empty());
+    ASSERT_FALSE(splashOwn.empty());
+    for (const std::string& key : puzzleOwn)
+        EXPECT_EQ(onColouring.count(key), 0u) << key << " outlived the puzzle";
+
+    stage().tap(PuzzlePlayer::centreOf(colouring->getBackButton()));
+    ASSERT_NE(player().settledMenu(), nullptr);
+    const std::set<std::string> atTheEnd = cachedKeys();
+    for (const std::string& key : splashOwn) EXPECT_EQ(atTheEnd.count(key), 0u) << key << " of the splash";
+    for (const std::string& key : puzzleOwn) EXPECT_EQ(atTheEnd.count(key), 0u) << key << " of the puzzle";
+    for (const std::string& key : without(without(colouringUses, menuUses), puzzleUses))
+        EXPECT_EQ(atTheEnd.count(key), 0u) << key << " of the colouring page";
+}
