@@ -43,8 +43,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Every host makes the drawing surface before it launches the game.
     if (!stage.hasSurface()) ENGINE_LOG_WARN(kTag, "launching without a drawing surface");
     stage.setAnimationInterval(kFrameInterval);
-    // Portrait and square windows show the landscape pages in a band, with the scenery around it.
-    stage.setNarrowestAspect(GameManager::kNarrowestPageAspect);
+    GameManager::prepareStage();
     // Without its content the game could only sit on the splash for ever: say so instead.
     if (!ContentCheck::reportMissing()) {
         stage.replaceScene(ContentCheck::createErrorScene());

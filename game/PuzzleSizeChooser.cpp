@@ -1,7 +1,10 @@
 /** @file PuzzleSizeChooser.cpp */
 #include "game/PuzzleSizeChooser.h"
 
+#include <algorithm>
+
 #include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_FingerSize.h"
 #include "game/PuzzleProgress.h"
 
 namespace {
@@ -34,7 +37,7 @@ bool PuzzleSizeChooser::initWithHeight(float cardHeight) {
         button->setSelectorRelease(this, &PuzzleSizeChooser::sizeButtonRelease);
         m_buttons.push_back(button);
     }
-    const float gap = cardHeight * kGap;
+    const float gap = std::max(cardHeight * kGap, KORVA_FingerSize::gap());
     m_rowWidth = -gap;
     for (const KORVA_Button* button : m_buttons) {
         m_rowWidth += button->getContentSize().width * button->getScale() + gap;

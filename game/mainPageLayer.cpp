@@ -17,6 +17,7 @@
 #include "KORVA/text/KORVA_LocalizedString.h"
 #include "KORVA/ui/KORVA_Button.h"
 #include "KORVA/ui/KORVA_LabelTTF.h"
+#include "KORVA/ui/KORVA_ScreenShapes.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/platform/ContentPacks.h"
@@ -24,6 +25,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
 #include "game/GameManager.h"
+#include "game/MenuLayout.h"
 #include "game/PaintPageLayer.h"
 #include "game/PictureLoadMark.h"
 #include "game/PuzzleProgress.h"
@@ -35,7 +37,6 @@ namespace {
 constexpr const char* kTag = "menu";
 constexpr const char* kMoreGamesImage = "main_btn_adv.png";
 constexpr const char* kInfoImage = "main_btn_settings.png";
-constexpr const char* kPaperToysImage = "main_btn_papertoys.png";
 constexpr const char* kAdvPlaceholder = "advplaceholder.png";
 constexpr const char* kPaintingBadgeImage = "badge_palette.png";
 constexpr float kPaintingBadgeOfButton = 0.3f;  ///< the badge's height, of the picture button's
@@ -54,20 +55,6 @@ constexpr float kOfflineNoticeSeconds = 4.0f;  ///< the no-connection notice clo
 constexpr const char* kExitBoxImage = "popupmessage.png";
 constexpr float kExitBoxWidthPortrait = 60.0f;
 constexpr float kExitBoxWidthLandscape = 40.0f;
-// Heights as fractions of the window height
-constexpr float kTitleHeight = 0.21f;
-constexpr float kTitleTop = 0.98f;
-constexpr float kMoreGamesHeight = 0.24f;
-constexpr float kInfoHeight = 0.14f;
-constexpr float kInfoX = 0.06f;  ///< of the width
-constexpr float kInfoY = 0.91f;
-constexpr float kPaperToysHeight = 0.6f;
-/// Just under the more-games button's picture (drawn down to 0.225 of the height from the top), so
-/// the two never share a spot a finger could touch.
-constexpr float kPaperToysTop = 0.77f;
-// The puzzle-size cards: along the bottom, in the grass below the pictures
-constexpr float kSizeCardHeight = 0.125f;
-constexpr float kSizeRowBottom = 0.015f;
 constexpr int kSizeChooserZOrder = 1;
 // Where the promoted image sits inside the more-games button, as fractions of its size
 constexpr float kAdvX = 0.37f;
@@ -85,6 +72,13 @@ constexpr float kLayoutFactors[] = {0.23f, 0.25f, 0.27f, 0.30f};
 float heightScale(const engine::Node* node, float windowHeight, float share) {
     const float h = node->getContentSize().height;
     return h > 0.0f ? windowHeight / h * share : 0.0f;
+}
+
+/// Scales `node` evenly into `box` and puts it there.
+void place(engine::Node* node, const MenuLayout::Box& box) {
+    node->setScale(box.scaleFor(node->getContentSize()));
+    node->setAnchorPoint(box.anchor);
+    node->setPosition(box.position);
 }
 
 engine::TimedAction* cornerEntrance(const engine::Vec2& rest) {
@@ -150,7 +144,11 @@ bool mainPageLayer::init() {
 }
 
 bool mainPageLayer::buildBackground() {
-    background = engine::Sprite::create(kBackgroundImage);
+    // Its own picture on an upright window, sky above and ground below; the landscape one elsewhere.
+    background = engine::Sprite::create(
+        screen_shapes::backdropFile("bg_main", "jpg", screenSize.width, screenSize.height));
+    if (background == nullptr && screen_shapes::isUpright(screenSize.width, screenSize.height))
+        background = engine::Sprite::create(kBackgroundImage);
     if (background == nullptr) return false;
     const engine::Size image = background->getContentSize();
     // Stretched, not cropped: the button file's coordinates follow the stretched picture.
@@ -163,23 +161,21 @@ bool mainPageLayer::buildBackground() {
 void mainPageLayer::buildTitle() {
     engine::Sprite* title = engine::Sprite::create(addLocalizedSuffix("title", "png"));
     if (title == nullptr) return;
-    title->setScale(heightScale(title, screenSize.height, kTitleHeight));
-    title->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
-    title->setPosition(screenSize.width * 0.5f, screenSize.height * kTitleTop);
+    place(title, MenuLayout(screenSize, 1.0f).title());
     addChild(title, kTitleZOrder);
 }
 
 void mainPageLayer::buildMoreGamesButton() {
-    m_moreGamesRest = engine::Vec2(screenSize.width, screenSize.height);
-    m_moreGamesStart = engine::Vec2(screenSize.width * 1.5f, screenSize.height);
+    const MenuLayout layout(screenSize, 1.0f);
+    m_moreGamesRest = layout.moreGames().position;
+    m_moreGamesStart = layout.moreGamesStart();
     // The brightest tile of the menu leads out of the game: a parent answers the gate first.
     KORVA_KidsControlButton2* gated = KORVA_KidsControlButton2::create(kMoreGamesImage);
     moreGamesButton = gated;
     if (moreGamesButton == nullptr) return;
     // What opens behind the gate (the panel, or the no-connection notice) takes the back key over.
     gated->setEnabledManageKeyBackOnExit(false);
-    moreGamesButton->setScale(heightScale(moreGamesButton, screenSize.height, kMoreGamesHeight));
-    moreGamesButton->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
+    place(moreGamesButton, layout.moreGames());
     moreGamesButton->setPosition(m_moreGamesStart);
     moreGamesButton->setSelectorRelease(this, &mainPageLayer::altriGiochiButtonPressed);
     moreGamesButton->setVisible(!settings_keys::readSetting(settings_keys::kMoreGamesDisabled));
@@ -197,12 +193,12 @@ void mainPageLayer::buildMoreGamesButton() {
 }
 
 void mainPageLayer::buildInfoButton() {
-    m_infoRest = engine::Vec2(kInfoX * screenSize.width, kInfoY * screenSize.height);
-    m_infoStart =
-        engine::Vec2(kInfoX * screenSize.width - 0.5f * screenSize.width, kInfoY * screenSize.height);
+    const MenuLayout layout(screenSize, 1.0f);
+    m_infoRest = layout.info().position;
+    m_infoStart = layout.infoStart();
     infoButton = KORVA_KidsControlButton2::create(kInfoImage);
     if (infoButton == nullptr) return;
-    infoButton->setScale(heightScale(infoButton, screenSize.height, kInfoHeight));
+    place(infoButton, layout.info());
     infoButton->setPosition(m_infoStart);
     infoButton->setSelectorRelease(this, &mainPageLayer::infoButtonPressed);
     infoButton->setEnabledManageKeyBackOnExit(false);
@@ -210,22 +206,22 @@ void mainPageLayer::buildInfoButton() {
 }
 
 void mainPageLayer::buildPaperToysButton() {
-    m_paperToysButton = KORVA_KidsControlButton2::create(kPaperToysImage);
+    const MenuLayout layout(screenSize, 1.0f);
+    m_paperToysButton = KORVA_KidsControlButton2::create(layout.paperToysImage());
     if (m_paperToysButton == nullptr) return;
-    m_paperToysButton->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
-    m_paperToysButton->setScale(heightScale(m_paperToysButton, screenSize.height, kPaperToysHeight));
-    m_paperToysButton->setPosition(screenSize.width, kPaperToysTop * screenSize.height);
+    place(m_paperToysButton, layout.paperToys());
     m_paperToysButton->setSelectorRelease(this, &mainPageLayer::btnPaperToysPressed);
     addChild(m_paperToysButton, kPaperToysZOrder);
 }
 
 void mainPageLayer::buildSizeChooser() {
-    m_sizeChooser = PuzzleSizeChooser::create(kSizeCardHeight * screenSize.height);
+    const MenuLayout::Box row = MenuLayout(screenSize, 1.0f).sizeCards();
+    m_sizeChooser = PuzzleSizeChooser::create(row.size.height);
     if (m_sizeChooser == nullptr) {
         ENGINE_LOG_WARN(kTag, "no puzzle-size cards: every puzzle keeps the size last chosen");
         return;
     }
-    m_sizeChooser->setPosition(screenSize.width * 0.5f, kSizeRowBottom * screenSize.height);
+    m_sizeChooser->setPosition(row.position);
     addChild(m_sizeChooser, kSizeChooserZOrder);
 }
 
@@ -236,8 +232,8 @@ void mainPageLayer::loadButtonPositions() {
 void mainPageLayer::stesuraBottoni(bool /*flag*/) {
     for (KORVA_Button* button : pictureButtons) removeChild(button, true);
     pictureButtons.clear();
-    const float factor = layoutFactorFor(screenSize);
-    const engine::Size backgroundSize = background->getContentSize();
+    std::vector<KORVA_Button*> made;
+    std::vector<const MenuButtonPosObj*> entries;
     for (const auto& entry : positionList) {
         const std::string image = picture_files::buttonImage(entry->getKey());
         KORVA_Button* button = KORVA_Button::create(image);
@@ -245,13 +241,30 @@ void mainPageLayer::stesuraBottoni(bool /*flag*/) {
             ENGINE_LOG_WARN(kTag, "no picture button \"%s\": skipped", image.c_str());
             continue;
         }
-        button->setScale(heightScale(button, screenSize.height, factor * entry->getScalatura()));
-        const engine::Vec2& at = entry->getPosition();
-        button->setPosition(screenSize.width * at.x / backgroundSize.width,
-                            screenSize.height - screenSize.height * at.y / backgroundSize.height);
+        made.push_back(button);
+        entries.push_back(entry.get());
+    }
+    const engine::Size face = made.empty() ? engine::Size(1.0f, 1.0f) : made.front()->getContentSize();
+    const MenuLayout layout(screenSize, face.width / face.height);
+    const float factor = layoutFactorFor(screenSize);
+    // A landscape window has the landscape background, whose pixels the file's coordinates count.
+    const engine::Size backgroundSize = background->getContentSize();
+    for (size_t i = 0; i < made.size(); ++i) {
+        KORVA_Button* button = made[i];
+        const MenuButtonPosObj& entry = *entries[i];
+        if (layout.isTall()) {
+            // The grid's cells in file order; a scale of 0 still hides a picture.
+            place(button, layout.pictureCell(i, made.size()));
+            if (entry.getScalatura() <= 0.0f) button->setScale(0.0f);
+        } else {
+            button->setScale(heightScale(button, screenSize.height, factor * entry.getScalatura()));
+            const engine::Vec2& at = entry.getPosition();
+            button->setPosition(screenSize.width * at.x / backgroundSize.width,
+                                screenSize.height - screenSize.height * at.y / backgroundSize.height);
+        }
         button->setSelectorRelease(this, &mainPageLayer::menuButtonRelease);
-        button->setTag(entry->getKey());
-        PuzzleProgress::decoratePictureButton(button, entry->getKey());
+        button->setTag(entry.getKey());
+        PuzzleProgress::decoratePictureButton(button, entry.getKey());
         addChild(button, kPictureZOrder);
         pictureButtons.push_back(button);
         addPaintingBadge(button);

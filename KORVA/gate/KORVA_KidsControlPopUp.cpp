@@ -14,12 +14,14 @@
 #include "KORVA/remote/KORVA_AdvManager.h"
 #include "KORVA/text/KORVA_LocalizedString.h"
 #include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_FingerSize.h"
 #include "KORVA/ui/KORVA_LabelTTF.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/Repeat.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Clock.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -28,29 +30,36 @@ constexpr int kLargestNumber = 9;
 constexpr int kSimplifiedAttempts = 5;
 constexpr int kSimplifiedLargestTerm = 2;
 constexpr int kSimplifiedLargestKey = 4;
-// Keypad, in fractions of the panel: the bottom row stays inside the frame, which runs from 0.05
-// to 0.95 of the panel's height.
-constexpr float kKeyColumnStep = 0.25f;
-constexpr float kKeyTop = 0.655f;
-constexpr float kKeyRowStep = 0.165f;
+// The frame, in its picture's units: the picture is 1200 × 1000 and stretches taller where the
+// parts need it (a nine-slice: its border keeps its size).
+constexpr float kPictureHeight = 1000.0f;
+constexpr float kFrameCaps = 120.0f;  ///< the border the stretch leaves alone
+constexpr float kTitleTopMargin = 75.0f;
+constexpr float kKeysBelowField = 60.0f;
+constexpr float kBottomMargin = 80.0f;
+constexpr float kFieldHeight = 210.0f;  ///< when its picture is missing
+// Keypad
+constexpr float kKeyColumnStep = 0.25f;  ///< of the width
+constexpr float kKeyRowStep = 165.0f;
 /// Keys smaller than their picture, so neighbouring rows keep a gap between them.
 constexpr float kKeyScale = 0.8f;
-constexpr float kSimplifiedKeyTop = 0.67f;
-constexpr float kSimplifiedKeyRowStep = 0.24f;
+constexpr float kKeyPicture = 200.0f;  ///< the keys' pictures are square
+/// A key's drawn circle is this share of its picture: the rest is its soft shadow.
+constexpr float kKeyDrawnShare = 0.9f;
+constexpr float kSimplifiedKeyRowStep = 240.0f;
 constexpr float kSimplifiedKeyScale = 1.5f;
 // Question: the words on the cream field, the numbers tapped so far under them
 constexpr const char* kSumBackground = "kidscontrol_sfondo_somma.png";
 constexpr float kSumX = 0.5f;
-constexpr float kSumY = 0.735f;
-constexpr float kWordsAbove = 0.03f;      ///< of the panel's height, above the field's centre
-constexpr float kProgressBelow = 0.055f;  ///< of the panel's height, below the field's centre
+constexpr float kWordsAbove = 30.0f;     ///< above the field's centre
+constexpr float kProgressBelow = 55.0f;  ///< below the field's centre
 constexpr float kQuestionFontSize = 96.0f;
 constexpr float kSumFontSize = 120.0f;
 constexpr float kProgressFontSize = 56.0f;
-constexpr float kFieldFill = 0.9f;        ///< of the field's width that the words may use
-constexpr float kFieldOfPanel = 0.6f;     ///< the field's width when its image is missing
-constexpr float kWordsHeight = 0.11f;     ///< of the panel's height
-constexpr float kProgressHeight = 0.05f;  ///< of the panel's height
+constexpr float kFieldFill = 0.9f;     ///< of the field's width that the words may use
+constexpr float kFieldOfPanel = 0.6f;  ///< the field's width when its image is missing
+constexpr float kWordsHeight = 110.0f;
+constexpr float kProgressHeight = 50.0f;
 constexpr engine::Color3B kSumColor{0, 175, 237};
 constexpr engine::Color3B kProgressColor{75, 53, 144};
 constexpr engine::Color3B kWrongColor{214, 38, 38};
@@ -60,13 +69,17 @@ constexpr engine::Color3B kKeyLocked{110, 110, 130};
 // Title: light on the panel's purple, inside the frame above the question
 constexpr float kTitleFontSize = 46.0f;
 constexpr float kTitleWidth = 0.78f;
-constexpr float kTitleHeight = 0.085f;
+constexpr float kTitleHeight = 85.0f;
+constexpr float kLineHeightOfFont = 1.3f;
 constexpr float kTitleX = 0.5f;
-constexpr float kTitleY = 0.925f;
 constexpr engine::Color3B kTitleColor{255, 236, 179};
 constexpr const char* kCloseImage = "kidscontrol_btn_close.png";
-constexpr float kCloseHeightOfPanel = 0.12f;
+constexpr float kCloseOfPicture = 0.12f;  ///< of the picture's height
+/// Where the close button would leave the screen at the frame's corner, it sits inside the frame.
+constexpr float kCloseInset = 40.0f;
 constexpr float kPanelOfScreen = 0.8f;
+/// A frame grown taller than this share of the screen is made smaller instead.
+constexpr float kMostOfScreen = 0.94f;
 // The shake of a wrong answer
 constexpr float kShakeSeconds = 0.08f;
 constexpr float kShakeRight = 1.03f;
@@ -129,8 +142,11 @@ bool KORVA_KidsControlPopUp::initWithRequest(bool simplifiedRequested) {
     unlocked = false;
     m_unlockSelector.reset();
     simplified = simplifiedRequested && KORVA_AdvManager::sharedInstance()->isSemplifiedKidsControlSelected();
-    panel = engine::Sprite::create(kPanelImage);
-    if (!panel) return false;  // logged by the texture cache
+    engine::Scale9Sprite* frame = engine::Scale9Sprite::create(
+        kPanelImage, engine::Rect(kFrameCaps, kFrameCaps, 1200.0f - 2.0f * kFrameCaps,
+                                  kPictureHeight - 2.0f * kFrameCaps));
+    if (!frame) return false;  // logged by the texture cache
+    panel = frame;
     addChild(panel);
     if (simplified) {
         const int attempts =
@@ -142,31 +158,72 @@ bool KORVA_KidsControlPopUp::initWithRequest(bool simplifiedRequested) {
             std::make_unique<KORVA_KidsControlQuestion>(kWords, kLargestNumber, kAttempts, freshSeed());
     }
     pressCount = 0;
+    measureFrame();
+    panel->setContentSize(engine::Size(m_frame.width, m_frame.height));
     addKeypad();
     addQuestion();
     addTitleAndClose();
+    panel->setScale(m_frame.scale);
+    placeTitleAndClose();
     if (secondsLocked() > 0) showLock();
-    const engine::Size size = panel->getContentSize();
-    const bool tall = screenSize.height >= screenSize.width;
-    panel->setScale(tall ? kPanelOfScreen * screenSize.width / size.width
-                         : kPanelOfScreen * screenSize.height / size.height);
     return true;
 }
 
+void KORVA_KidsControlPopUp::measureFrame() {
+    Frame& f = m_frame;
+    const engine::Sprite* picture = engine::Sprite::create(kPanelImage);
+    f.width = picture != nullptr ? picture->getContentSize().width : 1200.0f;
+    const engine::Sprite* field = engine::Sprite::create(kSumBackground);
+    const float fieldHeight = field != nullptr ? field->getContentSize().height : kFieldHeight;
+    const int rows = simplified ? 2 : 3;
+    const bool tall = screenSize.height >= screenSize.width;
+    f.scale = tall ? kPanelOfScreen * screenSize.width / f.width
+                   : kPanelOfScreen * screenSize.height / kPictureHeight;
+    // Twice over: a frame that grows past the screen is shrunk, which asks for larger parts again.
+    for (int pass = 0; pass < 2; ++pass) {
+        const float unitsPerPoint = 1.0f / f.scale;
+        f.titleFont = std::max(kTitleFontSize, KORVA_FingerSize::smallestText() * unitsPerPoint);
+        const float fingerKey = KORVA_FingerSize::comfortable() * unitsPerPoint / kKeyDrawnShare;
+        f.keyScale = std::max(simplified ? kSimplifiedKeyScale : kKeyScale, fingerKey / kKeyPicture);
+        const float key = f.keyScale * kKeyPicture;
+        // Whole pictures apart, shadows included: a finger sees the shadow as part of the key.
+        const float apart = key + KORVA_FingerSize::gap() * unitsPerPoint;
+        f.rowStep = std::max(simplified ? kSimplifiedKeyRowStep : kKeyRowStep, apart);
+        f.columnStep = simplified ? f.width / 3.0f : kKeyColumnStep * f.width;
+        f.closeSide = std::max(kCloseOfPicture * kPictureHeight,
+                               KORVA_FingerSize::comfortable() * unitsPerPoint / kKeyDrawnShare);
+        f.titleHeight =
+            std::max(kTitleHeight, titleHeightFor(f.titleFont, f.width - 2.0f * (kCloseInset + f.closeSide)));
+        const float keypad = key + f.rowStep * static_cast<float>(rows - 1);
+        f.height = std::max(kPictureHeight, kTitleTopMargin + f.titleHeight + fieldHeight + kKeysBelowField +
+                                                keypad + kBottomMargin);
+        const float room = kMostOfScreen * std::min(screenSize.height / f.height, screenSize.width / f.width);
+        if (f.scale <= room) break;
+        f.scale = room;
+    }
+    const float titleBottom = f.height - kTitleTopMargin - f.titleHeight;
+    f.fieldY = titleBottom - fieldHeight * 0.5f;
+    f.keyTop = f.fieldY - fieldHeight * 0.5f - kKeysBelowField - f.keyScale * kKeyPicture * 0.5f;
+}
+
+float KORVA_KidsControlPopUp::titleHeightFor(float font, float width) const {
+    // Measured on the words themselves, wrapped as narrow as they may have to be beside the close
+    // button: a long sentence takes more lines, never a smaller font.
+    const KORVA_LabelTTF* probe = KORVA_LabelTTF::create(
+        KORVA_LocalizedString(simplified ? "kidscontrol_title_sum" : "kidscontrol_title", ""), csFontTitle,
+        font, true, engine::Size(width, 0.0f), engine::TextHAlignment::Center);
+    return probe != nullptr ? probe->getContentSize().height : kLineHeightOfFont * font;
+}
+
 void KORVA_KidsControlPopUp::addKeypad() {
-    const engine::Size size = panel->getContentSize();
     const int side = simplified ? 2 : 3;
-    const float columnStep = simplified ? size.width / 3.0f : kKeyColumnStep * size.width;
-    const float top = (simplified ? kSimplifiedKeyTop : kKeyTop) * size.height;
-    const float rowStep = (simplified ? kSimplifiedKeyRowStep : kKeyRowStep) * size.height;
-    const float scale = (simplified ? kSimplifiedKeyScale : kKeyScale) * panel->getScale();
     for (int row = 1; row <= side; ++row) {
         for (int column = 1; column <= side; ++column) {
             const int number = (row - 1) * side + column;
             KORVA_Button* key = KORVA_Button::create("kidscontrol_btn_" + std::to_string(number) + ".png");
             if (!key) continue;  // logged; the gate still works with the keys it has
-            key->setPosition(columnStep * column, top - rowStep * row);
-            key->setScale(scale);
+            key->setPosition(m_frame.columnStep * column, m_frame.keyTop - m_frame.rowStep * (row - 1));
+            key->setScale(m_frame.keyScale);
             key->setTag(number);
             key->setSelectorPressed(this, &KORVA_KidsControlPopUp::btnPressed);
             key->setSelectorRelease(this, &KORVA_KidsControlPopUp::btnRelease);
@@ -179,7 +236,7 @@ void KORVA_KidsControlPopUp::addQuestion() {
     const engine::Size size = panel->getContentSize();
     m_fieldWidth = kFieldFill * kFieldOfPanel * size.width;
     if (engine::Sprite* background = engine::Sprite::create(kSumBackground)) {
-        background->setPosition(kSumX * size.width, kSumY * size.height);
+        background->setPosition(kSumX * size.width, m_frame.fieldY);
         panel->addChild(background);
         m_fieldWidth = kFieldFill * background->getContentSize().width;
     }
@@ -197,22 +254,40 @@ void KORVA_KidsControlPopUp::addTitleAndClose() {
     const engine::Size size = panel->getContentSize();
     const char* key = simplified ? "kidscontrol_title_sum" : "kidscontrol_title";
     m_titleLabel =
-        KORVA_LabelTTF::create(KORVA_LocalizedString(key, ""), csFontTitle, kTitleFontSize, true,
+        KORVA_LabelTTF::create(KORVA_LocalizedString(key, ""), csFontTitle, m_frame.titleFont, true,
                                engine::Size(kTitleWidth * size.width, 0.0f), engine::TextHAlignment::Center);
     if (m_titleLabel) {
         m_titleLabel->setColor(kTitleColor);
         m_titleLabel->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
-        m_titleLabel->setPosition(kTitleX * size.width, kTitleY * size.height);
-        KORVA_LabelTTF::shrinkToFit(m_titleLabel, kTitleWidth * size.width, kTitleHeight * size.height);
         panel->addChild(m_titleLabel, 1);
     }
     m_closeButton = KORVA_Button::create(kCloseImage);
     if (!m_closeButton) return;
-    m_closeButton->setScale(kCloseHeightOfPanel * size.height / m_closeButton->getContentSize().height);
-    const engine::Rect box = panel->getBoundingBox();
-    m_closeButton->setPosition(box.size.width, box.size.height);
+    m_closeButton->setScale(m_frame.closeSide / m_closeButton->getContentSize().height);
     m_closeButton->setSelectorPressed(this, &KORVA_KidsControlPopUp::onBtnCloseClick);
     panel->addChild(m_closeButton, 2);
+}
+
+void KORVA_KidsControlPopUp::placeTitleAndClose() {
+    const engine::Size size = panel->getContentSize();
+    float titleWidth = kTitleWidth * size.width;
+    if (m_closeButton) {
+        // On the frame's corner, unless that corner is too near the screen's edge for the whole
+        // button: then inside the frame, and the words keep clear of it.
+        const float half = m_frame.closeSide * 0.5f * m_frame.scale;
+        const engine::Vec2 corner(screenMiddle.x + size.width * 0.5f * m_frame.scale,
+                                  screenMiddle.y + size.height * 0.5f * m_frame.scale);
+        const bool fits = corner.x + half <= screenSize.width && corner.y + half <= screenSize.height;
+        const float inset = fits ? 0.0f : kCloseInset + m_frame.closeSide * 0.5f;
+        m_closeButton->setPosition(size.width - inset, size.height - inset);
+        if (!fits) titleWidth = std::min(titleWidth, size.width - 2.0f * (kCloseInset + m_frame.closeSide));
+    }
+    if (m_titleLabel) {
+        m_titleLabel->setDimensions(titleWidth, 0.0f);
+        m_titleLabel->setPosition(kTitleX * size.width, size.height - kTitleTopMargin);
+        KORVA_LabelTTF::shrinkToFit(m_titleLabel, titleWidth, m_frame.titleHeight);
+        m_titleWidth = titleWidth;
+    }
 }
 
 std::vector<int> KORVA_KidsControlPopUp::getAnswer() const {
@@ -256,10 +331,10 @@ void KORVA_KidsControlPopUp::showQuestion() {
     }
     sumLabel->setColor(kSumColor);
     const engine::Size size = panel->getContentSize();
-    fitLabel(sumLabel, m_fieldWidth, kWordsHeight * size.height);
-    const float above = simplified ? 0.0f : kWordsAbove * size.height;
+    fitLabel(sumLabel, m_fieldWidth, kWordsHeight);
+    const float above = simplified ? 0.0f : kWordsAbove;
     sumLabel->setPosition(kSumX * size.width,
-                          kSumY * size.height + above + sumLabel->getVerticalOffset() * sumLabel->getScale());
+                          m_frame.fieldY + above + sumLabel->getVerticalOffset() * sumLabel->getScale());
 }
 
 void KORVA_KidsControlPopUp::showProgress(bool wrong) {
@@ -275,10 +350,10 @@ void KORVA_KidsControlPopUp::showProgress(bool wrong) {
     m_progressLabel->setString(text);
     m_progressLabel->setColor(wrong ? kWrongColor : kProgressColor);
     const engine::Size size = panel->getContentSize();
-    fitLabel(m_progressLabel, m_fieldWidth, kProgressHeight * size.height);
-    m_progressLabel->setPosition(kSumX * size.width,
-                                 kSumY * size.height - kProgressBelow * size.height +
-                                     m_progressLabel->getVerticalOffset() * m_progressLabel->getScale());
+    fitLabel(m_progressLabel, m_fieldWidth, kProgressHeight);
+    m_progressLabel->setPosition(
+        kSumX * size.width,
+        m_frame.fieldY - kProgressBelow + m_progressLabel->getVerticalOffset() * m_progressLabel->getScale());
 }
 
 void KORVA_KidsControlPopUp::fitLabel(KORVA_LabelTTF* label, float width, float height) {
@@ -362,9 +437,8 @@ void KORVA_KidsControlPopUp::showLock() {
     m_locked = true;
     tintKeys(kKeyLocked);
     if (m_titleLabel) {
-        const engine::Size size = panel->getContentSize();
         m_titleLabel->setString(KORVA_LocalizedString("kidscontrol_locked", ""));
-        fitLabel(m_titleLabel, kTitleWidth * size.width, kTitleHeight * size.height);
+        fitLabel(m_titleLabel, m_titleWidth, m_frame.titleHeight);
     }
     if (m_progressLabel) m_progressLabel->setString("");
     updateLock();
@@ -378,10 +452,9 @@ void KORVA_KidsControlPopUp::updateLock() {
         unschedule(kLockTimerKey);
         m_locked = false;
         if (m_titleLabel) {
-            const engine::Size size = panel->getContentSize();
             m_titleLabel->setString(
                 KORVA_LocalizedString(simplified ? "kidscontrol_title_sum" : "kidscontrol_title", ""));
-            fitLabel(m_titleLabel, kTitleWidth * size.width, kTitleHeight * size.height);
+            fitLabel(m_titleLabel, m_titleWidth, m_frame.titleHeight);
         }
         newQuestion();
         return;
@@ -392,9 +465,9 @@ void KORVA_KidsControlPopUp::updateLock() {
     sumLabel->setString(text);
     sumLabel->setColor(kProgressColor);
     const engine::Size size = panel->getContentSize();
-    fitLabel(sumLabel, m_fieldWidth, kWordsHeight * size.height);
+    fitLabel(sumLabel, m_fieldWidth, kWordsHeight);
     sumLabel->setPosition(kSumX * size.width,
-                          kSumY * size.height + sumLabel->getVerticalOffset() * sumLabel->getScale());
+                          m_frame.fieldY + sumLabel->getVerticalOffset() * sumLabel->getScale());
 }
 
 void KORVA_KidsControlPopUp::runCloseAnimationAndRemove() {

@@ -81,6 +81,26 @@ private:
     void tintKeys(const engine::Color3B& color);
     void shake();
     void fitLabel(KORVA_LabelTTF* label, float width, float height);
+    void measureFrame();
+    float titleHeightFor(float font, float width) const;
+    void placeTitleAndClose();
+
+    /// Where the gate's parts go, in the frame's own units (its picture is 1200 wide): laid out so a
+    /// key is a finger wide and the words can be read on the screen the gate opens on.
+    struct Frame {
+        float scale = 1.0f;        ///< screen points per unit
+        float width = 0.0f;        ///< the frame's size in units: the picture's width, the height the
+        float height = 0.0f;       ///< parts need (the picture's own where they fit)
+        float titleHeight = 0.0f;  ///< room for the words at the top
+        float titleFont = 0.0f;
+        float fieldY = 0.0f;  ///< the question field's centre
+        float keyScale = 1.0f;
+        float keyTop = 0.0f;  ///< the first row's centre
+        float rowStep = 0.0f;
+        float columnStep = 0.0f;
+        float closeSide = 0.0f;
+    };
+    Frame m_frame;
 
     std::unique_ptr<KORVA_KidsControlQuestion> m_question;
     KORVA_Selector m_unlockSelector;
@@ -90,5 +110,6 @@ private:
     int m_simplifiedSum[2] = {0, 0};  // the terms shown by the simplified gate
     bool m_sumAsked = false;
     float m_fieldWidth = 0.0f;  // what the question may use of the cream field, in panel points
+    float m_titleWidth = 0.0f;  // what the words at the top may use, in panel points
     bool m_locked = false;
 };

@@ -7,6 +7,7 @@
 #include "KORVA/platform/KORVA_NotificationNames.h"
 #include "KORVA/sound/KORVA_AudioEngine.h"
 #include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_FingerSize.h"
 #include "KORVA/ui/KORVA_LabelTTF.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -40,6 +41,10 @@ constexpr float kDipSeconds = 0.1f;
 constexpr float kSpringBackSeconds = 0.8f;
 constexpr float kCloseAfterTimeoutText = 4.0f;
 constexpr const char* kVeilImage = "ui_bckgrayalpha.png";
+/// A button's drawn circle is this share of its picture: the rest is its soft shadow.
+constexpr float kButtonDrawnShare = 0.88f;
+/// The most of the screen a box grown for its buttons or its words may take.
+constexpr float kMostOfScreen = 0.94f;
 
 KORVA_Layer* parentLayerOf(engine::Node* node) {
     return dynamic_cast<KORVA_Layer*>(node->getParent());
@@ -119,13 +124,26 @@ bool KORVA_MessageBox::initWithText(const std::string& message, const std::strin
 
     boxIn = screenMiddle;
     boxOut = engine::Vec2(screenMiddle.x, -screenSize.height);
-    boxPanel->setScale(widthPercent / 100.0f * (screenSize.width / boxSize.width));
+    boxPanel->setScale(scaleOnScreen());
     boxPanel->setPosition(boxIn);
     addChild(boxPanel);
     return true;
 }
 
 // ---- layout
+
+float KORVA_MessageBox::scaleOnScreen() const {
+    float scale = widthPercent / 100.0f * (screenSize.width / boxSize.width);
+    // Wider than asked where the buttons would be too small for a finger or the words too small to
+    // read, as far as the screen allows.
+    if (m_yesButton)
+        scale = std::max(scale, KORVA_FingerSize::comfortable() /
+                                    (kButtonDrawnShare * m_yesButton->getContentSize().height));
+    if (label && label->getFontSize() > 0.0f)
+        scale = std::max(scale, KORVA_FingerSize::smallestText() / label->getFontSize());
+    return std::min(scale, std::min(kMostOfScreen * screenSize.width / boxSize.width,
+                                    kMostOfScreen * screenSize.height / boxSize.height));
+}
 
 void KORVA_MessageBox::stretchBox() {
     boxPanel->setContentSize(boxSize);

@@ -113,8 +113,9 @@ protected:
 
 private:
     void stretchBox();
-    void layoutContent();  ///< sizes the box to its text and buttons and centres them in it
-    void addButtons();     ///< creates the buttons of yesImage / noImage once, side by side
+    void layoutContent();         ///< sizes the box to its text and buttons and centres them in it
+    float scaleOnScreen() const;  ///< widthPercent of the window, or more where fingers and eyes need it
+    void addButtons();            ///< creates the buttons of yesImage / noImage once, side by side
     void playMoveSound();
 
     KORVA_Selector m_yesSelector;

@@ -20,6 +20,7 @@
 #include "KORVA/text/KORVA_LocalizedString.h"
 #include "KORVA/ui/KORVA_Button.h"
 #include "KORVA/ui/KORVA_CheckBox.h"
+#include "KORVA/ui/KORVA_FingerSize.h"
 #include "KORVA/ui/KORVA_LabelTTF.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
@@ -71,6 +72,8 @@ constexpr float kButtonOfTitle = 2.6f;
 constexpr float kSwitchOfTitle = 1.9f;
 constexpr float kResetButtonOfTitle = 2.1f;
 constexpr float kRowSpacingOfMargin = 0.8f;
+/// The drawn part of a switch or button picture: the rest is its soft shadow.
+constexpr float kControlDrawnShare = 0.85f;
 /// Texts and buttons keep this many margins from a section's edge: its frame is drawn thick.
 constexpr float kPadOfMargin = 1.6f;
 /// The caption may take this much of its button; a longer one is drawn smaller.
@@ -227,13 +230,23 @@ bool KORVA_InfoLayer::buildBackground() {
     }
     const engine::Size image = m_background->getContentSize();
     const bool landscape = screenSize.width > screenSize.height;
-    m_background->setScale(landscape ? kScreenShare * screenSize.height / image.height
-                                     : kScreenShare * screenSize.width / image.width);
+    const float scale = landscape ? kScreenShare * screenSize.height / image.height
+                                  : kScreenShare * screenSize.width / image.width;
+    // Upright, it stretches taller, as far as its frame looks right.
+    const float tall =
+        screenSize.height > screenSize.width
+            ? std::min(kUprightHeightShare * screenSize.height / image.height, kUprightMostStretch * scale)
+            : scale;
+    m_background->setScale(scale, std::max(scale, tall));
     m_background->setPosition(engine::Vec2::zero());
     panel->addChild(m_background);
     const float height = scaledHeight(m_background);
-    textSize = kTextOfHeight * height;
-    titleSize = kTitleOfHeight * height;
+    // Never smaller than a child's finger and a parent's eyes need, whatever the screen.
+    textSize = std::max(kTextOfHeight * height, KORVA_FingerSize::smallestText());
+    titleSize =
+        std::max(kTitleOfHeight * height,
+                 KORVA_FingerSize::comfortable() /
+                     (kControlDrawnShare * std::min({kButtonOfTitle, kSwitchOfTitle, kResetButtonOfTitle})));
     margin = kMarginOfWidth * kViewOfWidth * image.width * m_background->getScaleX();
     gap = kGapOfTitle * titleSize;
     return true;
@@ -291,7 +304,8 @@ void KORVA_InfoLayer::buildCloseButton() {
     const float width = m_background->getContentSize().width * m_background->getScaleX();
     const float height = scaledHeight(m_background);
     m_closeButton->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    fitHeight(m_closeButton, kCloseOfHeight * height);
+    fitHeight(m_closeButton,
+              std::max(kCloseOfHeight * height, KORVA_FingerSize::comfortable() / kCloseDrawnShare));
     m_closeButton->setPosition(kCloseX * width, kCloseY * height);
     m_closeButton->setSelectorPressed(this, &KORVA_InfoLayer::onBtnCloseClick);
     panel->addChild(m_closeButton, kCloseZOrder);

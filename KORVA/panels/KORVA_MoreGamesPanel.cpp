@@ -9,6 +9,7 @@
 #include "KORVA/remote/KORVA_AdvManager.h"
 #include "KORVA/text/KORVA_LocalizedString.h"
 #include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_FingerSize.h"
 #include "KORVA/ui/KORVA_LabelTTF.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -89,7 +90,8 @@ bool KORVA_MoreGamesPanel::init() {
 }
 
 engine::Size KORVA_MoreGamesPanel::backgroundSize() const {
-    return m_background->getContentSize() * m_background->getScale();
+    const engine::Size image = m_background->getContentSize();
+    return engine::Size(image.width * m_background->getScaleX(), image.height * m_background->getScaleY());
 }
 
 bool KORVA_MoreGamesPanel::buildBackground() {
@@ -104,11 +106,17 @@ bool KORVA_MoreGamesPanel::buildBackground() {
     }
     const engine::Size image = m_background->getContentSize();
     const bool landscape = screenSize.width > screenSize.height;
-    m_background->setScale(landscape ? kScreenShare * screenSize.height / image.height
-                                     : kScreenShare * screenSize.width / image.width);
+    const float scale = landscape ? kScreenShare * screenSize.height / image.height
+                                  : kScreenShare * screenSize.width / image.width;
+    // Upright, it stretches taller, as far as its frame looks right.
+    const float tall =
+        screenSize.height > screenSize.width
+            ? std::min(kUprightHeightShare * screenSize.height / image.height, kUprightMostStretch * scale)
+            : scale;
+    m_background->setScale(scale, std::max(scale, tall));
     panel->addChild(m_background);
     const engine::Size bg = backgroundSize();
-    m_textSize = kTextOfHeight * bg.height;
+    m_textSize = std::max(kTextOfHeight * bg.height, KORVA_FingerSize::smallestText());
     m_titleSize = kTitleOfHeight * bg.height;
     m_margin = kMarginOfWidth * kViewOfWidth * bg.width;
     m_gap = kGapOfTitle * m_titleSize;
@@ -129,7 +137,9 @@ void KORVA_MoreGamesPanel::buildTitleAndClose() {
     }
     m_closeButton = KORVA_Button::create(kCloseImage);
     if (m_closeButton == nullptr) return;
-    m_closeButton->setScale(kCloseOfHeight * bg.height / m_closeButton->getContentSize().height);
+    m_closeButton->setScale(
+        std::max(kCloseOfHeight * bg.height, KORVA_FingerSize::comfortable() / kCloseDrawnShare) /
+        m_closeButton->getContentSize().height);
     m_closeButton->setPosition(kCloseX * bg.width, kCloseY * bg.height);
     m_closeButton->setSelectorPressed(this, &KORVA_MoreGamesPanel::onBtnCloseClick);
     panel->addChild(m_closeButton, kCloseZOrder);

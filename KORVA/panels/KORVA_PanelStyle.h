@@ -12,6 +12,12 @@ constexpr const char* kCellImage = "info_cella.png";       ///< the framed backg
 constexpr const char* kCloseImage = "info_close_btn.png";  ///< the close button, top right
 
 constexpr float kScreenShare = 0.9f;  ///< of the screen's shorter side
+/// On an upright screen the panel grows taller than its picture, up to this share of the screen's
+/// height and this many times as tall as its picture's shape would have it: more rows show at once.
+constexpr float kUprightHeightShare = 0.8f;
+constexpr float kUprightMostStretch = 1.8f;
+/// A close button's drawn circle is this share of its picture: the rest is its soft shadow.
+constexpr float kCloseDrawnShare = 0.88f;
 constexpr float kTextOfHeight = 0.038f;
 constexpr float kTitleOfHeight = 0.045f;
 constexpr float kMarginOfWidth = 0.02f;  ///< of the scroll width

@@ -1,10 +1,14 @@
 /** @file KORVA_VotePopup.cpp Building the rating pop-up and its two ways out. */
 #include "KORVA/popups/KORVA_VotePopup.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "KORVA/gate/KORVA_KidsControlButton2.h"
 #include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/text/KORVA_LocalizedString.h"
 #include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_FingerSize.h"
 #include "KORVA/ui/KORVA_LabelTTF.h"
 #include "engine/scene/Sprite.h"
 
@@ -25,6 +29,9 @@ constexpr float kMessageMaxHeight = 0.28f;
 constexpr float kVoteTextSize = 30.0f;
 constexpr float kMessageTextSize = 23.0f;
 const engine::Color4B kMessageColor{255, 255, 255, 255};
+/// A button's drawn part is this share of its picture: the rest is its soft shadow.
+constexpr float kButtonDrawnShare = 0.88f;
+constexpr float kMostOfScreen = 0.94f;
 }  // namespace
 
 KORVA_VotePopup* KORVA_VotePopup::create(const std::string& text, const std::string& imageFile,
@@ -50,7 +57,16 @@ bool KORVA_VotePopup::initWithText(const std::string& text, const std::string& i
     addVoteButton(size);
     addCloseButton(size);
     addMessage(size);
-    panel->setScale(widthPercent / 100.0f * screenSize.width / size.width);
+    // Wider than asked where its buttons would be too small for a finger, as far as the screen allows.
+    float scale = widthPercent / 100.0f * screenSize.width / size.width;
+    for (const KORVA_Button* button :
+         std::initializer_list<const KORVA_Button*>{m_voteButton, m_closeButton}) {
+        if (button == nullptr) continue;
+        const float drawn = kButtonDrawnShare * button->getContentSize().height * button->getScale();
+        scale = std::max(scale, KORVA_FingerSize::comfortable() / drawn);
+    }
+    panel->setScale(std::min(
+        scale, kMostOfScreen * std::min(screenSize.width / size.width, screenSize.height / size.height)));
     addChild(panel);
     KORVA_Bridge::sharedBridge()->trackEvent("Vote", "Popup", "Open", 0);
     return true;

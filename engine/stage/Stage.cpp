@@ -132,6 +132,10 @@ void Stage::updateViewport() {
     requestRedraw();
 }
 
+void Stage::setFramePixelsPerDip(float pixels) {
+    if (pixels > 0.0f) m_framePixelsPerDip = pixels;
+}
+
 Vec2 Stage::convertFramePixelToPoint(const Vec2& pixel) const {
     const float glY = static_cast<float>(m_frameHeight) - pixel.y;
     return Vec2((pixel.x - m_viewportOrigin.x) / m_designScale + m_visibleOrigin.x,

@@ -94,6 +94,12 @@ public:
     Rect getVisibleRect() const { return Rect(m_visibleOrigin, m_visibleSize); }
     void setWinSize(const Size& size) { setDesignResolutionSize(size.width, size.height); }
     float getDesignScale() const { return m_designScale; }  ///< drawable pixels per point
+    /// The host's drawable pixels per device-independent pixel (a CSS pixel in a browser, a window
+    /// coordinate on a desktop): 3 on a phone of device pixel ratio 3, 1 on most desktops. The host
+    /// sets it with each new size; ≤ 0 is ignored.
+    void setFramePixelsPerDip(float pixels);
+    /// Points per device-independent pixel: what a size a finger needs (in those pixels) is in points.
+    float getPointsPerDip() const { return m_framePixelsPerDip / m_designScale; }
     /// A drawable pixel counted from the top-left corner (as windows report the mouse) to points, y up.
     Vec2 convertFramePixelToPoint(const Vec2& pixel) const;
 
@@ -191,6 +197,7 @@ private:
     bool m_designSet = false;
     ResolutionPolicy m_policy = ResolutionPolicy::NoBorder;
     float m_designScale = 1.0f;
+    float m_framePixelsPerDip = 1.0f;
     int m_frameWidth = 1024;
     int m_frameHeight = 768;
     Vec2 m_viewportOrigin;

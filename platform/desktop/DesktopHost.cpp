@@ -107,6 +107,7 @@ bool DesktopHost::open(const HostConfig& config) {
     }
     engine::Stage::sharedInstance().setOverlay(
         [this](engine::Renderer& renderer) { m_overlay.queue(renderer); });
+    updatePixelsPerDip();
     // SDL's text events flow only while a field is being edited, as an on-screen keyboard would.
     engine::Stage::sharedInstance().setTextInputHost(
         [](const engine::TextInputField&) { SDL_StartTextInput(); }, [] { SDL_StopTextInput(); });
@@ -367,7 +368,20 @@ void DesktopHost::updateFrameSize(bool settled) {
     int h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
     if (w <= 0 || h <= 0) return;
+    updatePixelsPerDip();
     engine::Stage::sharedInstance().frameResized(w, h, settled);
+}
+
+void DesktopHost::updatePixelsPerDip() {
+    int windowW = 0;
+    int windowH = 0;
+    int drawableW = 0;
+    int drawableH = 0;
+    SDL_GetWindowSize(m_window, &windowW, &windowH);
+    SDL_GL_GetDrawableSize(m_window, &drawableW, &drawableH);
+    // High-density screens have more drawable pixels than window coordinates.
+    if (windowW > 0 && drawableW > 0)
+        engine::Stage::sharedInstance().setFramePixelsPerDip(static_cast<float>(drawableW) / windowW);
 }
 
 void DesktopHost::settlePendingResize() {

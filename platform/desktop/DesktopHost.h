@@ -99,6 +99,7 @@ private:
     void handleMouse(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     void updateFrameSize(bool settled);
+    void updatePixelsPerDip();  ///< tells the stage the drawable pixels per window coordinate
     void settlePendingResize();
     /// Draws one frame of `dt` seconds with the overlay over it; `screenshotPath` gets it when given.
     bool drawAndShow(float dt, const std::string& screenshotPath);

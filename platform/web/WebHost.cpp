@@ -137,6 +137,8 @@ bool WebHost::open(const std::string& selector) {
     emscripten_webgl_make_context_current(context);
     fitCanvas(false);
     if (!engine::Stage::sharedInstance().initSurface(m_pixelWidth, m_pixelHeight)) return false;
+    if (m_cssWidth > 0.0)
+        engine::Stage::sharedInstance().setFramePixelsPerDip(static_cast<float>(m_pixelWidth / m_cssWidth));
     g_host = this;
 
     const char* canvas = m_selector.c_str();
@@ -205,6 +207,8 @@ void WebHost::fitCanvas(bool settled) {
         m_pixelHeight = pixelHeight;
     }
     if (!engine::Stage::sharedInstance().hasSurface()) return;
+    // Pages size what a finger taps in CSS pixels, whatever the screen's density.
+    engine::Stage::sharedInstance().setFramePixelsPerDip(static_cast<float>(m_pixelWidth / cssWidth));
     engine::Stage::sharedInstance().frameResized(m_pixelWidth, m_pixelHeight, settled);
 }
 

@@ -208,6 +208,7 @@ TEST(NamedImages, EveryImageThePagesLoadExists) {
                                       "main_btn_adv.png",
                                       "main_btn_settings.png",
                                       "main_btn_papertoys.png",
+                                      "main_btn_papertoys_round.png",
                                       "title_papertoys.png",
                                       "luna_moonfable.png",
                                       "casa_moonfable.png",

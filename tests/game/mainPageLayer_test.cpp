@@ -7,6 +7,7 @@
 #include "KORVA/layers/KORVA_MessageBox.h"
 #include "KORVA/text/KORVA_LocalizedString.h"
 #include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_FingerSize.h"
 #include "KORVA/ui/KORVA_LabelTTF.h"
 #include "game/MenuButtonPosObj.h"
 #include "game/PaperToysScene.h"
@@ -189,8 +190,11 @@ TEST_F(MainPageTest, BackKeyAsksBeforeQuitting) {
     KORVA_MessageBox* box = menu->getExitBox();
     EXPECT_EQ(box->getLocalZOrder(), 103);
     EXPECT_EQ(box->getLabel()->getString(), KORVA_LocalizedString("exit", "Really sure to quit?"));
+    // Landscape: 40 % of the width, or wider where its buttons would be smaller than a finger.
     const float width = box->getBoxSize().width * box->getBoxPanel()->getScaleX();
-    EXPECT_NEAR(width, 0.4f * engine::Stage::sharedInstance().getWinSize().width, 1.0f) << "landscape: 40 %";
+    EXPECT_GE(width, 0.4f * engine::Stage::sharedInstance().getWinSize().width - 1.0f) << "landscape: 40 %";
+    const float button = box->getNoButton()->getContentSize().height * box->getBoxPanel()->getScaleY();
+    EXPECT_GE(button, KORVA_FingerSize::kSmallestDip);
     stepSeconds(1.5f);
 
     // No: the box goes and the game goes on; back asks again.

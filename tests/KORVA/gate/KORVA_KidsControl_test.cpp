@@ -179,6 +179,7 @@ TEST_F(KidsControlSceneTest, AWrongAnswerIsShownInRed) {
     };
     KORVA_Button* close = shown->getCloseButton();
     close->setVisible(false);  // the close button is red by design
+    stage().step();
     const int before = redPixels();
     stage().tap(keyOnScreen(shown, wrongNumber(shown)));
     stepSeconds(0.1f);

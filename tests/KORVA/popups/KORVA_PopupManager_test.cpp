@@ -21,6 +21,7 @@
 #include "KORVA/remote/KORVA_AdvManager.h"
 #include "KORVA/text/KORVA_LocalizedString.h"
 #include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_FingerSize.h"
 #include "KORVA/ui/KORVA_LabelTTF.h"
 #include "engine/render/Image.h"
 #include "generated/BuildSettings.h"
@@ -348,8 +349,17 @@ TEST_F(PopupTest, RatingPopupIsBuiltFromOneOfItsTwoPictures) {
     EXPECT_NE(popup->getMessage().rfind("popup_voto_msg", 0), 0u) << "the text is in the table";
     EXPECT_TRUE(recorded("trackEvent|Vote|Popup|Open|0"));
     stepSeconds(1.2f);
+    // 60 % of the window, or wider where its buttons would be smaller than a finger.
     const float shownWidth = popup->getPanel()->getContentSize().width * popup->getPanel()->getScaleX();
-    EXPECT_NEAR(shownWidth, 0.6f * stage().width(), 0.5f);
+    EXPECT_GE(shownWidth, 0.6f * stage().width() - 0.5f);
+    EXPECT_LE(shownWidth, stage().width());
+    const KORVA_Button* buttons[] = {popup->getCloseButton(), popup->getVoteButton()};
+    for (const KORVA_Button* button : buttons) {
+        ASSERT_NE(button, nullptr);
+        const float side =
+            button->getContentSize().height * button->getScale() * popup->getPanel()->getScaleY();
+        EXPECT_GE(side, KORVA_FingerSize::kSmallestDip) << button->getfilename();
+    }
     m_page->showPopupVote();
     int popups = 0;
     for (engine::Node* child : m_page->getChildren())

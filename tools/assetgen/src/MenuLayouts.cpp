@@ -29,7 +29,7 @@ std::vector<ButtonPos> menuButtons() {
     for (int n = 0; n < kPictureCount; ++n) {
         const int col = n % 4, row = n / 4;
         v.push_back({n, static_cast<int>(kMenuBgW * (0.13 + 0.18 * col)),
-                     static_cast<int>(kMenuBgH * (0.44 + 0.29 * row)), 0.78});
+                     static_cast<int>(kMenuBgH * (0.43 + 0.28 * row)), 0.78});
     }
     return v;
 }

@@ -582,6 +582,9 @@ void addUiJobs(std::vector<Job>& jobs) {
     addButton(jobs, "main_btn_adv.png", moreGamesButton);
     addButton(jobs, "advplaceholder.png", advPlaceholder);
     addButton(jobs, "main_btn_papertoys.png", paperToysButton);
+    // The string's sign alone: the tall menu's paper-toys button in the row along the bottom.
+    addButton(jobs, "main_btn_papertoys_round.png",
+              [] { return roundButton(240, pal::kPumpkin, pal::kPumpkinDark, icons::scissors); });
     addButton(jobs, "popup_voto_img1.png", [] { return rateImage(1); });
     addButton(jobs, "popup_voto_img2.png", [] { return rateImage(2); });
     addButton(jobs, "title_papertoys.png", papertoysTitle);

@@ -44,8 +44,9 @@ bool mainBackground(const Output& out) {
     hill(p, kW, kH, 1680, 34, 2.0, pal::kGreen, pal::kGreenDark);
     tree(p, 150, 1520, 260);
     house(p, 960, 1600, 170, true);
-    pumpkin(p, 150, 1930, 80, true);
-    pumpkin(p, 1000, 1950, 76, true);
+    // On the hill by the tree and the house, clear of the buttons along the foot.
+    pumpkin(p, 380, 1700, 70, true);
+    pumpkin(p, 760, 1730, 66, true);
     return c.saveJpeg(out.asset(uprightName("bg_main")));
 }
 
