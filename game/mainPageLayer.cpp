@@ -119,7 +119,9 @@ std::vector<std::string> mainPageLayer::contentPacks() {
 }
 
 std::vector<std::string> mainPageLayer::picturePacks(int picture) {
-    return {content_packs::kPuzzle, content_packs::picture(picture)};
+    // The cut chosen on the menu: the others come in the background, or when chosen.
+    return {content_packs::kPuzzle, content_packs::picture(picture),
+            content_packs::cut(picture, PuzzleProgress::chosenSize())};
 }
 
 float mainPageLayer::layoutFactorFor(const engine::Size& window) {

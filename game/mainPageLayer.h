@@ -36,7 +36,7 @@ public:
 
     /// The content packs the menu, its panels and the pages' curtains need (engine::ContentPacks).
     static std::vector<std::string> contentPacks();
-    /// The packs a picture's puzzle and colouring pages need.
+    /// The packs a picture's puzzle (of the size chosen now) and colouring pages need.
     static std::vector<std::string> picturePacks(int picture);
 
     /// Layout factor of the picture buttons for a window shape (longer / shorter side).

@@ -24,9 +24,13 @@ inline constexpr const char* kPuzzle = "puzzle";      ///< the puzzle's night sc
 inline constexpr const char* kPaperToys = "toys";     ///< the paper-toys page and its printable models
 inline constexpr const char* kSystemFonts = "fonts";  ///< the browser's fallback faces (other scripts)
 
-/// "picture-7": one picture's base, cuts, outline, layouts and sound.
+/// "picture-7": one picture's base, outline, layouts and sound.
 inline std::string picture(int number) {
     return "picture-" + std::to_string(number);
+}
+/// "picture-7-easy": the pieces of one of its cuts (only the one the child plays is fetched first).
+inline std::string cut(int number, KORVA_PuzzleSize size) {
+    return picture(number) + "-" + puzzle_sizes::nameOf(size);
 }
 /// "shape-16_9": the title picture and the curtains of one window shape ("_16_9" or "16_9").
 inline std::string shape(const std::string& suffix) {
@@ -53,23 +57,23 @@ inline std::string between(const std::string& file, const char* prefix, const ch
     return end > begin ? file.substr(begin, end - begin) : "";
 }
 
-/// The picture `file` belongs to (its files all begin with the picture's number), or -1.
-inline int pictureOf(const std::string& file) {
+/// The picture pack `file` belongs to (its files all begin with the picture's number), or "".
+inline std::string picturePackOf(const std::string& file) {
     size_t digits = 0;
     while (digits < file.size() && std::isdigit(static_cast<unsigned char>(file[digits]))) ++digits;
-    if (digits == 0 || digits > 4) return -1;
+    if (digits == 0 || digits > 4) return "";
     const int n = std::atoi(file.substr(0, digits).c_str());
     if (file == picture_files::baseImage(n) || file == picture_files::outlineImage(n) ||
         file == picture_files::sound(n))
-        return n;
+        return picture(n);
     // A piece names its number after the last '_'; the names are rebuilt, never parsed alone.
     const size_t underscore = file.rfind('_');
     const int piece = underscore == std::string::npos ? 0 : std::atoi(file.c_str() + underscore + 1);
     for (const KORVA_PuzzleSize size : puzzle_sizes::kAll) {
-        if (file == picture_files::layoutFile(n, size)) return n;
-        if (piece > 0 && file == picture_files::pieceImage(n, size, piece)) return n;
+        if (file == picture_files::layoutFile(n, size)) return picture(n);
+        if (piece > 0 && file == picture_files::pieceImage(n, size, piece)) return cut(n, size);
     }
-    return -1;
+    return "";
 }
 
 inline bool oneOf(const std::string& file, std::initializer_list<const char*> names) {
@@ -87,8 +91,8 @@ inline std::string packOf(const std::string& file) {
     if (startsWith(file, "Localized_") || oneOf(file, {"bg_white.png", "LogoSpine.json", "LogoSpine.atlas",
                                                        "LogoSpine.png", "logoSoundTrack.mp3"}))
         return kBoot;
-    const int number = pictureOf(file);
-    if (number >= 0) return picture(number);
+    const std::string picturePack = picturePackOf(file);
+    if (!picturePack.empty()) return picturePack;
     for (const char* framed : {"splash_", "trans_up_", "trans_down_"}) {
         const std::string suffix = between(file, framed, framed[0] == 's' ? ".jpg" : ".png");
         if (!suffix.empty()) return shape(suffix);
@@ -142,8 +146,10 @@ inline std::string packOf(const std::string& file) {
 /// True for pictures whose every pixel matters (an outline decides the colouring's regions, a
 /// brush stamp is the stroke's own mask): the browser gets them losslessly.
 inline bool keepsExactPixels(const std::string& file) {
-    const int number = detail::pictureOf(file);
-    return (number >= 0 && file == picture_files::outlineImage(number)) || detail::startsWith(file, "Brush_");
+    const int number = std::atoi(file.c_str());
+    return (!file.empty() && std::isdigit(static_cast<unsigned char>(file[0])) &&
+            file == picture_files::outlineImage(number)) ||
+           detail::startsWith(file, "Brush_");
 }
 
 }  // namespace content_packs

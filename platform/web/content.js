@@ -252,21 +252,26 @@
       writeFile(path, type ? await decode(data, type) : data);
       packs[name].unpacked = ++done / files.length;
     }));
-    if (name.startsWith("picture-")) keepPictureUnpacked(name);
+    const picture = /^picture-(\d+)/.exec(name);
+    if (picture) keepPictureUnpacked(picture[1]);
   }
 
-  // Only the last few pictures stay unpacked: a picture's decoded cuts take tens of megabytes.
-  function keepPictureUnpacked(name) {
-    const at = unpackedPictures.indexOf(name);
+  // Only the last few pictures stay unpacked (with their cuts): decoded, one takes tens of megabytes.
+  function keepPictureUnpacked(number) {
+    const at = unpackedPictures.indexOf(number);
     if (at >= 0) unpackedPictures.splice(at, 1);
-    unpackedPictures.push(name);
+    unpackedPictures.push(number);
     while (unpackedPictures.length > keptPictures) {
       const old = unpackedPictures.shift();
-      for (const file of site.packs[old].files) {
-        try { FS.unlink(file[0]); } catch (error) { /* already gone */ }
+      for (const name of Object.keys(site.packs)) {
+        if (name !== "picture-" + old && !name.startsWith("picture-" + old + "-")) continue;
+        if (packs[name].state !== READY) continue;
+        for (const file of site.packs[name].files) {
+          try { FS.unlink(file[0]); } catch (error) { /* already gone */ }
+        }
+        packs[name].state = MISSING;
+        packs[name].unpacked = 0;
       }
-      packs[old].state = MISSING;
-      packs[old].unpacked = 0;
     }
   }
 
@@ -280,7 +285,7 @@
     content.active += 1;
     return packBytes(name, loaded => { entry.loaded = loaded; })
       .then(bytes => { entry.loaded = bytes.length; return unpack(name, bytes); })
-      .then(() => { entry.state = READY; },
+      .then(() => { entry.state = READY; entry.readyAt = performance.now(); },
         error => {
           entry.state = FAILED;
           entry.error = String(error);
@@ -314,6 +319,15 @@
     }
   }
 
+  // What a child is likeliest to tap next comes first: the puzzle's scene, each picture with its usual
+  // cut, then the other cuts, pages, shapes and languages.
+  function backgroundRank(name) {
+    if (name === "puzzle") return 0;
+    if (/^picture-\d+$/.test(name) || /^picture-\d+-normal$/.test(name)) return 1;
+    if (name.startsWith("picture-")) return 2;
+    return 3;
+  }
+
   let restStarted = false;
   function fetchRest() {
     if (restStarted) return;
@@ -329,10 +343,17 @@
       let failed = false;
       try { await keepShell(cache); } catch (error) { failed = true; }
       // The fallback faces go only to players whose language needs them (the game asks for them).
-      const wanted = Object.keys(site.packs).filter(name => !site.packs[name].optional || packs[name].requested);
+      const wanted = Object.keys(site.packs).filter(name => !site.packs[name].optional || packs[name].requested)
+        .sort((a, b) => backgroundRank(a) - backgroundRank(b));
       for (const name of wanted) {
-        if (packs[name].cached || (await cache.match(site.packs[name].url))) { packs[name].cached = true; continue; }
         await quiet();
+        // Every picture needs the puzzle's scene: it is unpacked too, so a first tap waits for less.
+        if (name === "puzzle" && packs[name].state !== READY) {
+          if (packs[name].state !== LOADING) await load(name);
+          if (packs[name].state !== READY) failed = true;
+          continue;
+        }
+        if (packs[name].cached || (await cache.match(site.packs[name].url))) { packs[name].cached = true; continue; }
         try { await packBytes(name, null); } catch (error) { failed = true; }
       }
       if (!failed) break;

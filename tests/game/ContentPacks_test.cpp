@@ -18,9 +18,9 @@ struct Case {
 TEST(ContentPacks, EachFileGoesToItsPack) {
     const Case cases[] = {
         {"7.png", "picture-7"},
-        {"7_3.png", "picture-7"},
-        {"7-easy_3.png", "picture-7"},
-        {"7-hard_24.png", "picture-7"},
+        {"7_3.png", "picture-7-normal"},
+        {"7-easy_3.png", "picture-7-easy"},
+        {"7-hard_24.png", "picture-7-hard"},
         {"7_dc.png", "picture-7"},
         {"7-ipad-hard.xml", "picture-7"},
         {"7.mp3", "picture-7"},
@@ -67,8 +67,11 @@ TEST(ContentPacks, EveryPictureOfTheGeneratedContentHasAllItsFilesInOnePack) {
         ++perPack[content_packs::packOf(name)];
     }
     for (int picture = 0; picture < 8; ++picture) {
-        // base, outline, sound, three layouts and the pieces of the three cuts
-        EXPECT_GE(perPack[content_packs::picture(picture)], 6 + 3) << picture;
+        // base, outline, sound and three layouts; then each cut's pieces
+        EXPECT_EQ(perPack[content_packs::picture(picture)], 6) << picture;
+        for (const KORVA_PuzzleSize size : puzzle_sizes::kAll)
+            EXPECT_GT(perPack[content_packs::cut(picture, size)], 1)
+                << picture << " " << puzzle_sizes::nameOf(size);
     }
     EXPECT_GT(perPack["boot"], 0);
     EXPECT_GT(perPack["menu"], 0);

@@ -129,11 +129,13 @@ TEST_F(MainPageTest, APictureStillOnItsWayShowsItsProgressThenOpens) {
     const engine::Color4B before = stage().pixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y));
 
     stage().tap(three->getPosition());
-    EXPECT_EQ(packs.requests, std::vector<std::string>{"picture-3"});
-    packs.set("picture-3", ScriptedContentSource::State::Loading, 0.5f);
+    // The picture and the cut chosen on the menu (the usual one until another is chosen).
+    EXPECT_EQ(packs.requests, (std::vector<std::string>{"picture-3", "picture-3-normal"}));
+    packs.set("picture-3", ScriptedContentSource::State::Ready);
+    packs.set("picture-3-normal", ScriptedContentSource::State::Loading, 0.25f);
     stepSeconds(1.0f);
     ASSERT_NE(markOn(three), nullptr);
-    // The puzzle's scene is here and half the picture: three quarters of the way.
+    // The puzzle's scene and the picture are here, a quarter of the cut: three quarters in all.
     EXPECT_EQ(markOn(three)->getLitDots(), PictureLoadMark::kDots * 3 / 4);
     EXPECT_EQ(current<mainPageLayer>(), menu);
     // The veil darkens the picture where the mark is drawn, wherever the tile stands.
@@ -141,7 +143,7 @@ TEST_F(MainPageTest, APictureStillOnItsWayShowsItsProgressThenOpens) {
         stage().pixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y + 2));
     EXPECT_LT(veiled.r + veiled.g + veiled.b, before.r + before.g + before.b);
 
-    packs.set("picture-3", ScriptedContentSource::State::Ready);
+    packs.set("picture-3-normal", ScriptedContentSource::State::Ready);
     stepSeconds(2.4f);  // it opens by itself: curtains close and open again
     puzzlePageLayer* puzzle = current<puzzlePageLayer>();
     ASSERT_NE(puzzle, nullptr);
@@ -155,6 +157,7 @@ TEST_F(MainPageTest, AFailedPictureSaysSoAndATapAsksAgain) {
     stepSeconds(3.0f);
     KORVA_Button* five = pictureButton(menu, 5);
     ASSERT_NE(five, nullptr);
+    packs.set("picture-5-normal", ScriptedContentSource::State::Ready);
     stage().tap(five->getPosition());
     packs.set("picture-5", ScriptedContentSource::State::Failed);
     stepSeconds(0.5f);
@@ -164,6 +167,7 @@ TEST_F(MainPageTest, AFailedPictureSaysSoAndATapAsksAgain) {
 
     // Another picture meanwhile: the first one's mark goes, the game goes on.
     packs.set("picture-2", ScriptedContentSource::State::Ready);
+    packs.set("picture-2-normal", ScriptedContentSource::State::Ready);
     stage().tap(five->getPosition());
     EXPECT_EQ(packs.requests, (std::vector<std::string>{"picture-5", "picture-5"}));
     EXPECT_FALSE(markOn(five)->isFailed());

@@ -8,7 +8,7 @@
 
 namespace engine {
 namespace {
-/// Where the web build's site puts them; the page preloads them with the rest of the content.
+/// Where the web build's page unpacks them (the "fonts" pack, asked for where the language needs them).
 constexpr const char* kIdeographFace = "/fonts/DroidSansFallbackFull.ttf";
 constexpr const char* kAlphabetFace = "/fonts/DejaVuSans.ttf";
 
