@@ -3,7 +3,9 @@
 // - bytes the site's server sent before the menu takes touches, and in the whole first visit (the
 //   background fetch included, until the page says it is ready offline);
 // - times from the page's navigation start to its first frame and to the menu taking touches, from
-//   the end of the splash to the menu, and from a picture's tap to its puzzle taking touches;
+//   the end of the splash to the menu taking touches, how long the splash held its title for content,
+//   and from a picture's tap to its content unpacked, to its puzzle page built (behind the opening
+//   curtains) and to the puzzle taking touches (curtains open, pieces scattered);
 // for a first visit (fresh profile; the picture tapped as soon as the menu takes touches) and a
 // return visit (same profile; a tap skips the splash, the same picture is tapped again).
 // Beside them, the desktop binary's start to its first frame and to the menu's (headless, real time).
@@ -87,13 +89,19 @@ async function visit(server, url, profileDir, viewport, network, returning) {
       await tap(session, { x: viewport.width / 2, y: viewport.height / 2 });
     }
     const splashEnd = await when(page, "p => p.page !== 'splash'");
-    const menu = await when(page, "p => !p.changing && p.page === 'menu' && p.input && p.pictures && p.pictures.length > 0 && p.pictures.every(b => b.w > 0)");
+    const menu = await when(page, "p => !p.changing && p.page === 'menu' && p.input");
     const menuBytes = sentBy(server, Date.now());
-    const picture = menu.probe.pictures.find(b => b.tag === pictureTag) || menu.probe.pictures[0];
+    // The picture is tapped once it has popped in.
+    const shown = await when(page, `p => p.pictures && p.pictures.some(b => b.tag === ${pictureTag} && b.w > 0)`);
+    const picture = shown.probe.pictures.find(b => b.tag === pictureTag);
     const cachedBefore = packed && await page.evaluate(name => Module.moonfableContent.packs[name].cached, `picture-${picture.tag}`);
     const tapped = await page.evaluate(() => performance.now());
     await tap(session, picture);
+    const built = await when(page, "p => p.page === 'puzzle'");
     const puzzle = await when(page, "p => !p.changing && p.page === 'puzzle' && p.input");
+    const contentAt = packed ? await page.evaluate(tag => Math.max(0, ...Object.entries(Module.moonfableContent.packs)
+      .filter(([name]) => name === `picture-${tag}` || name.startsWith(`picture-${tag}-`) || name === "puzzle")
+      .map(([, p]) => p.readyAt || 0)), picture.tag) : 0;
     if (packed) {
       await page.waitForFunction(() => Module.moonfableContent.offlineReady, { timeout: limitMs, polling: 250 });
     } else {
@@ -108,7 +116,7 @@ async function visit(server, url, profileDir, viewport, network, returning) {
     return {
       first: first.at, menu: menu.at, afterSplash: menu.at - splashEnd.at,
       held: (first.probe.splash && first.probe.splash.contentWait) || 0,
-      puzzle: puzzle.at - tapped, cachedBefore, menuBytes, totalBytes: sentBy(server, Date.now()), navigationStart,
+      puzzle: puzzle.at - tapped, built: built.at - tapped, content: Math.max(0, contentAt - tapped), cachedBefore, menuBytes, totalBytes: sentBy(server, Date.now()), navigationStart,
     };
   } finally {
     await browser.close();
@@ -150,9 +158,9 @@ const mb = bytes => (bytes / 1e6).toFixed(2).padStart(7);
   const server = await startSite(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
   console.log(`${"".padEnd(30)} ${"before".padStart(7)} ${"visit".padStart(7)} ${"first".padStart(7)} ${"menu".padStart(7)} ` +
-    `${"splash>".padStart(7)} ${"held".padStart(7)} ${"tap>".padStart(7)}`);
+    `${"splash>".padStart(7)} ${"held".padStart(7)} ${"tap>".padStart(7)} ${"tap>".padStart(7)} ${"tap>".padStart(7)}`);
   console.log(`${"".padEnd(30)} ${"MB".padStart(7)} ${"MB".padStart(7)} ${"s".padStart(7)} ${"s".padStart(7)} ` +
-    `${"menu s".padStart(7)} ${"s".padStart(7)} ${"puzzle".padStart(7)}`);
+    `${"menu s".padStart(7)} ${"s".padStart(7)} ${"content".padStart(7)} ${"built".padStart(7)} ${"touch".padStart(7)}`);
   for (const [name, viewport] of Object.entries(profiles)) {
     for (const [networkName, network] of [["9 Mbit/s, 150 ms", phoneNetwork], ["unthrottled", null]]) {
       const fresh = [], again = [];
@@ -167,7 +175,7 @@ const mb = bytes => (bytes / 1e6).toFixed(2).padStart(7);
         const m = key => median(list.map(r => r[key]));
         const cached = list.filter(r => r.cachedBefore).length;
         console.log(`${`${name}, ${networkName}, ${label}`.padEnd(30)} ${mb(m("menuBytes"))} ${mb(m("totalBytes"))} ${s(m("first"))} ` +
-          `${s(m("menu"))} ${s(m("afterSplash"))} ${s(m("held"))} ${s(m("puzzle"))}` +
+          `${s(m("menu"))} ${s(m("afterSplash"))} ${s(m("held"))} ${s(m("content"))} ${s(m("built"))} ${s(m("puzzle"))}` +
           (cached ? `  (picture already fetched in ${cached} of ${list.length})` : ""));
       }
     }
