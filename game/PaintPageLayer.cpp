@@ -680,11 +680,33 @@ void PaintPageLayer::buttonRedoCallback(engine::Ref* /*sender*/) {
 
 void PaintPageLayer::buttonPrintCallback(engine::Ref* /*sender*/) {
     const engine::RefPtr<engine::Image> page(getPicturePage());
-    if (!page) return;
+    if (!page) {
+        showPrintOutcome(KORVA_Bridge::PrintOutcome());
+        return;
+    }
     const std::string title = KORVA_LocalizedString("printTitle", "");
-    if (!KORVA_Bridge::sharedBridge()->printPicture(page->getData(), page->getWidth(), page->getHeight(),
-                                                    title))
-        showMessageBox(KORVA_LocalizedString("errorPrint", ""), 0.0f, "", false, false, kSavingBoxTag);
+    // The answer may come a moment later, when the page may be gone: it holds the page till then.
+    const engine::RefPtr<PaintPageLayer> self(this);
+    KORVA_Bridge::sharedBridge()->printPicture(
+        page->getData(), page->getWidth(), page->getHeight(), title,
+        [self](const KORVA_Bridge::PrintOutcome& outcome) { self->showPrintOutcome(outcome); });
+}
+
+void PaintPageLayer::showPrintOutcome(const KORVA_Bridge::PrintOutcome& outcome) {
+    m_lastPrintOutcome = outcome;
+    if (!isRunning()) return;
+    using Result = KORVA_Bridge::PrintOutcome::Result;
+    if (outcome.result == Result::Opened) {
+        const std::string text = KORVA_LocalizedString("printOpened", "");
+        showMessageBox(text.c_str(), kResultBoxSeconds, text.c_str(), false, false, kSavingBoxTag);
+        return;
+    }
+    // A failure, or a folder to find the page in: both wait for the OK, to be read.
+    const std::string text =
+        outcome.result == Result::Written
+            ? std::string(KORVA_LocalizedString("printWaitsIn", "")) + "\n" + outcome.folder
+            : std::string(KORVA_LocalizedString("errorPrint", ""));
+    showMessageBox(text.c_str(), 0.0f, "", false, false, kSavingBoxTag);
 }
 
 void PaintPageLayer::buttonSaveCallback(engine::Ref* /*sender*/) {

@@ -26,6 +26,7 @@
 
 #include "KORVA/pages/KORVA_PageLayer.h"
 #include "KORVA/paint/KORVA_KeptPainting.h"
+#include "KORVA/platform/KORVA_Bridge.h"
 #include "engine/base/Geometry.h"
 #include "game/content/KORVA_PositionsObj.h"
 
@@ -91,8 +92,13 @@ public:
     void messageBox_Privacy_OK_result(engine::Ref* sender);
     void buttonUndoCallback(engine::Ref* sender);
     void buttonRedoCallback(engine::Ref* sender);
-    /// Past the parental gate: an A4 page of the coloured picture goes to the desktop's viewer.
+    /// Past the parental gate: an A4 page of the coloured picture goes to the device's printing, and
+    /// the child is told what became of it (showPrintOutcome).
     void buttonPrintCallback(engine::Ref* sender);
+    /// The page opened in a viewer (a box that closes itself), or where it was written when nothing
+    /// could open it, or that printing failed (boxes with an OK). Nothing once the page has gone.
+    void showPrintOutcome(const KORVA_Bridge::PrintOutcome& outcome);
+    const KORVA_Bridge::PrintOutcome& getLastPrintOutcome() const { return m_lastPrintOutcome; }
     void paintClickCallback(engine::MenuItemImage* item);  ///< a pen was tapped
     /// Makes `item` the pen in use: it slides out towards the picture, the previous one slides back.
     void selectedPen(engine::MenuItemImage* item, bool playSound);
@@ -207,4 +213,5 @@ private:
     uint64_t m_keptRevision = 0;   ///< the canvas's revision the kept file holds
     float m_unkeptSeconds = 0.0f;  ///< since the painting changed from the kept one
     bool m_keepFailureTold = false;
+    KORVA_Bridge::PrintOutcome m_lastPrintOutcome;
 };

@@ -190,9 +190,9 @@ bool KORVA_Bridge::canPrintPicture() {
     return false;
 }
 
-bool KORVA_Bridge::printPicture(const unsigned char* /*rgba*/, int /*width*/, int /*height*/,
-                                const std::string& /*title*/) {
-    return false;
+void KORVA_Bridge::printPicture(const unsigned char* /*rgba*/, int /*width*/, int /*height*/,
+                                const std::string& /*title*/, PrintDone done) {
+    if (done) done(PrintOutcome());
 }
 
 int KORVA_Bridge::getVideoPlayerPlaybackStatus() {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -58,9 +59,22 @@ public:
     /// it and answers nothing more. A variant that writes the picture itself reports a failure.
     virtual bool savePictureToGallery(unsigned char* rgba, long byteLength, int width, int height);
     virtual bool canPrintPicture();  ///< whether printPicture reaches a printer: false
+    /// What became of a page handed to printing.
+    struct PrintOutcome {
+        enum class Result {
+            Opened,   ///< a viewer or the print dialog shows it
+            Written,  ///< written, but nothing could open it: it waits in `folder`
+            Failed,   ///< no page was made
+        };
+        Result result = Result::Failed;
+        std::string folder;  ///< where the page was written (Opened and Written), "" if nowhere
+    };
+    using PrintDone = std::function<void(const PrintOutcome&)>;
     /// Hands an A4 page of `rgba` (width × height, straight alpha, top row first) headed by `title`
-    /// to the device's printing. False when nothing was handed over: always, here.
-    virtual bool printPicture(const unsigned char* rgba, int width, int height, const std::string& title);
+    /// to the device's printing. `done` hears the outcome once, on the main thread, at once or when
+    /// the device has answered (a moment later). Here: Failed, at once.
+    virtual void printPicture(const unsigned char* rgba, int width, int height, const std::string& title,
+                              PrintDone done);
 
     /// The requests the neutral answers stood in for, oldest first: "openURL|<url>",
     /// "openReviewsPage", "openSettings", "requestReview", "getPaperToy|<n>", "trackScreen|<name>",

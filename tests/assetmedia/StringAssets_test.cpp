@@ -21,7 +21,7 @@ const char* const kLanguages[] = {"en", "it", "fr", "de", "es", "pt", "ru", "zh"
 //   sconti_titolo sconti_testo sconti_iscriviti email newsletter_ok newsletter_ko   newsletter
 //   titolo_iTunes vota_iTunes vota_btn noconnessione                               rating
 //   deleteDraw_title saveImage imageSaved errorSaveImg errorSaveImg_privacy        colouring page
-//   printTitle errorPrint                          colouring page's printing
+//   printTitle errorPrint printOpened printWaitsIn colouring page's printing
 //   exit                                          quit box of the main menu
 //   kidscontrol_title kidscontrol_title_sum kidscontrol_locked kidscontrol_separator
 //   kidscontrol_number_1 … kidscontrol_number_9   parental gate
@@ -51,6 +51,8 @@ const std::set<std::string> kRequiredKeys = {"codicelingua",
                                              "errorSaveImg_privacy",
                                              "printTitle",
                                              "errorPrint",
+                                             "printOpened",
+                                             "printWaitsIn",
                                              "exit",
                                              "kidscontrol_title",
                                              "kidscontrol_title_sum",

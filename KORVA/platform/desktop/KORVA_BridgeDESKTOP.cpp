@@ -10,18 +10,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "KORVA/platform/KORVA_WebAddress.h"
 #include "KORVA/platform/desktop/KORVA_PdfPage.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/stage/Stage.h"
 #include "generated/BuildSettings.h"
 
 extern char** environ;
@@ -32,8 +36,11 @@ constexpr const char* kOpener = "xdg-open";
 constexpr const char* kUserDirTool = "xdg-user-dir";
 constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=";
 constexpr const char* kPictureStem = "Moonfable_";
-constexpr const char* kPrintsFolder = "prints";
+constexpr const char* kPrintsFolder = "Moonfable";
 constexpr const char* kPrintStem = "Moonfable_page_";
+/// An opener still running after this long has started a viewer that shows the page, in seconds.
+constexpr int kOpenerVerdictSeconds = 3;
+constexpr int kOpenerPollMs = 50;
 /// Names tried for one save before giving up: more than a child can press in one second.
 constexpr int kMaxNameAttempts = 1000;
 constexpr mode_t kPictureMode = 0644;
@@ -279,20 +286,44 @@ bool KORVA_BridgeDESKTOP::savePictureToGallery(unsigned char* rgba, long byteLen
 // ---- printing
 
 std::string KORVA_BridgeDESKTOP::printsFolder() {
-    const std::string folder = engine::FileUtils::sharedInstance().getWritablePath();
-    return folder.empty() ? "" : folder + kPrintsFolder + "/";
+    const std::string home = withoutTrailingSlashes(homeFolder());
+    if (home.empty()) return "";
+    const std::string configured = withoutTrailingSlashes(firstLineOf({kUserDirTool, "DOCUMENTS"}));
+    // As with pictures: the tool answers the home folder itself when no documents folder is set.
+    const std::string documents = !configured.empty() && configured.front() == '/' && configured != home
+                                      ? configured
+                                      : home + "/Documents";
+    return documents + "/" + kPrintsFolder + "/";
 }
 
 bool KORVA_BridgeDESKTOP::canPrintPicture() {
     return KORVA_PdfPage::isAvailable();
 }
 
-bool KORVA_BridgeDESKTOP::printPicture(const unsigned char* rgba, int width, int height,
-                                       const std::string& title) {
+void KORVA_BridgeDESKTOP::keepLatestPrints(const std::string& folder) {
+    // Only the pages this game made, by their names; a parent's own files there stay.
+    std::vector<std::pair<std::filesystem::file_time_type, std::string>> pages;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const bool ours = name.rfind(kPrintStem, 0) == 0 && name.size() > 4 &&
+                          name.compare(name.size() - 4, 4, ".pdf") == 0;
+        if (!ours || !entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+        pages.emplace_back(entry.last_write_time(error), entry.path().string());
+    }
+    if (pages.size() <= kKeptPrints) return;
+    std::sort(pages.begin(), pages.end());
+    for (size_t i = 0; i + kKeptPrints < pages.size(); ++i) std::filesystem::remove(pages[i].second, error);
+}
+
+void KORVA_BridgeDESKTOP::printPicture(const unsigned char* rgba, int width, int height,
+                                       const std::string& title, PrintDone done) {
+    PrintOutcome outcome;
     const std::string folder = printsFolder();
     if (folder.empty() || !engine::FileUtils::createDirectories(folder)) {
         ENGINE_LOG_WARN(kTag, "no folder for the printed page");
-        return false;
+        if (done) done(outcome);
+        return;
     }
     const std::vector<unsigned char> pdf = KORVA_PdfPage::makeA4(rgba, width, height, title);
     // A name of its own each time: a viewer may still show the last page.
@@ -302,11 +333,39 @@ bool KORVA_BridgeDESKTOP::printPicture(const unsigned char* rgba, int width, int
         path = stem + "_" + std::to_string(attempt) + ".pdf";
     if (pdf.empty() || !engine::FileUtils::writeDataToFile(pdf, path)) {
         ENGINE_LOG_WARN(kTag, "printed page not written");
-        return false;
+        if (done) done(outcome);
+        return;
     }
     m_lastPrint = path;
-    openWithDesktop(path);
-    return true;
+    keepLatestPrints(folder);
+    outcome.folder = withoutTrailingSlashes(folder);
+    outcome.result = PrintOutcome::Result::Written;
+    const pid_t pid = spawn({kOpener, path}, -1, -1);
+    if (pid <= 0) {
+        ENGINE_LOG_INFO(kTag, "no viewer opened the page; it waits in %s", outcome.folder.c_str());
+        if (done) done(outcome);
+        return;
+    }
+    // The opener answers by its exit: at once when it handed the page to a viewer or found none, or
+    // not at all while a viewer it started itself shows the page.
+    std::thread([pid, outcome, done]() mutable {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kOpenerVerdictSeconds);
+        int status = 0;
+        pid_t ended = 0;
+        while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(kOpenerPollMs));
+        const bool stillShowing = ended == 0;
+        const bool opened = stillShowing || (ended == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (opened) outcome.result = PrintOutcome::Result::Opened;
+        if (done) {
+            engine::Stage::sharedInstance().getScheduler().performInMainThread(
+                [outcome, done] { done(outcome); });
+        }
+        if (stillShowing) {
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }).detach();
 }
 
 bool KORVA_BridgeDESKTOP::isPhotoLibraryPermissionStatusDetermined(bool /*askUser*/) {

@@ -4,8 +4,9 @@
  * Links, store pages and paper-toy PDFs go to the desktop's opener (`xdg-open`), started with an
  * argument vector and never through a shell; only addresses KORVA_WebAddress finds openable go there.
  * Saved pictures become new PNG files in the user's pictures folder and never replace a file. The
- * gallery needs no permission here. Printing writes an A4 PDF of the picture (KORVA_PdfPage) into
- * the writable folder's "prints" folder and hands it to the desktop's opener, whose viewer prints. The
+ * gallery needs no permission here. Printing writes an A4 PDF of the picture (KORVA_PdfPage) into a
+ * "Moonfable" folder in the user's documents, where the last kKeptPrints pages are kept, and hands it
+ * to the desktop's opener, whose viewer prints; when nothing opens it, the outcome names the folder. The
  * connection status is a cached answer that a background check refreshes, so asking never holds up a frame.
  * Usage tracking stays silent.
  *
@@ -42,9 +43,15 @@ public:
     /// takeScreenshot; false when no new file holds the picture.
     bool savePictureToGallery(unsigned char* rgba, long byteLength, int width, int height) override;
     bool canPrintPicture() override;  ///< true where this build can write PDF pages
-    /// A new PDF in printsFolder(), opened with the desktop's viewer; false when it could not be made.
-    bool printPicture(const unsigned char* rgba, int width, int height, const std::string& title) override;
-    static std::string printsFolder();  ///< the writable folder's "prints/"; "" without one
+    /// Pages to print that stay in printsFolder(): older ones of the game's own go.
+    static constexpr size_t kKeptPrints = 10;
+    /// A new PDF in printsFolder(), opened with the desktop's viewer: Opened, or Written when no
+    /// opener ran or it found no viewer, or Failed when no page was written.
+    void printPicture(const unsigned char* rgba, int width, int height, const std::string& title,
+                      PrintDone done) override;
+    /// "Moonfable/" in the user's documents folder (`xdg-user-dir DOCUMENTS`, else ~/Documents); ""
+    /// without a home.
+    static std::string printsFolder();
     const std::string& getLastPrint() const { return m_lastPrint; }  ///< path of the last PDF made
     int getConnectionStatus() override;    ///< 0 once the server was found unreachable; 1 otherwise
     bool isConnectionStatusKnown() const;  ///< whether a check has answered yet
@@ -66,6 +73,7 @@ private:
     struct Reachability;
     void startReachabilityCheck();
     static void openWithDesktop(const std::string& target);
+    static void keepLatestPrints(const std::string& folder);
 
     std::string m_contentServer;
     std::string m_lastSavedPicture;

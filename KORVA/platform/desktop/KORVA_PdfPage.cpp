@@ -10,6 +10,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #endif
 
@@ -64,6 +65,34 @@ Surface pictureSurface(const unsigned char* rgba, int width, int height) {
     return image;
 }
 
+/// The picture over white, as large as printing it `widthPoints` × `heightPoints` wide needs to be
+/// sharp: itself when it already has kLeastPixelsPerInch there, else enlarged to kPrintPixelsPerInch
+/// with cairo's best filter. Opaque, so the page holds one plain image.
+Surface sharpEnough(cairo_surface_t* picture, int width, int height, double widthPoints,
+                    double heightPoints) {
+    const double inches = widthPoints / KORVA_PdfPage::kPointsPerInch;
+    const bool enough = width / inches >= KORVA_PdfPage::kLeastPixelsPerInch;
+    const int outWidth =
+        enough ? width : static_cast<int>(std::ceil(inches * KORVA_PdfPage::kPrintPixelsPerInch));
+    const int outHeight = enough ? height
+                                 : static_cast<int>(std::ceil(heightPoints / KORVA_PdfPage::kPointsPerInch *
+                                                              KORVA_PdfPage::kPrintPixelsPerInch));
+    Surface out(cairo_image_surface_create(CAIRO_FORMAT_RGB24, outWidth, outHeight));
+    if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    const Context cr(cairo_create(out.get()));
+    cairo_set_source_rgb(cr.get(), 1.0, 1.0, 1.0);
+    cairo_paint(cr.get());
+    cairo_scale(cr.get(), static_cast<double>(outWidth) / width, static_cast<double>(outHeight) / height);
+    cairo_set_source_surface(cr.get(), picture, 0.0, 0.0);
+    cairo_pattern_t* source = cairo_get_source(cr.get());
+    cairo_pattern_set_filter(source, CAIRO_FILTER_BEST);
+    // The edge pixels reach to the edge: nothing of the white outside bleeds in.
+    cairo_pattern_set_extend(source, CAIRO_EXTEND_PAD);
+    cairo_paint(cr.get());
+    cairo_surface_flush(out.get());
+    return out;
+}
+
 void drawTitle(cairo_t* cr, const std::string& title, double pageWidth) {
     if (title.empty()) return;
     cairo_select_font_face(cr, kTitleFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
@@ -94,18 +123,22 @@ std::vector<unsigned char> KORVA_PdfPage::makeA4(const unsigned char* rgba, int 
     const double pageHeight = landscape ? kA4ShortPoints : kA4LongPoints;
     const Surface picture = pictureSurface(rgba, width, height);
     if (!picture) return pdf;
+    const double top = kMarginPoints + kTitleBandPoints;
+    const double roomWidth = pageWidth - 2.0 * kMarginPoints;
+    const double roomHeight = pageHeight - top - kMarginPoints;
+    const double scale = std::min(roomWidth / width, roomHeight / height);  // points per picture pixel
+    const Surface printed = sharpEnough(picture.get(), width, height, width * scale, height * scale);
+    if (!printed) return pdf;
     {
         const Surface page(cairo_pdf_surface_create_for_stream(appendBytes, &pdf, pageWidth, pageHeight));
         const Context cr(cairo_create(page.get()));
         drawTitle(cr.get(), title, pageWidth);
-        const double top = kMarginPoints + kTitleBandPoints;
-        const double roomWidth = pageWidth - 2.0 * kMarginPoints;
-        const double roomHeight = pageHeight - top - kMarginPoints;
-        const double scale = std::min(roomWidth / width, roomHeight / height);
+        const int printedWidth = cairo_image_surface_get_width(printed.get());
+        const double printedScale = width * scale / printedWidth;
         cairo_translate(cr.get(), kMarginPoints + (roomWidth - width * scale) / 2.0,
                         top + (roomHeight - height * scale) / 2.0);
-        cairo_scale(cr.get(), scale, scale);
-        cairo_set_source_surface(cr.get(), picture.get(), 0.0, 0.0);
+        cairo_scale(cr.get(), printedScale, printedScale);
+        cairo_set_source_surface(cr.get(), printed.get(), 0.0, 0.0);
         cairo_paint(cr.get());
         cairo_show_page(cr.get());
         cairo_surface_finish(page.get());

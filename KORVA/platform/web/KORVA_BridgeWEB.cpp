@@ -93,20 +93,24 @@ bool KORVA_BridgeWEB::canPrintPicture() {
     return true;
 }
 
-bool KORVA_BridgeWEB::printPicture(const unsigned char* rgba, int width, int height,
-                                   const std::string& title) {
+void KORVA_BridgeWEB::printPicture(const unsigned char* rgba, int width, int height, const std::string& title,
+                                   PrintDone done) {
+    PrintOutcome outcome;
     if (rgba == nullptr || width <= 0 || height <= 0) {
         ENGINE_LOG_WARN(kTag, "printPicture: no picture");
-        return false;
+        if (done) done(outcome);
+        return;
     }
     engine::RefPtr<engine::Image> image(new engine::Image());
     image->release();  // the RefPtr holds the only reference
-    if (!image->initWithRawData(rgba, width, height)) return false;
-    const std::vector<unsigned char> png = image->encodePng();
+    const std::vector<unsigned char> png =
+        image->initWithRawData(rgba, width, height) ? image->encodePng() : std::vector<unsigned char>();
     if (png.empty()) {
         ENGINE_LOG_WARN(kTag, "printPicture: the picture could not be encoded");
-        return false;
+        if (done) done(outcome);
+        return;
     }
     platform::BrowserServices::openPrintView(png, title, width > height);
-    return true;
+    outcome.result = PrintOutcome::Result::Opened;
+    if (done) done(outcome);
 }

@@ -32,6 +32,7 @@ public:
     bool hasPhotoLibraryPermission() override;                             ///< true
     void getPaperToy(int number) override;                                 ///< its PDF in a new tab
     bool canPrintPicture() override;                                       ///< true: every browser prints
-    /// Opens the print view; false when the picture cannot be encoded (logged).
-    bool printPicture(const unsigned char* rgba, int width, int height, const std::string& title) override;
+    /// Opens the print view (Opened); Failed when the picture cannot be encoded (logged).
+    void printPicture(const unsigned char* rgba, int width, int height, const std::string& title,
+                      PrintDone done) override;
 };

@@ -9,10 +9,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,12 @@ protected:
         stage().tap(button->convertToWorldSpace(Vec2(size.width / 2.0f, size.height / 2.0f)));
         stage().step();
     }
+    /// The page's print outcome once the bridge has answered: the opener's verdict comes through the
+    /// scheduler within its few seconds.
+    const KORVA_Bridge::PrintOutcome& awaitPrintOutcome(PaintPageLayer* page) {
+        for (int i = 0; i < 400 && messageBox(page) == nullptr; ++i) stepSeconds(0.05f);
+        return page->getLastPrintOutcome();
+    }
     static KORVA_MessageBox* messageBox(engine::Node* page) {
         for (engine::Node* child : page->getChildren()) {
             if (auto* box = dynamic_cast<KORVA_MessageBox*>(child)) return box;
@@ -161,22 +169,53 @@ std::string commandOutput(const std::string& command) {
     return out;
 }
 
-/// Whether the PPM picture holds a pixel within `tolerance` of `colour` in every channel.
-bool ppmHolds(const std::string& path, const engine::Color4B& colour, int tolerance) {
+/// A PPM picture as pdftoppm writes it.
+struct Ppm {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    engine::Color4B at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return engine::Color4B(rgb[i], rgb[i + 1], rgb[i + 2], 255);
+    }
+    /// Whether a pixel lies within `tolerance` of `colour` in every channel.
+    bool holds(const engine::Color4B& colour, int tolerance) const {
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            if (std::abs(rgb[i] - colour.r) <= tolerance && std::abs(rgb[i + 1] - colour.g) <= tolerance &&
+                std::abs(rgb[i + 2] - colour.b) <= tolerance)
+                return true;
+        }
+        return false;
+    }
+};
+
+Ppm readPpm(const std::string& path) {
+    Ppm ppm;
     std::ifstream in(path, std::ios::binary);
     std::string magic;
-    int width = 0, height = 0, maximum = 0;
-    in >> magic >> width >> height >> maximum;
+    int maximum = 0;
+    in >> magic >> ppm.width >> ppm.height >> maximum;
     in.get();
-    if (magic != "P6" || width <= 0 || height <= 0) return false;
-    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
-    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        if (std::abs(rgb[i] - colour.r) <= tolerance && std::abs(rgb[i + 1] - colour.g) <= tolerance &&
-            std::abs(rgb[i + 2] - colour.b) <= tolerance)
-            return true;
+    if (magic != "P6" || ppm.width <= 0 || ppm.height <= 0) return Ppm();
+    ppm.rgb.resize(static_cast<size_t>(ppm.width) * ppm.height * 3);
+    in.read(reinterpret_cast<char*>(ppm.rgb.data()), static_cast<std::streamsize>(ppm.rgb.size()));
+    return ppm;
+}
+
+/// The rows of `pdfimages -list`, each split into its columns (page num type width height color
+/// comp bpc enc interp object ID x-ppi y-ppi size ratio).
+std::vector<std::vector<std::string>> imagesIn(const std::string& pdf) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(commandOutput("pdfimages -list '" + pdf + "'"));
+    std::string line;
+    for (int skip = 0; skip < 2 && std::getline(lines, line); ++skip) {
     }
-    return false;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> row;
+        for (std::string word; words >> word;) row.push_back(word);
+        if (row.size() >= 14) rows.push_back(row);
+    }
+    return rows;
 }
 
 }  // namespace
@@ -197,51 +236,152 @@ TEST_F(PaintPageGalleryTest, APictureThatCannotBeWrittenIsToldAsAFailure) {
     EXPECT_NE(messageBox(page)->getLabel()->getString(), KORVA_LocalizedString("imageSaved", ""));
 }
 
-TEST_F(PaintPageGalleryTest, PrintingAsksTheParentsThenHandsTheViewerAnA4PageOfThePicture) {
+TEST_F(PaintPageGalleryTest, PrintingAsksTheParentsThenHandsTheViewerASharpWhiteA4PageInEveryShape) {
     ASSERT_TRUE(KORVA_PdfPage::isAvailable()) << "the desktop build draws its pages with cairo";
+    for (const engine::Size window : {engine::Size(1024, 768), engine::Size(768, 1024)}) {
+        SCOPED_TRACE(testing::Message() << window.width << "x" << window.height);
+        fs::remove(m_folder.file("opened.txt"));
+        setWindow(window.width, window.height);
+        GameManager::sharedInstance()->setKey(kHouse);
+        PaintPageLayer* page = runPage<PaintPageLayer>(ScenePaint);
+        ASSERT_NE(page, nullptr);
+        stepSeconds(PaintPageLayer::kPenEntranceSeconds + 0.2f);
+        stroke(page, kWallLeft, kWallRight);
+        KORVA_KidsControlButton2* print = page->getPrintButton();
+        ASSERT_NE(print, nullptr);
+
+        // A child's tap only opens the gate; nothing leaves the app yet.
+        const engine::Size size = print->getContentSize();
+        stage().tap(print->convertToWorldSpace(Vec2(size.width / 2.0f, size.height / 2.0f)));
+        stepSeconds(1.2f);
+        EXPECT_NE(
+            dynamic_cast<KORVA_KidsControlPopUp*>(page->getChildByTag(KORVA_KidsControlButton2::kGateTag)),
+            nullptr);
+        EXPECT_FALSE(fs::exists(m_folder.file("opened.txt")));
+        page->getChildByTag(KORVA_KidsControlButton2::kGateTag)->removeFromParent();
+
+        // What the gate runs once the parent has answered.
+        page->buttonPrintCallback(nullptr);
+        const KORVA_Bridge::PrintOutcome& outcome = awaitPrintOutcome(page);
+        ASSERT_EQ(outcome.result, KORVA_Bridge::PrintOutcome::Result::Opened);
+        ASSERT_NE(messageBox(page), nullptr);
+        EXPECT_EQ(messageBox(page)->getLabel()->getString(), KORVA_LocalizedString("printOpened", ""));
+        const auto* bridge = dynamic_cast<KORVA_BridgeDESKTOP*>(KORVA_Bridge::sharedBridge());
+        ASSERT_NE(bridge, nullptr);
+        const std::string pdf = bridge->getLastPrint();
+        ASSERT_TRUE(fs::exists(pdf));
+        EXPECT_EQ(pdf.rfind(m_folder.file("Documents/Moonfable/"), 0), 0u)
+            << "where a parent finds it: " << pdf;
+        std::ifstream opened(m_folder.file("opened.txt"));
+        std::string handed;
+        std::getline(opened, handed);
+        EXPECT_EQ(handed, pdf);
+
+        const std::string info = commandOutput("pdfinfo '" + pdf + "'");
+        EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+        EXPECT_NE(info.find("841.89 x 595.28 pts (A4)"), std::string::npos) << info;  // the house is wide
+        // One image, without a mask, sharp enough to print: no pixels shown as blocks.
+        const std::vector<std::vector<std::string>> images = imagesIn(pdf);
+        ASSERT_EQ(images.size(), 1u) << commandOutput("pdfimages -list '" + pdf + "'");
+        EXPECT_EQ(images[0][2], "image");
+        EXPECT_GE(std::atoi(images[0][12].c_str()), 200) << "x-ppi";
+        EXPECT_GE(std::atoi(images[0][13].c_str()), 200) << "y-ppi";
+
+        // Drawn back at 50 dpi: the painting and the outline, on white everywhere else.
+        const std::string rendered = m_folder.file("page");
+        ASSERT_EQ(std::system(("pdftoppm -r 50 -singlefile '" + pdf + "' '" + rendered + "'").c_str()), 0);
+        const Ppm sheet = readPpm(rendered + ".ppm");
+        ASSERT_GT(sheet.width, 0);
+        EXPECT_TRUE(sheet.holds(PaintPageLayer::penColor(PaintPageLayer::kFirstPen), 12)) << "the painting";
+        EXPECT_TRUE(sheet.holds(engine::Color4B(0, 0, 0, 255), 40)) << "the outline";
+        // The picture's place on the sheet, in the rendering's pixels, a pixel in for the filter's edge.
+        const double dots = 50.0 / KORVA_PdfPage::kPointsPerInch;
+        const double roomWidth = KORVA_PdfPage::kA4LongPoints - 2 * KORVA_PdfPage::kMarginPoints;
+        const double top = KORVA_PdfPage::kMarginPoints + KORVA_PdfPage::kTitleBandPoints;
+        const double roomHeight = KORVA_PdfPage::kA4ShortPoints - top - KORVA_PdfPage::kMarginPoints;
+        const double scale = std::min(roomWidth / 1536.0, roomHeight / 1152.0);
+        const double left = KORVA_PdfPage::kMarginPoints + (roomWidth - 1536.0 * scale) / 2.0;
+        const double upper = top + (roomHeight - 1152.0 * scale) / 2.0;
+        int tinted = 0;
+        for (int y = 0; y < sheet.height; ++y) {
+            for (int x = 0; x < sheet.width; ++x) {
+                const double px = x / dots, py = y / dots;
+                const bool inPicture = px > left - 2 && px < left + 1536.0 * scale + 2 && py > upper - 2 &&
+                                       py < upper + 1152.0 * scale + 2;
+                const bool inTitle = py < top;
+                if (inPicture || inTitle) continue;
+                if (sheet.at(x, y) != engine::Color4B(255, 255, 255, 255)) ++tinted;
+            }
+        }
+        EXPECT_EQ(tinted, 0) << "the sheet is white around the picture";
+        stepSeconds(PaintPageLayer::kResultBoxSeconds * 3.0f);
+        EXPECT_EQ(messageBox(page), nullptr) << "the good news closes by itself";
+    }
+}
+
+TEST_F(PaintPageGalleryTest, WhenNothingOpensThePageTheChildIsToldWhereItWaits) {
+    struct Case {
+        const char* what;
+        const char* opener;  // the script installed as xdg-open; null: no opener at all
+    };
+    const Case cases[] = {{"an opener that finds no viewer", "#!/bin/sh\nexit 3\n"}, {"no opener", nullptr}};
+    const std::string bare = m_folder.file("bare");
+    fs::create_directories(bare);
+    fs::copy_file(m_folder.file("bin/xdg-user-dir"), bare + "/xdg-user-dir");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(bare + "/xdg-open");
+        if (c.opener != nullptr) {
+            std::ofstream(bare + "/xdg-open") << c.opener;
+            ::chmod((bare + "/xdg-open").c_str(), 0755);
+        }
+        ::setenv("PATH", bare.c_str(), 1);  // nothing else: not the system's opener either
+        GameManager::sharedInstance()->setKey(kHouse);
+        PaintPageLayer* page = runPage<PaintPageLayer>(ScenePaint);
+        ASSERT_NE(page, nullptr);
+        page->buttonPrintCallback(nullptr);
+        const KORVA_Bridge::PrintOutcome& outcome = awaitPrintOutcome(page);
+        EXPECT_EQ(outcome.result, KORVA_Bridge::PrintOutcome::Result::Written);
+        const std::string folder = m_folder.file("Documents/Moonfable");
+        EXPECT_EQ(outcome.folder, folder);
+        ASSERT_NE(messageBox(page), nullptr);
+        const std::string text = messageBox(page)->getLabel()->getString();
+        EXPECT_NE(text.find(KORVA_LocalizedString("printWaitsIn", "")), std::string::npos) << text;
+        EXPECT_NE(text.find(folder), std::string::npos) << "the folder is named: " << text;
+        stepSeconds(PaintPageLayer::kResultBoxSeconds * 3.0f);
+        EXPECT_NE(messageBox(page), nullptr) << "a folder to remember waits for the OK";
+    }
+}
+
+TEST_F(PaintPageGalleryTest, OnlyTheLastTenPagesToPrintStay) {
+    // Eleven older pages of the game's and a file of the parent's own in the folder.
+    const std::string folder = KORVA_BridgeDESKTOP::printsFolder();
+    fs::create_directories(folder);
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 11; ++i) {
+        const std::string name = folder + "Moonfable_page_2026-01-" + std::to_string(10 + i) + ".pdf";
+        std::ofstream(name) << "%PDF-1.4 old page " << i;
+        fs::last_write_time(name, now - std::chrono::hours(24 * (30 - i)));
+    }
+    std::ofstream(folder + "party invitation.pdf") << "the parent's own";
     GameManager::sharedInstance()->setKey(kHouse);
     PaintPageLayer* page = runPage<PaintPageLayer>(ScenePaint);
     ASSERT_NE(page, nullptr);
-    stepSeconds(PaintPageLayer::kPenEntranceSeconds + 0.2f);
-    stroke(page, kWallLeft, kWallRight);
-    KORVA_KidsControlButton2* print = page->getPrintButton();
-    ASSERT_NE(print, nullptr);
-
-    // A child's tap only opens the gate; nothing leaves the app yet.
-    const engine::Size size = print->getContentSize();
-    stage().tap(print->convertToWorldSpace(Vec2(size.width / 2.0f, size.height / 2.0f)));
-    stepSeconds(1.2f);
-    EXPECT_NE(dynamic_cast<KORVA_KidsControlPopUp*>(page->getChildByTag(KORVA_KidsControlButton2::kGateTag)),
-              nullptr);
-    EXPECT_FALSE(fs::exists(KORVA_BridgeDESKTOP::printsFolder()));
-    EXPECT_FALSE(fs::exists(m_folder.file("opened.txt")));
-
-    // What the gate runs once the parent has answered.
     page->buttonPrintCallback(nullptr);
-    const auto* bridge = dynamic_cast<KORVA_BridgeDESKTOP*>(KORVA_Bridge::sharedBridge());
-    ASSERT_NE(bridge, nullptr);
-    const std::string pdf = bridge->getLastPrint();
-    ASSERT_FALSE(pdf.empty());
-    ASSERT_TRUE(fs::exists(pdf));
-    EXPECT_EQ(pdf.rfind(KORVA_BridgeDESKTOP::printsFolder(), 0), 0u);
-    // The opener runs on its own: wait for its note.
-    for (int i = 0; i < 200 && !fs::exists(m_folder.file("opened.txt")); ++i) stepSeconds(0.05f);
-    std::ifstream opened(m_folder.file("opened.txt"));
-    std::string handed;
-    std::getline(opened, handed);
-    EXPECT_EQ(handed, pdf);
+    awaitPrintOutcome(page);
 
-    const std::string info = commandOutput("pdfinfo '" + pdf + "'");
-    const size_t pagesAt = info.find("Pages:");
-    ASSERT_NE(pagesAt, std::string::npos) << info;
-    EXPECT_EQ(std::atoi(info.c_str() + pagesAt + 6), 1) << info;
-    EXPECT_NE(info.find("841.89 x 595.28 pts (A4)"), std::string::npos)
-        << info;  // the house is wider than tall
-    const std::string rendered = m_folder.file("page");
-    ASSERT_EQ(std::system(("pdftoppm -r 40 -singlefile '" + pdf + "' '" + rendered + "'").c_str()), 0);
-    EXPECT_TRUE(ppmHolds(rendered + ".ppm", PaintPageLayer::penColor(PaintPageLayer::kFirstPen), 12))
-        << "the painting is on the page";
-    EXPECT_TRUE(ppmHolds(rendered + ".ppm", engine::Color4B(0, 0, 0, 255), 40)) << "and the outline";
+    std::vector<std::string> pages;
+    for (const auto& entry : fs::directory_iterator(folder))
+        pages.push_back(entry.path().filename().string());
+    std::sort(pages.begin(), pages.end());
+    EXPECT_EQ(pages.size(), KORVA_BridgeDESKTOP::kKeptPrints + 1) << "the ten newest and the parent's file";
+    EXPECT_NE(std::find(pages.begin(), pages.end(), "party invitation.pdf"), pages.end());
+    const auto* bridge = dynamic_cast<KORVA_BridgeDESKTOP*>(KORVA_Bridge::sharedBridge());
+    EXPECT_TRUE(fs::exists(bridge->getLastPrint())) << "the page just made stays";
+    for (int i = 0; i < 2; ++i) {
+        const std::string oldest = "Moonfable_page_2026-01-" + std::to_string(10 + i) + ".pdf";
+        EXPECT_EQ(std::find(pages.begin(), pages.end(), oldest), pages.end()) << oldest << " went";
+    }
 }
 
 TEST_F(PaintPageGalleryTest, PdfPagesAreA4TheWayThePictureIsTurned) {
