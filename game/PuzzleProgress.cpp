@@ -1,6 +1,9 @@
 /** @file PuzzleProgress.cpp */
 #include "game/PuzzleProgress.h"
 
+#include <algorithm>
+#include <string>
+
 #include "KORVA/platform/KORVA_SettingsKeys.h"
 #include "KORVA/platform/KORVA_UserDefault.h"
 #include "KORVA/ui/KORVA_Button.h"
@@ -50,8 +53,38 @@ void PuzzleProgress::markCompleted(int picture, KORVA_PuzzleSize size) {
 }
 
 void PuzzleProgress::clear(const std::vector<int>& pictures) {
-    for (const int picture : pictures)
+    for (const int picture : pictures) {
         settings_keys::writePuzzleStars(picture, settings_keys::kPuzzleStarsDefault);
+        for (const KORVA_PuzzleSize size : puzzle_sizes::kAll)
+            settings_keys::writePuzzlePlaced(picture, puzzle_sizes::indexOf(size), "");
+    }
+    flush();
+}
+
+std::vector<bool> PuzzleProgress::placedPieces(int picture, KORVA_PuzzleSize size, size_t pieceCount) {
+    const std::string record = settings_keys::readPuzzlePlaced(picture, puzzle_sizes::indexOf(size));
+    std::vector<bool> placed;
+    if (record.size() != pieceCount) return placed;
+    for (const char flag : record) {
+        if (flag != '0' && flag != '1') return {};
+        placed.push_back(flag == '1');
+    }
+    const bool none = std::none_of(placed.begin(), placed.end(), [](bool p) { return p; });
+    const bool all = std::all_of(placed.begin(), placed.end(), [](bool p) { return p; });
+    if (none || all) return {};
+    return placed;
+}
+
+void PuzzleProgress::keepPlaced(int picture, KORVA_PuzzleSize size, const std::vector<bool>& placed) {
+    std::string record;
+    for (const bool each : placed) record += each ? '1' : '0';
+    if (record.find('1') == std::string::npos) record.clear();
+    settings_keys::writePuzzlePlaced(picture, puzzle_sizes::indexOf(size), record);
+    flush();
+}
+
+void PuzzleProgress::forgetPlaced(int picture, KORVA_PuzzleSize size) {
+    settings_keys::writePuzzlePlaced(picture, puzzle_sizes::indexOf(size), "");
     flush();
 }
 

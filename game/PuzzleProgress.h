@@ -1,8 +1,11 @@
-/** @file PuzzleProgress.h The puzzle size the child chose and the sizes of each picture completed.
+/** @file PuzzleProgress.h The puzzle size the child chose, the sizes of each picture completed, and
+ * the pieces placed of a puzzle left half-done.
  *
- * Both are kept in the settings store (KORVA_SettingsKeys.h) and flushed with every change, so a
- * finished puzzle keeps its star across launches until the info panel's reset clears it. The menu
- * decorates each picture button with one star per size completed. Main thread only.
+ * All are kept in the settings store (KORVA_SettingsKeys.h) and flushed with every change, so a
+ * finished puzzle keeps its star across launches until the info panel's reset clears it, and a
+ * half-done one keeps its placed pieces (per picture and size) however the page was left, a closed
+ * window or tab included, until it is finished. The menu decorates each picture button with one
+ * star per size completed. Main thread only.
  */
 #pragma once
 
@@ -22,7 +25,16 @@ public:
     static bool isCompleted(int picture, KORVA_PuzzleSize size);
     static int completedCount(int picture);  ///< 0 to 3: how many sizes of it were completed
     static void markCompleted(int picture, KORVA_PuzzleSize size);
-    static void clear(const std::vector<int>& pictures);  ///< forgets every size of these pictures
+    /// Forgets every size of these pictures, stars and half-done puzzles alike.
+    static void clear(const std::vector<int>& pictures);
+
+    /// Which of the `pieceCount` pieces of picture `picture` cut `size` were left in their places,
+    /// in layout order; empty when none were, or when the record does not fit this cut (another piece
+    /// count, or every piece placed: a finished puzzle is not kept).
+    static std::vector<bool> placedPieces(int picture, KORVA_PuzzleSize size, size_t pieceCount);
+    /// Keeps `placed` (one flag a piece) for the puzzle; no piece placed forgets it.
+    static void keepPlaced(int picture, KORVA_PuzzleSize size, const std::vector<bool>& placed);
+    static void forgetPlaced(int picture, KORVA_PuzzleSize size);  ///< the puzzle was finished
 
     /// Puts one star per completed size along the bottom edge of `button` (replacing the row it
     /// had); a picture never completed gets none. Nothing when the star image is missing.

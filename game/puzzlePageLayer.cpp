@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+#include "KORVA/layers/KORVA_MessageBox.h"
+#include "KORVA/layers/KORVA_PanelLayer.h"
 #include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/sound/KORVA_AudioEngine.h"
 #include "KORVA/ui/KORVA_Button.h"
@@ -124,6 +126,7 @@ bool puzzlePageLayer::init() {
     if (!buildBackground() || !buildBaseImage()) return false;
     buildButtons();
     buildPieces();
+    placeKeptPieces();
     runAction(engine::Sequence::create(engine::DelayTime::create(kOpeningSeconds),
                                        engine::CallFunc::create(this, &puzzlePageLayer::endOfDelayTime)));
     startOpeningFlight();
@@ -378,8 +381,31 @@ bool puzzlePageLayer::IsValidPosition(const engine::Rect& rect) const {
     });
 }
 
+void puzzlePageLayer::placeKeptPieces() {
+    // A puzzle left half-done: its placed pieces wait in their places, the others fly out as usual.
+    const std::vector<bool> placed = PuzzleProgress::placedPieces(m_picture, m_size, pieces.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (placed[i]) lockInPlace(pieces[i]);
+    }
+}
+
+void puzzlePageLayer::lockInPlace(KORVA_TouchObjectShadow* piece) {
+    piece->setPosition(piece->getFinalPosition());
+    piece->setLocked(true);
+    piece->hideShadow();
+    if (engine::Node* halo = getHalo(piece)) halo->setVisible(false);
+    reorderChild(piece, kPlacedPieceZOrder);
+}
+
+void puzzlePageLayer::keepPlacedPieces() const {
+    std::vector<bool> placed;
+    for (const KORVA_TouchObjectShadow* piece : pieces) placed.push_back(piece->getLocked());
+    PuzzleProgress::keepPlaced(m_picture, m_size, placed);
+}
+
 void puzzlePageLayer::startOpeningFlight() {
     for (KORVA_TouchObjectShadow* piece : pieces) {
+        if (piece->getLocked()) continue;  // placed on an earlier visit
         piece->setPosition(screenMiddle);
         piece->runAction(engine::EaseInOut::create(
             engine::MoveTo::create(kOpeningSeconds, piece->getInitialPosition()), kOpeningEaseRate));
@@ -388,6 +414,15 @@ void puzzlePageLayer::startOpeningFlight() {
 
 void puzzlePageLayer::endOfDelayTime() {
     inputReady = true;
+}
+
+bool puzzlePageLayer::isCoveredByPanel() const {
+    for (const engine::Node* child : getChildren()) {
+        if (dynamic_cast<const KORVA_PanelLayer*>(child) != nullptr ||
+            dynamic_cast<const KORVA_MessageBox*>(child) != nullptr)
+            return true;
+    }
+    return false;
 }
 
 KORVA_TouchObjectShadow* puzzlePageLayer::getPezzo(engine::Touch* touch) const {
@@ -406,6 +441,9 @@ KORVA_TouchObjectShadow* puzzlePageLayer::getGreaterZorder() const {
 
 bool puzzlePageLayer::onTouchBegan(engine::Touch* touch) {
     if (draggedPiece != nullptr) return false;
+    // The page hears touches before anything on it: with a panel or a box open, a piece under it
+    // must not take the panel's touches.
+    if (isCoveredByPanel()) return false;
     KORVA_TouchObjectShadow* touched = getPezzo(touch);
     if (touched == nullptr) return false;
     touched->stopAllActions();
@@ -447,13 +485,11 @@ void puzzlePageLayer::onTouchMoved(engine::Touch* touch) {
     const float tolerance = screenSize.height * kSnapShare;
     const engine::Vec2& place = draggedPiece->getFinalPosition();
     if (std::fabs(at.x - place.x) < tolerance && std::fabs(at.y - place.y) < tolerance) {
-        draggedPiece->setPosition(place);
-        draggedPiece->setLocked(true);
-        draggedPiece->hideShadow();
-        if (engine::Node* halo = getHalo(draggedPiece)) halo->setVisible(false);
-        reorderChild(draggedPiece, kPlacedPieceZOrder);
+        lockInPlace(draggedPiece);
         draggedPiece = nullptr;
         audio()->playEffect(kSnapSound);
+        // Kept at once: the page may be left in any way, the window or the tab closed.
+        keepPlacedPieces();
     }
 }
 
@@ -489,6 +525,7 @@ void puzzlePageLayer::checkCompletion() {
     audio()->playEffect(kApplauseSound);
     completed = true;
     PuzzleProgress::markCompleted(m_picture, m_size);
+    PuzzleProgress::forgetPlaced(m_picture, m_size);
     m_baseImage->setColor(engine::Color3B(255, 255, 255));
     showBalloons();
     runAction(

@@ -5,7 +5,9 @@
  * piece handling (the pieces register none); touches on no loose piece go on to the scenery and the
  * buttons. Around the picture stands a night scene with tappable monsters. When the puzzle is
  * complete fifteen balloons rise in three waves over a happy tune (the music ducked), and the paint
- * button starts pulsing towards the colouring page of the same picture.
+ * button starts pulsing towards the colouring page of the same picture. The pieces placed are kept
+ * (PuzzleProgress) as each snaps, so a puzzle left half-done in any way comes back with them in place
+ * and only the others scattered; finishing it forgets them.
  *
  * The page owns its layout object; everything else is a child. Main thread only.
  */
@@ -112,6 +114,10 @@ private:
     void scatter(KORVA_TouchObjectShadow* piece, const PieceShape& shape);
     float scatterCost(const KORVA_TouchObjectShadow* piece, const PieceShape& shape, bool& fits) const;
     void settle(KORVA_TouchObjectShadow* piece, const PieceShape& shape);
+    bool isCoveredByPanel() const;  ///< a panel, the gate or a message box is open over the page
+    void placeKeptPieces();         ///< the pieces left placed on an earlier visit go back in place
+    void lockInPlace(KORVA_TouchObjectShadow* piece);
+    void keepPlacedPieces() const;
     void startOpeningFlight();
     void buildScenery();
     KORVA_TouchObject* addScenery(const char* image, float heightDivisor, const engine::Vec2& at,

@@ -75,6 +75,9 @@ inline constexpr IntKey kPuzzleSize{"PUZZLE_SIZE", 1};
 /// Per picture, "PUZZLE_STARS_" + its number: one bit per size completed (bit i for size index i).
 inline constexpr const char* kPuzzleStarsPrefix = "PUZZLE_STARS_";
 inline constexpr int32_t kPuzzleStarsDefault = 0;
+/// Per picture and size, "PUZZLE_PLACED_" + its number + "_" + the size index: the pieces of a puzzle
+/// left half-done, one character a piece in layout order, '1' placed and '0' loose; absent when none.
+inline constexpr const char* kPuzzlePlacedPrefix = "PUZZLE_PLACED_";
 
 // Remote content
 inline constexpr BoolKey kBannerDisabled{"BANNER_DISABLED", true};
@@ -141,6 +144,19 @@ inline int32_t readPuzzleStars(int picture) {
 }
 inline void writePuzzleStars(int picture, int32_t stars) {
     plainStore().setIntegerForKey(kPuzzleStarsPrefix + std::to_string(picture), stars);
+}
+inline std::string puzzlePlacedKey(int picture, int sizeIndex) {
+    return kPuzzlePlacedPrefix + std::to_string(picture) + "_" + std::to_string(sizeIndex);
+}
+inline std::string readPuzzlePlaced(int picture, int sizeIndex) {
+    return plainStore().getStringForKey(puzzlePlacedKey(picture, sizeIndex), "");
+}
+/// An empty record removes the key.
+inline void writePuzzlePlaced(int picture, int sizeIndex, const std::string& placed) {
+    if (placed.empty())
+        plainStore().removeKey(puzzlePlacedKey(picture, sizeIndex));
+    else
+        plainStore().setStringForKey(puzzlePlacedKey(picture, sizeIndex), placed);
 }
 
 inline void writeSetting(const BoolKey& key, bool value) {

@@ -15,6 +15,7 @@
 #include "engine/event/Touch.h"
 #include "engine/spine/SkeletonAnimationNode.h"
 #include "game/PaintPageLayer.h"
+#include "game/PuzzleProgress.h"
 #include "game/mainPageLayer.h"
 #include "tests/game/GamePageTest.h"
 
@@ -81,6 +82,7 @@ TEST_F(PuzzlePageTest, SnapsWithinThreePercentOfTheScreenHeight) {
         bool snaps;
     };
     for (const Case c : {Case{0.029f, true}, Case{0.031f, false}}) {
+        PuzzleProgress::clear({3});  // a fresh puzzle each time: a snapped piece would wait in place
         puzzlePageLayer* page = runPuzzle(3);
         KORVA_TouchObjectShadow* piece = page->getPieces().front();
         m_silent->clearCalls();
