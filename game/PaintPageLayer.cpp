@@ -845,8 +845,12 @@ void PaintPageLayer::onExit() {
     KORVA_PageLayer::onExit();
 }
 
-void PaintPageLayer::onKeyReleased(engine::KeyCode code) {
-    if (code == engine::KeyCode::Back) showPausePanel();
+void PaintPageLayer::onKeyPressed(engine::KeyCode code) {
+    // Shortcuts act as their key goes down, whatever is let go first.
     if (code == engine::KeyCode::Undo) buttonUndoCallback(nullptr);
     if (code == engine::KeyCode::Redo) buttonRedoCallback(nullptr);
+}
+
+void PaintPageLayer::onKeyReleased(engine::KeyCode code) {
+    if (code == engine::KeyCode::Back) showPausePanel();
 }

@@ -118,7 +118,8 @@ public:
     virtual void onResponseNotified(KORVA_NotifyResponse* response);
     void onEnterBackground(engine::Ref* sender) override;
     void pauseBtnBackClick(engine::Ref* sender) override;
-    void onKeyReleased(engine::KeyCode code) override;
+    void onKeyPressed(engine::KeyCode code) override;   ///< undo and redo
+    void onKeyReleased(engine::KeyCode code) override;  ///< the back key opens the pause panel
     void onExit() override;
     void update(float dt) override;
 

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/HostInput.h"
 #include "engine/render/Image.h"
 #include "engine/stage/Application.h"
 #include "engine/stage/Stage.h"
@@ -42,24 +43,41 @@ void checkLeaksBeforeTheDriverUnloads() {
 /// How long a minimised window sleeps between event checks, in milliseconds: no frames are due.
 constexpr int kBackgroundWaitMs = 100;
 
-engine::KeyCode keyCodeFor(SDL_Keycode key, Uint16 modifiers) {
-    if ((modifiers & KMOD_CTRL) != 0) {
-        if (key == SDLK_z)
-            return (modifiers & KMOD_SHIFT) != 0 ? engine::KeyCode::Redo : engine::KeyCode::Undo;
-        if (key == SDLK_y) return engine::KeyCode::Redo;
-    }
+/// The key as the shared translation names it; the layout's own letters, so Z is where the keyboard
+/// says it is.
+engine::HostKey hostKeyFor(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
+            return engine::HostKey::Escape;
         case SDLK_AC_BACK:
-            return engine::KeyCode::Back;
+            return engine::HostKey::Back;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            return engine::KeyCode::Enter;
+            return engine::HostKey::Enter;
         case SDLK_BACKSPACE:
-            return engine::KeyCode::Backspace;
+            return engine::HostKey::Backspace;
+        case SDLK_z:
+            return engine::HostKey::Z;
+        case SDLK_y:
+            return engine::HostKey::Y;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return engine::HostKey::Control;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return engine::HostKey::Shift;
         default:
-            return engine::KeyCode::Unknown;
+            return engine::HostKey::Other;
     }
+}
+
+engine::HostModifiers modifiersOf(Uint16 held) {
+    engine::HostModifiers modifiers;
+    modifiers.control = (held & KMOD_CTRL) != 0;
+    modifiers.shift = (held & KMOD_SHIFT) != 0;
+    modifiers.alt = (held & KMOD_ALT) != 0;
+    modifiers.command = (held & KMOD_GUI) != 0;
+    return modifiers;
 }
 
 void requestSurfaceAttributes() {
@@ -451,31 +469,16 @@ engine::Vec2 DesktopHost::windowToPoint(int x, int y) const {
 }
 
 void DesktopHost::handleMouse(const SDL_Event& event) {
-    engine::TouchPhase phase;
-    int x = 0;
-    int y = 0;
-    if (event.type == SDL_MOUSEBUTTONDOWN) {
-        if (event.button.button != SDL_BUTTON_LEFT || m_mouseDown) return;
-        m_mouseDown = true;
-        phase = engine::TouchPhase::Began;
-        x = event.button.x;
-        y = event.button.y;
-    } else if (event.type == SDL_MOUSEBUTTONUP) {
-        if (event.button.button != SDL_BUTTON_LEFT || !m_mouseDown) return;
-        m_mouseDown = false;
-        phase = engine::TouchPhase::Ended;
-        x = event.button.x;
-        y = event.button.y;
-    } else {
-        if (!m_mouseDown) return;
-        phase = engine::TouchPhase::Moved;
-        x = event.motion.x;
-        y = event.motion.y;
+    if (event.type == SDL_MOUSEMOTION) {
+        m_input.pointerMoved(windowToPoint(event.motion.x, event.motion.y));
+        return;
     }
-    engine::TouchPoint finger;
-    finger.id = 0;
-    finger.location = windowToPoint(x, y);
-    engine::Stage::sharedInstance().getEventDispatcher().handleTouches(phase, {finger});
+    if (event.button.button != SDL_BUTTON_LEFT) return;
+    const engine::Vec2 point = windowToPoint(event.button.x, event.button.y);
+    if (event.type == SDL_MOUSEBUTTONDOWN)
+        m_input.pointerPressed(point);
+    else
+        m_input.pointerReleased(point);
 }
 
 void DesktopHost::handleKey(const SDL_Event& event) {
@@ -489,9 +492,11 @@ void DesktopHost::handleKey(const SDL_Event& event) {
             m_overlay.toggle();
         return;
     }
-    const engine::KeyCode code = keyCodeFor(event.key.keysym.sym, event.key.keysym.mod);
-    if (code == engine::KeyCode::Unknown) return;
-    engine::Stage::sharedInstance().getEventDispatcher().handleKey(code, event.type == SDL_KEYDOWN);
+    const engine::HostKey key = hostKeyFor(event.key.keysym.sym);
+    if (event.type == SDL_KEYDOWN)
+        m_input.keyPressed(key, modifiersOf(event.key.keysym.mod));
+    else
+        m_input.keyReleased(key);
 }
 
 bool DesktopHost::hasDisplay() {

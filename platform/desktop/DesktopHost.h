@@ -1,9 +1,10 @@
 /** @file DesktopHost.h The desktop host: an SDL2 window with a GLES 2 context through EGL, or headless.
  *
- * Owns the window and the context; drives engine::Stage at the frame interval and feeds it input:
- * the left mouse button is one finger (id 0), Escape is the back key, minimise/restore are
- * background/foreground for the Application. F11 switches full screen and F3 the tester's overlay;
- * neither reaches the game. The window is resizable: each new drawable size goes to
+ * Owns the window and the context; drives engine::Stage at the frame interval and feeds it input
+ * through the hosts' shared translation (engine::HostInput): the left mouse button is one finger
+ * (id 0), Escape is the back key, Ctrl+Z undo and Ctrl+Shift+Z or Ctrl+Y redo, each acting as its
+ * key goes down; minimise/restore are background/foreground for the Application. F11 switches full screen and
+ * F3 the tester's overlay; neither reaches the game. The window is resizable: each new drawable size goes to
  * Stage::frameResized, and once the stage says it has settled the last one goes there again as
  * settled. A frame the stage found unchanged is not swapped: the window keeps the last one drawn; an
  * uncovered window is drawn again. Headless (asked for, or no DISPLAY and no WAYLAND_DISPLAY) it uses
@@ -15,6 +16,8 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/event/HostInput.h"
+#include "engine/stage/Stage.h"
 #include "platform/desktop/TesterOverlay.h"
 
 union SDL_Event;
@@ -112,11 +115,11 @@ private:
     bool m_sdlStarted = false;
     bool m_quit = false;
     bool m_minimised = false;
-    bool m_mouseDown = false;
     bool m_fullscreen = false;
     bool m_placedInFrame = false;  // placed again once the window manager framed the window
     engine::Size m_windowedSize;
     TesterOverlay m_overlay;
+    engine::HostInput m_input{engine::Stage::sharedInstance().getEventDispatcher()};
 };
 
 }  // namespace platform

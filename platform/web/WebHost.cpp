@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/HostInput.h"
 #include "engine/stage/Application.h"
 #include "engine/stage/Stage.h"
 
@@ -24,11 +25,39 @@ constexpr int kLeftButton = 0;
 /// page's back gesture through moonfable_back().
 WebHost* g_host = nullptr;
 
-engine::KeyCode keyCodeFor(const char* key) {
-    if (std::strcmp(key, "Escape") == 0 || std::strcmp(key, "GoBack") == 0) return engine::KeyCode::Back;
-    if (std::strcmp(key, "Enter") == 0) return engine::KeyCode::Enter;
-    if (std::strcmp(key, "Backspace") == 0) return engine::KeyCode::Backspace;
-    return engine::KeyCode::Unknown;
+/// The key as the shared translation names it, from the page's name for it (the layout's own
+/// letters, capital with Shift).
+engine::HostKey hostKeyFor(const char* key) {
+    struct Name {
+        const char* name;
+        engine::HostKey key;
+    };
+    static const Name kNames[] = {
+        {"Escape", engine::HostKey::Escape},
+        {"GoBack", engine::HostKey::Back},
+        {"BrowserBack", engine::HostKey::Back},
+        {"Enter", engine::HostKey::Enter},
+        {"Backspace", engine::HostKey::Backspace},
+        {"z", engine::HostKey::Z},
+        {"Z", engine::HostKey::Z},
+        {"y", engine::HostKey::Y},
+        {"Y", engine::HostKey::Y},
+        {"Control", engine::HostKey::Control},
+        {"Shift", engine::HostKey::Shift},
+    };
+    for (const Name& each : kNames) {
+        if (std::strcmp(key, each.name) == 0) return each.key;
+    }
+    return engine::HostKey::Other;
+}
+
+engine::HostModifiers modifiersOf(const EmscriptenKeyboardEvent& event) {
+    engine::HostModifiers modifiers;
+    modifiers.control = event.ctrlKey != 0;
+    modifiers.shift = event.shiftKey != 0;
+    modifiers.alt = event.altKey != 0;
+    modifiers.command = event.metaKey != 0;
+    return modifiers;
 }
 
 // clang-format off
@@ -66,53 +95,25 @@ struct WebHostEvents {
     }
     static EM_BOOL mouse(int type, const EmscriptenMouseEvent* event, void* data) {
         WebHost& host = *static_cast<WebHost*>(data);
-        engine::TouchPhase phase;
-        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-            if (event->button != kLeftButton || host.m_mouseDown) return EM_FALSE;
-            host.m_mouseDown = true;
-            phase = engine::TouchPhase::Began;
-        } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
-            if (event->button != kLeftButton || !host.m_mouseDown) return EM_FALSE;
-            host.m_mouseDown = false;
-            phase = engine::TouchPhase::Ended;
-        } else {
-            if (!host.m_mouseDown) return EM_FALSE;
-            phase = engine::TouchPhase::Moved;
-        }
-        engine::TouchPoint finger;
-        finger.id = 0;
-        finger.location = host.cssToPoint(event->targetX, event->targetY);
-        engine::Stage::sharedInstance().getEventDispatcher().handleTouches(phase, {finger});
-        return EM_TRUE;
+        const engine::Vec2 point = host.cssToPoint(event->targetX, event->targetY);
+        if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) return host.m_input.pointerMoved(point) ? EM_TRUE : EM_FALSE;
+        if (event->button != kLeftButton) return EM_FALSE;
+        const bool handled = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? host.m_input.pointerPressed(point)
+                                                                : host.m_input.pointerReleased(point);
+        return handled ? EM_TRUE : EM_FALSE;
     }
-    static EM_BOOL key(int type, const EmscriptenKeyboardEvent* event, void*) {
+    static EM_BOOL key(int type, const EmscriptenKeyboardEvent* event, void* data) {
         if (event->repeat) return EM_FALSE;
-        const engine::KeyCode code = keyCodeFor(event->key);
-        if (code != engine::KeyCode::Unknown) {
-            engine::Stage::sharedInstance().getEventDispatcher().handleKey(code,
-                                                                           type == EMSCRIPTEN_EVENT_KEYDOWN);
+        engine::HostInput& input = static_cast<WebHost*>(data)->m_input;
+        const engine::HostKey key = hostKeyFor(event->key);
+        // What the game takes is kept from the browser (its own undo, a back navigation).
+        if (type == EMSCRIPTEN_EVENT_KEYDOWN ? input.keyPressed(key, modifiersOf(*event))
+                                             : input.keyReleased(key))
             return EM_TRUE;
-        }
         if (type == EMSCRIPTEN_EVENT_KEYDOWN && typesText(*event)) {
             engine::Stage::sharedInstance().handleTextInput(event->key);
         }
         return EM_FALSE;  // the browser's own keys (reload, zoom, tabs) keep working
-    }
-    static EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
-        WebHost& host = *static_cast<WebHost*>(data);
-        const bool hidden = event->hidden != 0;
-        if (hidden == host.m_hidden) return EM_FALSE;
-        host.m_hidden = hidden;
-        if (host.m_visibilityHandler)
-            host.m_visibilityHandler(!hidden);
-        else if (host.m_app != nullptr && hidden)
-            host.m_app->applicationDidEnterBackground();
-        else if (host.m_app != nullptr)
-            host.m_app->applicationWillEnterForeground();
-        // The next frame's time starts now, not when the page was hidden; and it is drawn whole.
-        host.m_lastFrame = emscripten_get_now();
-        if (!hidden) engine::Stage::sharedInstance().requestRedraw();
-        return EM_FALSE;
     }
 };
 
@@ -153,7 +154,6 @@ bool WebHost::open(const std::string& selector) {
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, WebHostEvents::mouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, WebHostEvents::key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, WebHostEvents::key);
-    emscripten_set_visibilitychange_callback(this, EM_FALSE, WebHostEvents::visibility);
     engine::Stage::sharedInstance().setTextInputHost(
         [this](const engine::TextInputField& field) { startTextField(field); },
         [] { moonfable_text_field_stop(); });
@@ -281,6 +281,20 @@ void WebHost::startTextField(const engine::TextInputField& field) {
                                static_cast<int>(field.flag), static_cast<int>(field.returnType));
 }
 
+void WebHost::setPageShown(bool shown) {
+    if (shown != m_hidden) return;
+    m_hidden = !shown;
+    if (m_visibilityHandler)
+        m_visibilityHandler(shown);
+    else if (m_app != nullptr && !shown)
+        m_app->applicationDidEnterBackground();
+    else if (m_app != nullptr)
+        m_app->applicationWillEnterForeground();
+    // The next frame's time starts now, not when the page was hidden; and it is drawn whole.
+    m_lastFrame = emscripten_get_now();
+    if (shown) engine::Stage::sharedInstance().requestRedraw();
+}
+
 void WebHost::pressBack() {
     engine::EventDispatcher& events = engine::Stage::sharedInstance().getEventDispatcher();
     events.handleKey(engine::KeyCode::Back, true);
@@ -304,6 +318,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void moonfable_text_enter() {
 /// The page's text field lost the focus by itself: its keyboard closed.
 extern "C" EMSCRIPTEN_KEEPALIVE void moonfable_text_dismissed() {
     engine::Stage::sharedInstance().handleTextInputDismissed();
+}
+
+/// The page is going out of sight or away (hidden, frozen, unloaded, closed): storage.js calls this
+/// first, so whatever the game writes now is in the folder it syncs straight after.
+extern "C" EMSCRIPTEN_KEEPALIVE void moonfable_page_leaving() {
+    if (platform::g_host != nullptr) platform::g_host->setPageShown(false);
+}
+
+/// The page shows again (visible, resumed, back from the browser's page cache).
+extern "C" EMSCRIPTEN_KEEPALIVE void moonfable_page_back() {
+    if (platform::g_host != nullptr) platform::g_host->setPageShown(true);
 }
 
 /// The page's back gesture (history popstate) calls this.

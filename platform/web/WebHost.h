@@ -2,15 +2,19 @@
  * animation frames.
  *
  * Owns the WebGL context on the page's canvas and feeds engine::Stage: every finger of a touch screen
- * is one of the engine's touches (the first down is id 0, as the mouse is), the left mouse button is
- * finger 0, Escape and the browser's back gesture are the back key. The canvas follows the window in
+ * is one of the engine's touches (the first down is id 0, as the mouse is); the mouse and the keys go
+ * through the hosts' shared translation (engine::HostInput), so the left button is finger 0, Escape
+ * and the browser's back gesture are the back key, and Ctrl or Cmd with Z undoes and with Shift+Z
+ * or Y redoes, each as its key goes down. The canvas follows the window in
  * device pixels (the device pixel ratio honoured); each new size goes to Stage::frameResized, and
  * once the stage says it has settled the last one goes there again as settled, as on the desktop. The
- * page hidden and shown again reach the visibility handler. A frame the stage finds unchanged issues no
- * GL call, so the browser keeps showing the canvas as it was and composites nothing new. While a field of the
- * game takes text, a real page input lies over it with the focus (textfield.js), so a phone's keyboard opens;
- * what it holds goes to the field. There is no other thread: all of it runs on the browser's main thread,
- * between frames.
+ * page going out of sight or away, and showing again, reach the visibility handler through
+ * storage.js (moonfable_page_leaving, moonfable_page_back), which then syncs the saved folder. A frame
+ * the stage finds unchanged issues no GL call, so the browser keeps showing the canvas as it was and
+ * composites nothing new. While a field
+ * of the game takes text, a real page input lies over it with the focus (textfield.js), so a phone's keyboard
+ * opens; what it holds goes to the field. There is no other thread: all of it runs on the browser's main
+ * thread, between frames.
  */
 #pragma once
 
@@ -19,6 +23,8 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/event/HostInput.h"
+#include "engine/stage/Stage.h"
 
 namespace engine {
 class Application;
@@ -48,6 +54,9 @@ public:
     void setVisibilityHandler(VisibilityHandler handler) { m_visibilityHandler = std::move(handler); }
     /// The browser's back gesture: the back key down and up.
     void pressBack();
+    /// The page went out of sight or away (false), or shows again (true): the visibility handler
+    /// hears each change once.
+    void setPageShown(bool shown);
     /// A point of the canvas in CSS pixels (from its top-left) in stage points, y up.
     engine::Vec2 cssToPoint(double x, double y) const;
     /// A stage point in CSS pixels of the canvas, from its top-left (what a browser test touches).
@@ -64,7 +73,6 @@ private:
     std::string m_selector;
     engine::Application* m_app = nullptr;
     double m_lastFrame = 0.0;
-    bool m_mouseDown = false;
     bool m_hidden = false;
     double m_cssWidth = 0.0;
     double m_cssHeight = 0.0;
@@ -72,6 +80,7 @@ private:
     int m_pixelHeight = 0;
     std::map<long, int> m_fingers;  ///< the browser's touch identifiers to the engine's touch ids
     VisibilityHandler m_visibilityHandler;
+    engine::HostInput m_input{engine::Stage::sharedInstance().getEventDispatcher()};
 
     friend struct WebHostEvents;
 };
