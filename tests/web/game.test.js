@@ -464,7 +464,7 @@ test("the colouring page prints through the gate into an A4 print view of the pa
   }
 });
 
-test("the rating opens the maker's page past the gate, and the site keeps its icons for offline", { timeout: testTimeout }, async () => {
+test("the rating in the info panel, already past the gate, opens the maker's page at once, and the site keeps its icons for offline", { timeout: testTimeout }, async () => {
   const size = { width: 1920, height: 1080 };
   const game = await openGame({ size, contentPort: content.port });
   try {
@@ -476,19 +476,10 @@ test("the rating opens the maker's page past the gate, and the site keeps its ic
     });
     const opened = () => game.page.evaluate(() => window.__moonfable.opened);
     await game.tap(info.vote);
-    await game.waitFor(p => p.panels.includes(8238));
-    assert.deepStrictEqual(await opened(), [], "nothing opens before the gate is answered");
-    for (let asked = false; (await opened()).length === 0;) {
-      const p = await game.probe();
-      if (p.gateAnswer) {
-        await throughGate(game, () => null, q => !q.gateAnswer);
-        asked = false;
-      } else if (!p.panels.includes(8238) && !asked) {
-        await game.tap(info.vote);
-        asked = true;
-      } else {
-        await game.nextFrame();
-      }
+    // The info panel stands behind the gate already: a link in it asks for no second answer.
+    while ((await opened()).length === 0) {
+      assert.ok(!(await game.probe()).panels.includes(8238), "no second gate inside the info panel");
+      await game.nextFrame();
     }
     assert.deepStrictEqual(await opened(),
       ["https://www.pelloryapp.example/?appid=vez.pelloryapp.moonfable&source=" +
