@@ -5,7 +5,7 @@
  * call is ignored and getState says None. Finish callbacks run on the main thread from the
  * scheduler's update, and only for sounds that play to their end (not for stop/uncache).
  *
- * Main thread only. The backend is SDL2_mixer unless a test installs another (SilentAudioBackend).
+ * Main thread only. The backend is SDL2_mixer unless a test installs another (as tests do).
  *
  * Lifetime: the process-wide engine (sharedInstance()) is created on first use and never destroyed,
  * so code that runs at exit may still reach it; the application closes its device with end().

@@ -13,7 +13,6 @@
 
 #include "KORVA/sound/KORVA_AudioEngine.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Ref.h"
 #include "engine/event/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
@@ -22,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
 #include "tests/harness/SceneTest.h"
+#include "tests/harness/SilentAudioBackend.h"
 #include "tests/harness/TestImages.h"
 #include "tests/harness/TestStage.h"
 
@@ -91,7 +91,7 @@ protected:
     /// File names of the effects started since the last clearSounds, in order.
     std::vector<std::string> effectsPlayed() const {
         std::vector<std::string> names;
-        for (const auto& call : silent().callsOf(engine::SilentAudioOp::Start)) {
+        for (const auto& call : silent().callsOf(moonfable::test::SilentAudioOp::Start)) {
             if (call.kind != engine::VoiceKind::Effect) continue;
             const size_t slash = call.file.find_last_of('/');
             names.push_back(slash == std::string::npos ? call.file : call.file.substr(slash + 1));

@@ -13,7 +13,6 @@
 #include "KORVA/platform/KORVA_NotificationNames.h"
 #include "KORVA/platform/KORVA_UserDefault.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/event/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
@@ -21,6 +20,7 @@
 #include "engine/stage/Stage.h"
 #include "tests/harness/SceneTest.h"
 #include "tests/harness/ScratchFolder.h"
+#include "tests/harness/SilentAudioBackend.h"
 #include "tests/harness/TestStage.h"
 
 using engine::KeyValueStore;
@@ -71,7 +71,7 @@ protected:
         return app.remoteLoads;
     }
 
-    engine::SilentAudioBackend* m_silent = nullptr;
+    moonfable::test::SilentAudioBackend* m_silent = nullptr;
 };
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "KORVA/pages/KORVA_PageLayer.h"
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
 #include "game/GameManager.h"
 #include "tests/harness/SceneTest.h"
+#include "tests/harness/SilentAudioBackend.h"
 
 namespace moonfable::test {
 
@@ -43,7 +43,7 @@ protected:
     /// Sound files started (effects and music), bare names, in order.
     std::vector<std::string> started() const {
         std::vector<std::string> files;
-        for (const auto& call : m_silent->callsOf(engine::SilentAudioOp::Start)) {
+        for (const auto& call : m_silent->callsOf(moonfable::test::SilentAudioOp::Start)) {
             files.push_back(call.file.substr(call.file.rfind('/') + 1));
         }
         return files;
@@ -51,13 +51,13 @@ protected:
     /// When each start of `file` came, in stepped seconds.
     std::vector<double> startTimes(const std::string& file) const {
         std::vector<double> times;
-        for (const auto& call : m_silent->callsOf(engine::SilentAudioOp::Start)) {
+        for (const auto& call : m_silent->callsOf(moonfable::test::SilentAudioOp::Start)) {
             if (call.file.substr(call.file.rfind('/') + 1) == file) times.push_back(call.time);
         }
         return times;
     }
 
-    engine::SilentAudioBackend* m_silent = nullptr;
+    moonfable::test::SilentAudioBackend* m_silent = nullptr;
 };
 
 }  // namespace moonfable::test

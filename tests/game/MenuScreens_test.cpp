@@ -12,16 +12,15 @@
 #include "engine/scene/Sprite.h"
 #include "game/ScrollableMenu.h"
 #include "tests/KORVA/KORVA_KitTestSupport.h"
+#include "tests/harness/ScreenCase.h"
 
 namespace {
 
+using moonfable::test::ScreenCase;
+using moonfable::test::screenCaseTestName;
+
 using engine::Rect;
 using engine::Vec2;
-
-struct ScreenCase {
-    int width;
-    int height;
-};
 
 constexpr int kPens = 16;
 
@@ -140,10 +139,6 @@ TEST_P(MenuScreensTest, PenColumnShowsOnlyInsideItsClipAndTheOpenBrushRowFits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuScreensTest,
-                         testing::Values(ScreenCase{1920, 1080}, ScreenCase{1024, 768}),
-                         [](const testing::TestParamInfo<ScreenCase>& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+                         testing::Values(ScreenCase{1920, 1080}, ScreenCase{1024, 768}), screenCaseTestName);
 
 }  // namespace

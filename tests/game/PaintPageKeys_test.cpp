@@ -34,14 +34,9 @@ protected:
     void stroke(float row) {
         const Vec2 from = m_page->screenPointOfPicturePixel(640.0f, row);
         const Vec2 to = m_page->screenPointOfPicturePixel(760.0f, row);
-        stage().touch(0, from, TouchPhase::Began);
-        stage().step();
-        for (int i = 1; i <= 12; ++i) {
-            stage().touch(0, from + (to - from) * (i / 12.0f), TouchPhase::Moved);
-            stage().step();
-        }
-        stage().touch(0, to, TouchPhase::Ended);
-        stage().step();
+        moonfable::test::Gesture gesture;
+        gesture.movesPerLeg = 12;
+        stage().drag({from, to}, gesture);
     }
     std::vector<uint8_t> painting() {
         const engine::RefPtr<engine::Image> image(m_page->getCanvas()->readPainting());

@@ -143,20 +143,11 @@ protected:
     }
     /// A finger along `points` of the outline picture, one small move per frame, then lifted.
     void stroke(const PaintPageLayer* page, const std::vector<Vec2>& points, int finger = 0) {
-        constexpr int kMovesPerLeg = 16;
-        stage().touch(finger, picture(page, points.front()), TouchPhase::Began);
-        stage().step();
-        for (size_t leg = 1; leg < points.size(); ++leg) {
-            const Vec2 from = picture(page, points[leg - 1]);
-            const Vec2 to = picture(page, points[leg]);
-            for (int i = 1; i <= kMovesPerLeg; ++i) {
-                stage().touch(finger, from + (to - from) * (static_cast<float>(i) / kMovesPerLeg),
-                              TouchPhase::Moved);
-                stage().step();
-            }
-        }
-        stage().touch(finger, picture(page, points.back()), TouchPhase::Ended);
-        stage().step();
+        std::vector<Vec2> path;
+        for (const Vec2& p : points) path.push_back(picture(page, p));
+        moonfable::test::Gesture gesture;
+        gesture.finger = finger;
+        stage().drag(path, gesture);
     }
     static Vec2 picture(const PaintPageLayer* page, const Vec2& pixel) {
         return page->screenPointOfPicturePixel(pixel.x, pixel.y);

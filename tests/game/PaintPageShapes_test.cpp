@@ -102,18 +102,9 @@ protected:
     }
     /// A finger along `points` (outline pixels), one small move a frame, then lifted.
     void stroke(const PaintPageLayer* page, const std::vector<Vec2>& points) {
-        const auto at = [page](const Vec2& p) { return page->screenPointOfPicturePixel(p.x, p.y); };
-        stage().touch(0, at(points.front()), TouchPhase::Began);
-        stage().step();
-        for (size_t leg = 1; leg < points.size(); ++leg) {
-            for (int i = 1; i <= 16; ++i) {
-                const Vec2 from = at(points[leg - 1]), to = at(points[leg]);
-                stage().touch(0, from + (to - from) * (i / 16.0f), TouchPhase::Moved);
-                stage().step();
-            }
-        }
-        stage().touch(0, at(points.back()), TouchPhase::Ended);
-        stage().step();
+        std::vector<Vec2> path;
+        for (const Vec2& p : points) path.push_back(page->screenPointOfPicturePixel(p.x, p.y));
+        stage().drag(path);
     }
     /// Magic mode on, the moon in yellow and the wall in orange: two regions, two colours.
     void paintMoonAndWall(PaintPageLayer* page, bool moon = true, bool wall = true) {

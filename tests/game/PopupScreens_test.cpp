@@ -19,6 +19,7 @@
 #include "engine/render/Image.h"
 #include "game/mainPageLayer.h"
 #include "tests/game/GamePageTest.h"
+#include "tests/harness/ScreenCase.h"
 #include "tests/harness/TestImages.h"
 
 using engine::Rect;
@@ -26,16 +27,9 @@ using namespace moonfable::test;
 
 namespace {
 
-struct ScreenCase {
-    int width;
-    int height;
-    const char* language;
-};
-
-std::string caseName(const testing::TestParamInfo<ScreenCase>& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
-           info.param.language;
-}
+using moonfable::test::ScreenCase;
+using moonfable::test::screenCaseName;
+using moonfable::test::screenCaseTestName;
 
 class PopupScreensTest : public GamePageTest, public testing::WithParamInterface<ScreenCase> {
 protected:
@@ -79,7 +73,7 @@ protected:
     }
     void save(const std::string& name) {
         stepSeconds(1.3f);
-        const std::string path = "/tmp/popups_" + name + "_" + caseName({GetParam(), 0});
+        const std::string path = "/tmp/popups_" + name + "_" + screenCaseName(GetParam());
         EXPECT_TRUE(stage().screenshot()->saveToFile(path + ".png"));
     }
 
@@ -130,6 +124,6 @@ TEST_P(PopupScreensTest, PromotionBannerAndItsCloseButtonStayOnScreen) {
 INSTANTIATE_TEST_SUITE_P(Screens, PopupScreensTest,
                          testing::Values(ScreenCase{1920, 1080, "en"}, ScreenCase{1024, 768, "en"},
                                          ScreenCase{1920, 1080, "ja"}, ScreenCase{1024, 768, "ja"}),
-                         caseName);
+                         screenCaseTestName);
 
 }  // namespace

@@ -61,9 +61,11 @@ protected:
         return menu;
     }
     void drag(const Vec2& from, const Vec2& to, engine::TouchPhase end = engine::TouchPhase::Ended) {
-        touchDown(from);
-        touchMove(to);
-        stage().touch(0, to, end);
+        moonfable::test::Gesture gesture;
+        gesture.movesPerLeg = 1;
+        gesture.framesPerTouch = 0;
+        gesture.end = end;
+        stage().drag({from, to}, gesture);
     }
 
     std::string m_image;

@@ -36,10 +36,12 @@ protected:
     }
     /// Drags `piece` by its centre so that it ends at `to` (one move), then lifts the finger.
     void drag(KORVA_TouchObjectShadow* piece, const Vec2& to, int finger = 0, bool lift = true) {
-        const Vec2 from = piece->getPosition();
-        stage().touch(finger, from, TouchPhase::Began);
-        stage().touch(finger, to, TouchPhase::Moved);
-        if (lift) stage().touch(finger, to, TouchPhase::Ended);
+        moonfable::test::Gesture gesture;
+        gesture.finger = finger;
+        gesture.movesPerLeg = 1;
+        gesture.framesPerTouch = 0;
+        if (!lift) gesture.end.reset();
+        stage().drag({piece->getPosition(), to}, gesture);
         stage().step();
     }
     /// Places every piece of `page` from `first` on.

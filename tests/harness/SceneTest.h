@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "tests/harness/ScratchFolder.h"
+#include "tests/harness/SilentAudioBackend.h"
 #include "tests/harness/TestStage.h"
 
 namespace moonfable::test {
@@ -33,7 +33,7 @@ protected:
         files.setSearchPaths({MOONFABLE_ASSETS_DIR});
         files.setWritablePath(m_folder.path());
         engine::KeyValueStore::sharedInstance().load(engine::KeyValueStore::defaultFilePath());
-        auto backend = std::make_unique<engine::SilentAudioBackend>();
+        auto backend = std::make_unique<moonfable::test::SilentAudioBackend>();
         m_silent = backend.get();
         engine::AudioEngine::sharedInstance().setBackend(std::move(backend));
     }
@@ -44,14 +44,14 @@ protected:
         engine::FileUtils::sharedInstance().setSearchPaths(m_searchPaths);
     }
 
-    engine::SilentAudioBackend& silent() { return *m_silent; }
-    const engine::SilentAudioBackend& silent() const { return *m_silent; }
+    moonfable::test::SilentAudioBackend& silent() { return *m_silent; }
+    const moonfable::test::SilentAudioBackend& silent() const { return *m_silent; }
     const ScratchFolder& scratch() const { return m_folder; }  ///< the writable folder
     void stepSeconds(float seconds) { stage().step(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
 private:
     ScratchFolder m_folder;
-    engine::SilentAudioBackend* m_silent = nullptr;
+    moonfable::test::SilentAudioBackend* m_silent = nullptr;
     std::vector<std::string> m_searchPaths;
 };
 

@@ -85,6 +85,23 @@ void TestStage::tap(const engine::Vec2& location, int id) {
     touch(id, location, engine::TouchPhase::Ended);
 }
 
+void TestStage::drag(const std::vector<engine::Vec2>& path, const Gesture& gesture) {
+    if (path.empty()) return;
+    const auto send = [&](const engine::Vec2& at, engine::TouchPhase phase) {
+        touch(gesture.finger, at, phase);
+        if (gesture.framesPerTouch > 0) step(gesture.framesPerTouch);
+    };
+    send(path.front(), engine::TouchPhase::Began);
+    for (size_t leg = 1; leg < path.size(); ++leg) {
+        const engine::Vec2 from = path[leg - 1];
+        const engine::Vec2 to = path[leg];
+        for (int i = 1; i <= gesture.movesPerLeg; ++i)
+            send(from + (to - from) * (static_cast<float>(i) / static_cast<float>(gesture.movesPerLeg)),
+                 engine::TouchPhase::Moved);
+    }
+    if (gesture.end) send(path.back(), *gesture.end);
+}
+
 void TestStage::key(engine::KeyCode code, bool pressed) {
     engine::Stage::sharedInstance().getEventDispatcher().handleKey(code, pressed);
 }

@@ -23,6 +23,9 @@
  *   drained at the end of each, so keep what you create in a scene or retained (RefPtr).
  * - touch(id, location, phase) and key(code, pressed) go straight to the stage's event
  *   dispatcher, as the host's mouse and keyboard do; tap() is Began then Ended.
+ * - drag(path, gesture) is one finger along a polyline: down at the first point, evenly spaced
+ *   moves along each leg, lifted (or cancelled, or kept down) at the last; by default a frame runs
+ *   after every touch, as on a 60 Hz screen, which strokes on a canvas need (it draws per frame).
  * - clock() is a SteppedClock installed as engine::Clock::sharedInstance(); advance it by hand.
  * - screenshot() reads what the last frame drew (top row first); pixelAt reads one pixel of it.
  *   A frame the stage finds unchanged draws nothing and leaves the screen as it was; paintScreen()
@@ -37,6 +40,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Geometry.h"
@@ -54,6 +59,15 @@ class DesktopHost;
 
 namespace moonfable::test {
 
+/// How a finger travels in TestStage::drag.
+struct Gesture {
+    int finger = 0;
+    int movesPerLeg = 16;    ///< evenly spaced moves along each leg; the last lands on its end
+    int framesPerTouch = 1;  ///< frames stepped after each touch (0: touches only, the caller steps)
+    /// How the finger leaves the last point: Ended, Cancelled, or nullopt to keep it down.
+    std::optional<engine::TouchPhase> end = engine::TouchPhase::Ended;
+};
+
 class TestStage final {
 public:
     static constexpr int kDefaultWidth = 480;
@@ -70,6 +84,8 @@ public:
 
     void touch(int id, const engine::Vec2& location, engine::TouchPhase phase);
     void tap(const engine::Vec2& location, int id = 0);
+    /// One finger along `path` (at least one point) as `gesture` says.
+    void drag(const std::vector<engine::Vec2>& path, const Gesture& gesture = {});
     void key(engine::KeyCode code, bool pressed);
     void pressKey(engine::KeyCode code);  ///< down then up
 

@@ -20,7 +20,6 @@
 #include "KORVA/platform/KORVA_SettingsKeys.h"
 #include "KORVA/remote/KORVA_AdvManager.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/net/Downloader.h"
@@ -31,6 +30,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/AppDelegate.h"
 #include "tests/harness/ScratchFolder.h"
+#include "tests/harness/SilentAudioBackend.h"
 #include "tests/harness/TestStage.h"
 #include "tests/reliability/FaultServers.h"
 #include "tests/reliability/PromotionLists.h"
@@ -236,7 +236,8 @@ TEST_F(NetworkFaultsTest, TheGameKeepsDrawingAndTheCachesHoldWhileListsFail) {
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
         pointAt(fault.base);
-        engine::AudioEngine::sharedInstance().setBackend(std::make_unique<engine::SilentAudioBackend>());
+        engine::AudioEngine::sharedInstance().setBackend(
+            std::make_unique<moonfable::test::SilentAudioBackend>());
         const std::map<std::string, int> before = answers();
         AppDelegate app;  // the real launch: the splash, and the configuration and promotion requests
         ASSERT_TRUE(app.applicationDidFinishLaunching());

@@ -10,7 +10,6 @@
 
 #include "KORVA/platform/KORVA_NotificationNames.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/event/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/LayerColor.h"
@@ -18,6 +17,7 @@
 #include "engine/scene/TransitionScene.h"
 #include "engine/stage/Stage.h"
 #include "tests/harness/ScratchFolder.h"
+#include "tests/harness/SilentAudioBackend.h"
 #include "tests/harness/TestStage.h"
 
 using engine::Color4B;
@@ -97,7 +97,7 @@ protected:
         StageTest::SetUp();
         m_searchPaths = engine::FileUtils::sharedInstance().getSearchPaths();
         engine::FileUtils::sharedInstance().setSearchPaths({MOONFABLE_ASSETS_DIR});
-        auto backend = std::make_unique<engine::SilentAudioBackend>();
+        auto backend = std::make_unique<moonfable::test::SilentAudioBackend>();
         m_silent = backend.get();
         engine::AudioEngine::sharedInstance().setBackend(std::move(backend));
         KORVA_PageLayer::setSceneBuilder(probeBuilder());
@@ -139,7 +139,7 @@ protected:
     }
 
     const Vec2 kMiddle{240.0f, 160.0f};
-    engine::SilentAudioBackend* m_silent = nullptr;
+    moonfable::test::SilentAudioBackend* m_silent = nullptr;
     std::vector<std::string> m_searchPaths;
 };
 
@@ -261,7 +261,7 @@ TEST_F(PageLayerTest, CurtainsCoverTheScreenWhenClosedAndPlayTheirSound) {
     m_silent->clearCalls();
 
     current()->runScene(kHomePage, true, TransitionCurtain);
-    const auto starts = m_silent->callsOf(engine::SilentAudioOp::Start);
+    const auto starts = m_silent->callsOf(moonfable::test::SilentAudioOp::Start);
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_NE(starts[0].file.find("transition.mp3"), std::string::npos);
 

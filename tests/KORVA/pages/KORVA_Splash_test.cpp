@@ -13,7 +13,6 @@
 #include "KORVA/sound/KORVA_AudioEngine.h"
 #include "KORVA/ui/KORVA_SkeletonNode.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/event/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
@@ -24,11 +23,12 @@
 #include "tests/harness/SceneTest.h"
 #include "tests/harness/ScratchFolder.h"
 #include "tests/harness/ScriptedContentSource.h"
+#include "tests/harness/SilentAudioBackend.h"
 #include "tests/harness/TestStage.h"
 
-using engine::SilentAudioOp;
 using engine::Size;
 using engine::VoiceKind;
+using moonfable::test::SilentAudioOp;
 using namespace moonfable::test;
 
 namespace {
@@ -77,7 +77,7 @@ protected:
         return running != nullptr && running == g_menu;
     }
 
-    engine::SilentAudioBackend* m_silent = nullptr;
+    moonfable::test::SilentAudioBackend* m_silent = nullptr;
 };
 
 TEST(SplashLogo, ScaleFollowsTheShorterSideAndTheShape) {

@@ -106,15 +106,10 @@ protected:
 
     /// A finger from `from` to `to` in small moves, one per frame, then lifted.
     void stroke(const Vec2& from, const Vec2& to, int id = 0) {
-        constexpr int kMoves = 24;
-        stage().touch(id, from, TouchPhase::Began);
-        stage().step();
-        for (int i = 1; i <= kMoves; ++i) {
-            stage().touch(id, from + (to - from) * (static_cast<float>(i) / kMoves), TouchPhase::Moved);
-            stage().step();
-        }
-        stage().touch(id, to, TouchPhase::Ended);
-        stage().step();
+        moonfable::test::Gesture gesture;
+        gesture.finger = id;
+        gesture.movesPerLeg = 24;
+        stage().drag({from, to}, gesture);
     }
 
     /// The painting under a screen point.

@@ -20,23 +20,16 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "tests/KORVA/KORVA_KitTestSupport.h"
+#include "tests/harness/ScreenCase.h"
 #include "tests/harness/TestImages.h"
 
 namespace {
 
+using moonfable::test::ScreenCase;
+using moonfable::test::screenCaseTestName;
+
 using engine::Rect;
 using engine::Vec2;
-
-struct ScreenCase {
-    int width;
-    int height;
-    const char* language;
-};
-
-std::string caseName(const testing::TestParamInfo<ScreenCase>& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
-           info.param.language;
-}
 
 class InfoScreensTest : public kit_test::KitSceneTest, public testing::WithParamInterface<ScreenCase> {
 protected:
@@ -205,6 +198,6 @@ TEST_P(InfoScreensTest, EmptyMoreGamesPanelFitsItsMessage) {
 INSTANTIATE_TEST_SUITE_P(Screens, InfoScreensTest,
                          testing::Values(ScreenCase{1920, 1080, "en"}, ScreenCase{1920, 1080, "ja"},
                                          ScreenCase{1024, 768, "en"}, ScreenCase{1024, 768, "ja"}),
-                         caseName);
+                         screenCaseTestName);
 
 }  // namespace

@@ -170,13 +170,13 @@ TEST_F(InfoLayerTest, MusicSwitchStopsAndRestartsTheThemeAndStoresIt) {
     clearSounds();
     tapNode(info->getMusicSwitch());
     ASSERT_TRUE(silent().isActive(musicId()));
-    std::vector<engine::SilentAudioCall> music;
-    for (const auto& call : silent().callsOf(engine::SilentAudioOp::Start)) {
+    std::vector<moonfable::test::SilentAudioCall> music;
+    for (const auto& call : silent().callsOf(moonfable::test::SilentAudioOp::Start)) {
         if (call.kind == engine::VoiceKind::Music) music.push_back(call);
     }
     ASSERT_EQ(music.size(), 1u);
     EXPECT_NE(music[0].file.find("maintheme.mp3"), std::string::npos);
-    const auto loops = silent().callsOf(engine::SilentAudioOp::SetLoop);
+    const auto loops = silent().callsOf(moonfable::test::SilentAudioOp::SetLoop);
     ASSERT_FALSE(loops.empty());
     EXPECT_EQ(loops.back().id, musicId());
     EXPECT_TRUE(loops.back().loop);

@@ -8,15 +8,14 @@
 #include "KORVA/layers/KORVA_PauseBox.h"
 #include "KORVA/ui/KORVA_Button.h"
 #include "tests/KORVA/KORVA_KitTestSupport.h"
+#include "tests/harness/ScreenCase.h"
 
 namespace {
 
-using engine::Rect;
+using moonfable::test::ScreenCase;
+using moonfable::test::screenCaseTestName;
 
-struct ScreenCase {
-    int width;
-    int height;
-};
+using engine::Rect;
 
 class PanelScreensTest : public kit_test::KitSceneTest, public testing::WithParamInterface<ScreenCase> {
 protected:
@@ -98,10 +97,6 @@ TEST_P(PanelScreensTest, ParentalGateHoldsKeypadQuestionAndTitle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelScreensTest,
-                         testing::Values(ScreenCase{1920, 1080}, ScreenCase{1024, 768}),
-                         [](const testing::TestParamInfo<ScreenCase>& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+                         testing::Values(ScreenCase{1920, 1080}, ScreenCase{1024, 768}), screenCaseTestName);
 
 }  // namespace

@@ -5,16 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/stage/Stage.h"
 #include "tests/engine/audio/AudioTestSounds.h"
+#include "tests/harness/SilentAudioBackend.h"
 
 namespace {
 
-using engine::SilentAudioCall;
-using engine::SilentAudioOp;
+using moonfable::test::SilentAudioCall;
+using moonfable::test::SilentAudioOp;
 
 constexpr float kStep = 0.01f;
 
@@ -34,7 +34,7 @@ protected:
         store().load(engine::KeyValueStore::defaultFilePath());
         store().removeKey("SFX_DISABLED");
         store().removeKey("MUSIC_DISABLED");
-        auto backend = std::make_unique<engine::SilentAudioBackend>();
+        auto backend = std::make_unique<moonfable::test::SilentAudioBackend>();
         m_silent = backend.get();
         engine::AudioEngine::sharedInstance().setBackend(std::move(backend));
         // The façade lives for the whole run: bring it back to its start-up levels.
@@ -58,7 +58,7 @@ protected:
     }
 
     static std::string s_dir, s_short, s_long, s_theme;
-    engine::SilentAudioBackend* m_silent = nullptr;
+    moonfable::test::SilentAudioBackend* m_silent = nullptr;
 };
 std::string KorvaAudioEngineTest::s_dir, KorvaAudioEngineTest::s_short, KorvaAudioEngineTest::s_long,
     KorvaAudioEngineTest::s_theme;

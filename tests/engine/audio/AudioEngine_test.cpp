@@ -9,17 +9,17 @@
 #include <thread>
 
 #include "engine/audio/SdlMixerAudioBackend.h"
-#include "engine/audio/SilentAudioBackend.h"
-#include "engine/audio/SoundDuration.h"
 #include "engine/base/Scheduler.h"
 #include "tests/engine/audio/AudioTestSounds.h"
+#include "tests/harness/SilentAudioBackend.h"
+#include "tests/harness/SoundDuration.h"
 
 namespace {
 
 using engine::AudioEngine;
 using engine::AudioState;
-using engine::SilentAudioBackend;
-using engine::SilentAudioOp;
+using moonfable::test::SilentAudioBackend;
+using moonfable::test::SilentAudioOp;
 
 constexpr float kStep = 0.01f;  // seconds per stepped frame
 
@@ -58,7 +58,7 @@ TEST_F(AudioEngineTest, FinishCallbackFiresOnceAtTheFilesDuration) {
         const double startedAt = m_silent->now();
         const int id = m_audio->play(file);
         ASSERT_GE(id, 0);
-        const double expected = *engine::readSoundDuration(file);
+        const double expected = *moonfable::test::readSoundDuration(file);
         int calls = 0;
         double firedAt = -1.0;
         m_audio->setFinishCallback(id, [&](int finishedId, const std::string& finishedFile) {

@@ -1,5 +1,5 @@
 /** @file SoundDuration_test.cpp Lengths read from real WAV, MP3 and Ogg files, and junk refused. */
-#include "engine/audio/SoundDuration.h"
+#include "tests/harness/SoundDuration.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST_F(SoundDurationTest, ReadsTheLengthOfEveryFormatWePlay) {
         SCOPED_TRACE(c.name);
         const std::string path = audio_test::makeTone(s_dir, c.name, c.seconds, c.rate, c.channels);
         ASSERT_FALSE(path.empty());
-        const auto seconds = engine::readSoundDuration(path);
+        const auto seconds = moonfable::test::readSoundDuration(path);
         ASSERT_TRUE(seconds.has_value());
         EXPECT_NEAR(*seconds, c.seconds, c.tolerance);
     }
@@ -59,9 +59,9 @@ TEST_F(SoundDurationTest, RefusesFilesThatAreNotSound) {
         SCOPED_TRACE(name);
         const std::string path = s_dir + "/" + name;
         std::ofstream(path, std::ios::binary) << bytes;
-        EXPECT_FALSE(engine::readSoundDuration(path).has_value());
+        EXPECT_FALSE(moonfable::test::readSoundDuration(path).has_value());
     }
-    EXPECT_FALSE(engine::readSoundDuration(s_dir + "/missing.wav").has_value());
+    EXPECT_FALSE(moonfable::test::readSoundDuration(s_dir + "/missing.wav").has_value());
 }
 
 }  // namespace

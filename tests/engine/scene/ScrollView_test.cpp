@@ -24,12 +24,11 @@ protected:
     }
     /// A slow drag in small steps (no glide afterwards) from (100, y0) to (x1, y1), then lifted.
     void drag(float y0, float x1, float y1, bool lift = true) {
-        touch(1, 100.0f, y0, TouchPhase::Began);
-        const int steps = 40;
-        for (int i = 1; i <= steps; ++i) {
-            touch(1, 100.0f + (x1 - 100.0f) * i / steps, y0 + (y1 - y0) * i / steps, TouchPhase::Moved);
-            stage().step();
-        }
+        moonfable::test::Gesture gesture;
+        gesture.finger = 1;
+        gesture.movesPerLeg = 40;
+        gesture.end.reset();
+        stage().drag({Vec2(100.0f, y0), Vec2(x1, y1)}, gesture);
         for (int i = 0; i < 3; ++i) touch(1, x1, y1, TouchPhase::Moved);  // finger at rest before lifting
         if (lift) touch(1, x1, y1, TouchPhase::Ended);
     }

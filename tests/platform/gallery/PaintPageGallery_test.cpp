@@ -75,17 +75,8 @@ protected:
         GamePageTest::TearDown();
     }
     void stroke(const PaintPageLayer* page, const Vec2& from, const Vec2& to) {
-        constexpr int kMoves = 16;
-        const Vec2 a = page->screenPointOfPicturePixel(from.x, from.y);
-        const Vec2 b = page->screenPointOfPicturePixel(to.x, to.y);
-        stage().touch(0, a, TouchPhase::Began);
-        stage().step();
-        for (int i = 1; i <= kMoves; ++i) {
-            stage().touch(0, a + (b - a) * (static_cast<float>(i) / kMoves), TouchPhase::Moved);
-            stage().step();
-        }
-        stage().touch(0, b, TouchPhase::Ended);
-        stage().step();
+        stage().drag(
+            {page->screenPointOfPicturePixel(from.x, from.y), page->screenPointOfPicturePixel(to.x, to.y)});
     }
     void pressSave(PaintPageLayer* page) {
         const engine::Node* button = page->getSaveButton();

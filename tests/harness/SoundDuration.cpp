@@ -1,12 +1,12 @@
 /** @file SoundDuration.cpp Header parsers for WAV, MP3 and Ogg, enough to know a sound's length. */
-#include "engine/audio/SoundDuration.h"
+#include "tests/harness/SoundDuration.h"
 
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-namespace engine {
+namespace moonfable::test {
 
 namespace {
 
@@ -200,4 +200,4 @@ std::optional<double> readSoundDuration(const std::string& path) {
     return soundDurationOf(bytes);
 }
 
-}  // namespace engine
+}  // namespace moonfable::test

@@ -1,13 +1,13 @@
 /** @file SilentAudioBackend.cpp Stepped, recorded stand-in for a sound device. */
-#include "engine/audio/SilentAudioBackend.h"
+#include "tests/harness/SilentAudioBackend.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/SoundDuration.h"
 #include "engine/base/Log.h"
+#include "tests/harness/SoundDuration.h"
 
-namespace engine {
+namespace moonfable::test {
 
 namespace {
 const char* const kTag = "audio";
@@ -141,4 +141,4 @@ std::optional<double> SilentAudioBackend::positionOf(int id) const {
     return it->second.position;
 }
 
-}  // namespace engine
+}  // namespace moonfable::test

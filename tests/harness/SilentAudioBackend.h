@@ -14,7 +14,9 @@
 
 #include "engine/audio/AudioBackend.h"
 
-namespace engine {
+namespace moonfable::test {
+
+using engine::VoiceKind;
 
 enum class SilentAudioOp {
     Preload,
@@ -39,7 +41,7 @@ struct SilentAudioCall {
     bool loop;     ///< the voice's looping after the call
 };
 
-class SilentAudioBackend final : public AudioBackend {
+class SilentAudioBackend final : public engine::AudioBackend {
 public:
     /// Voices at once, the same budget the SDL2_mixer backend has, so limits show up in tests too.
     static constexpr int kVoiceLimit = 64;
@@ -88,4 +90,4 @@ private:
     double m_now = 0.0;
 };
 
-}  // namespace engine
+}  // namespace moonfable::test

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace moonfable::test {
 
 /// Seconds of sound in the file at `path`; nullopt when unreadable or not a format above.
 std::optional<double> readSoundDuration(const std::string& path);
 /// The same for bytes already in memory.
 std::optional<double> soundDurationOf(const std::vector<unsigned char>& bytes);
 
-}  // namespace engine
+}  // namespace moonfable::test
