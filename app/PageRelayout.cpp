@@ -11,6 +11,7 @@
 #include "game/GameManager.h"
 #include "game/PaperToysScene.h"
 #include "game/mainPageLayer.h"
+#include "game/puzzlePageLayer.h"
 
 namespace app {
 namespace {
@@ -20,13 +21,25 @@ KORVA_PageLayer* pageOf(engine::Scene* scene) {
     return dynamic_cast<KORVA_PageLayer*>(scene->getChildren().front());
 }
 
-/// The type a page can be built again as, or -1 for a page that holds the child's work.
+/// The type a page can be built again as, or -1 for a page that keeps its layout until it is left.
 int rebuildableType(KORVA_PageLayer* page) {
     // Curtains up: the page is leaving or arriving, and the next one is built for the new size anyway.
     if (page == nullptr || page->getUpperCurtain() != nullptr) return -1;
     if (dynamic_cast<mainPageLayer*>(page) != nullptr) return SceneMainMenu;
     if (dynamic_cast<PaperToysScene*>(page) != nullptr) return ScenePaperToys;
+    if (dynamic_cast<puzzlePageLayer*>(page) != nullptr) return ScenePuzzle;
     return -1;
+}
+
+/// Hands what the child did on `old` to the page built again for the new shape in `scene`.
+void carryOver(KORVA_PageLayer* old, engine::Scene* scene) {
+    KORVA_PageLayer* fresh = pageOf(scene);
+    const auto* oldPuzzle = dynamic_cast<puzzlePageLayer*>(old);
+    auto* puzzle = dynamic_cast<puzzlePageLayer*>(fresh);
+    if (oldPuzzle != nullptr && puzzle != nullptr) puzzle->takeOver(*oldPuzzle);
+    // A pause panel open over the page is open over the new one.
+    if (old->getChildByTag(KORVA_Layer::kPausePanelTag) != nullptr && fresh != nullptr)
+        fresh->showPausePanel();
 }
 
 void addCover(engine::Scene* scene) {
@@ -72,7 +85,8 @@ void PageRelayout::apply(int pixelWidth, int pixelHeight) {
         m_pending = false;
         return;
     }
-    const int type = rebuildableType(pageOf(stage.getRunningScene()));
+    KORVA_PageLayer* page = pageOf(stage.getRunningScene());
+    const int type = rebuildableType(page);
     if (type < 0) {
         m_pending = true;
         return;
@@ -81,6 +95,7 @@ void PageRelayout::apply(int pixelWidth, int pixelHeight) {
     useFrameSize();
     engine::Scene* scene = GameManager::sharedInstance()->getScene(static_cast<SceneTypes>(type), false);
     if (scene == nullptr) return;
+    carryOver(page, scene);
     addCover(scene);
     stage.replaceScene(scene);
 }

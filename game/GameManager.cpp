@@ -29,7 +29,7 @@ void GameManager::installPageBuilders() {
 }
 
 bool GameManager::laysOutTall(SceneTypes type) {
-    return type == SceneMainMenu;
+    return type == SceneMainMenu || type == ScenePuzzle;
 }
 
 void GameManager::prepareStage() {

@@ -15,6 +15,8 @@
 #include "KORVA/sound/KORVA_AudioEngine.h"
 #include "KORVA/ui/KORVA_Button.h"
 #include "KORVA/ui/KORVA_FactoryAnimation.h"
+#include "KORVA/ui/KORVA_FingerSize.h"
+#include "KORVA/ui/KORVA_ScreenShapes.h"
 #include "KORVA/ui/KORVA_TouchObjectShadow.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Clock.h"
@@ -31,6 +33,7 @@
 
 namespace {
 constexpr const char* kTag = "puzzle";
+constexpr const char* kBackgroundStem = "bg_puzzle";
 constexpr const char* kBackground = "bg_puzzle.jpg";
 constexpr const char* kPaintImage = "btn_paint.png";
 constexpr const char* kDropSound = "piecetap.mp3";
@@ -42,7 +45,11 @@ constexpr float kFallbackPuzzleScale = 1.0f;  ///< for a picture whose layout fi
 constexpr float kOpeningEaseRate = 5.0f;
 constexpr float kDimSeconds = 0.2f;  ///< other loose pieces fade while one is dragged
 constexpr float kPaintButtonHeight = 0.2f;
-constexpr float kPictureSoundDelay = 1.0f;  ///< after completion
+// A narrow screen's board and buttons, as fractions of its width (the height limits a square one)
+constexpr float kTallBoardWidth = 0.96f;
+constexpr float kTallBoardHeight = 0.6f;
+constexpr float kTallPaintButtonGrowth = 1.2f;  ///< the way on stands out beside the way back
+constexpr float kPictureSoundDelay = 1.0f;      ///< after completion
 /// The base image is the whole picture in full colour; shaded, it guides the child to the empty
 /// places without looking like pieces already laid. The placed pieces cover it completely.
 constexpr engine::Color3B kGuideShade(96, 96, 128);
@@ -139,7 +146,16 @@ bool puzzlePageLayer::init() {
 }
 
 bool puzzlePageLayer::buildBackground() {
-    m_background = engine::Sprite::create(kBackground);
+    // Its own picture on an upright window, sky above and ground below; the landscape one elsewhere.
+    if (screen_shapes::isUpright(screenSize.width, screenSize.height)) {
+        m_background = engine::Sprite::create(
+            screen_shapes::backdropFile(kBackgroundStem, "jpg", screenSize.width, screenSize.height));
+        m_spots = &puzzle_scenery::kUpright;
+    }
+    if (m_background == nullptr) {
+        m_background = engine::Sprite::create(kBackground);
+        m_spots = &puzzle_scenery::kLandscape;
+    }
     if (m_background == nullptr) return false;
     const engine::Size image = m_background->getContentSize();
     m_background->setScale(screenSize.width / image.width, screenSize.height / image.height);
@@ -161,6 +177,15 @@ bool puzzlePageLayer::buildBaseImage() {
     m_baseImage->setDiscardTouchOnAlphaChannel(true);
     m_baseImage->setColor(kGuideShade);
     const engine::Size size = m_baseImage->getContentSize();
+    if (screen_shapes::isTall(screenSize.width, screenSize.height)) {
+        // A narrow screen: the board across its width, the pieces in the room above and below it.
+        m_pictureScale = std::min(kTallBoardWidth * screenSize.width / size.width,
+                                  kTallBoardHeight * screenSize.height / size.height);
+        m_baseImage->setScale(m_pictureScale);
+        m_baseImage->setPosition(screenMiddle);
+        addChild(m_baseImage, kBaseImageZOrder);
+        return true;
+    }
     const bool wider = size.width / size.height > screenSize.width / screenSize.height;
     const float fit = wider ? screenSize.width / size.width : screenSize.height / size.height;
     float puzzleScale = layout->getPuzzleScale();
@@ -181,8 +206,13 @@ bool puzzlePageLayer::buildBaseImage() {
 void puzzlePageLayer::buildButtons() {
     m_backButton = createBackButton(KORVA_Selector(this, &puzzlePageLayer::buttonIndietroCallback));
     paintButton = KORVA_Button::create(kPaintImage);
+    // On a narrow screen the way on is sized beside the way back; everywhere at least a finger.
+    const bool tall = screen_shapes::isTall(screenSize.width, screenSize.height);
+    const float paint = tall && m_backButton != nullptr
+                            ? kTallPaintButtonGrowth * scaledSize(m_backButton).height
+                            : KORVA_FingerSize::atLeastComfortable(kPaintButtonHeight * screenSize.height);
     if (paintButton != nullptr) {
-        paintButton->setScale(screenSize.height / paintButton->getContentSize().height * kPaintButtonHeight);
+        paintButton->setScale(paint / paintButton->getContentSize().height);
         const engine::Size size = scaledSize(paintButton);
         paintButton->setPosition(screenSize.width - size.width * 0.5f,
                                  screenSize.height - size.height * 0.5f);
@@ -410,6 +440,40 @@ void puzzlePageLayer::startOpeningFlight() {
         piece->runAction(engine::EaseInOut::create(
             engine::MoveTo::create(kOpeningSeconds, piece->getInitialPosition()), kOpeningEaseRate));
     }
+}
+
+void puzzlePageLayer::takeOver(const puzzlePageLayer& old) {
+    if (old.m_picture != m_picture || old.m_size != m_size || old.pieces.size() != pieces.size()) return;
+    const engine::Size oldScreen = old.screenSize;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        KORVA_TouchObjectShadow* piece = pieces[i];
+        const KORVA_TouchObjectShadow* was = old.pieces[i];
+        piece->stopAllActions();  // the opening flight
+        piece->setRotation(0.0f);
+        piece->setOpacity(255);
+        if (was->getLocked()) {
+            piece->setPosition(piece->getFinalPosition());
+            piece->setLocked(true);
+            if (engine::Node* halo = getHalo(piece)) halo->setVisible(false);
+            reorderChild(piece, kPlacedPieceZOrder);
+            continue;
+        }
+        // Where it lay on the old screen, in the same share of this one, whole on it.
+        const engine::Size half(scaledSize(piece).width * 0.5f, scaledSize(piece).height * 0.5f);
+        const engine::Vec2 share(was->getPositionX() / oldScreen.width,
+                                 was->getPositionY() / oldScreen.height);
+        const engine::Vec2 at(
+            std::clamp(share.x * screenSize.width, half.width, screenSize.width - half.width),
+            std::clamp(share.y * screenSize.height, half.height, screenSize.height - half.height));
+        piece->setPosition(at);
+        piece->setInitialPosition(at);
+    }
+    stopAllActions();
+    inputReady = true;
+    if (!old.completed) return;
+    completed = true;
+    m_baseImage->setColor(engine::Color3B(255, 255, 255));
+    startButtonPaintPulse();
 }
 
 void puzzlePageLayer::endOfDelayTime() {

@@ -20,6 +20,7 @@
 #include "KORVA/pages/KORVA_PageLayer.h"
 #include "game/PieceShape.h"
 #include "game/content/KORVA_PositionsObj.h"
+#include "game/content/KORVA_PuzzleScenery.h"
 #include "game/content/KORVA_PuzzleSizes.h"
 
 class KORVA_Button;
@@ -83,6 +84,11 @@ public:
     void onTouchCancelled(engine::Touch* touch) override;
     void onKeyReleased(engine::KeyCode code) override;
 
+    /// Carries what the child did on `old` (the same puzzle, laid out for another window) over to this
+    /// page: placed pieces stay placed, loose ones keep their place on the screen, a finished puzzle
+    /// stays finished. Nothing when `old` is another picture or size.
+    void takeOver(const puzzlePageLayer& old);
+
     // For whoever needs to look (tests, the demo)
     const std::vector<KORVA_TouchObjectShadow*>& getPieces() const { return pieces; }
     KORVA_TouchObjectShadow* getDraggedPiece() const { return draggedPiece; }
@@ -129,6 +135,9 @@ private:
     void buildButtons();
     std::vector<engine::Rect> buttonAreas() const;
     engine::Vec2 backgroundPoint(float px, float py) const;
+    /// The screen height the scenery is sized by: the height, or on a tall screen what a 4:3
+    /// landscape screen of its width would have.
+    float sceneryHeight() const;
     void finishDrag();
     void checkCompletion();
     void toggleOverlay(engine::Ref* sender, bool& shown, int& soundId, const char* whenShown,
@@ -169,6 +178,7 @@ private:
 
     int m_picture = 0;
     engine::Sprite* m_background = nullptr;
+    const puzzle_scenery::Spots* m_spots = nullptr;  ///< where the scenery stands on m_background
     KORVA_TouchObject* m_baseImage = nullptr;
     KORVA_Button* m_backButton = nullptr;
     float m_pictureScale = 1.0f;

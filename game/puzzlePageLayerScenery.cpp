@@ -1,5 +1,6 @@
 /** @file puzzlePageLayerScenery.cpp The puzzle page's night scene, its monsters, and the
  * celebration: balloons, the happy tune over ducked music, the paint button's pulse. */
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/spine/SkeletonAnimationNode.h"
+#include "game/content/KORVA_PuzzleScenery.h"
 #include "game/puzzlePageLayer.h"
 
 namespace {
@@ -30,6 +32,8 @@ constexpr float kLollipopSeconds = 3.2f;
 constexpr float kLollipopAngle = 1180.0f;
 constexpr float kBatsSeconds = 1.5f;
 constexpr float kBatsGrowth = 1.1f;
+/// The height a 4:3 landscape screen has for its width: the scenery's size on a narrower one.
+constexpr float kLandscapeHeightOfWidth = 0.75f;
 // Balloons
 constexpr const char* kBalloonSkeleton = "balloon.json";
 constexpr const char* kBalloonAtlas = "balloon.atlas";
@@ -100,34 +104,41 @@ engine::Vec2 puzzlePageLayer::backgroundPoint(float px, float py) const {
     return engine::Vec2(screenSize.width * px / image.width, screenSize.height * py / image.height);
 }
 
+float puzzlePageLayer::sceneryHeight() const {
+    // The night scene is as large on an upright screen as on a landscape one of the same width.
+    return std::min(screenSize.height, kLandscapeHeightOfWidth * screenSize.width);
+}
+
 void puzzlePageLayer::buildScenery() {
-    for (const auto& plain : {std::make_pair("luna_moonfable.png", engine::Vec2(165, 550)),
-                              std::make_pair("casa_moonfable.png", engine::Vec2(209, 391))}) {
+    const puzzle_scenery::Spots& at = *m_spots;
+    for (const auto& plain :
+         {std::make_pair("luna_moonfable.png", at.moon), std::make_pair("casa_moonfable.png", at.house)}) {
         if (engine::Sprite* sprite = engine::Sprite::create(plain.first)) {
-            sprite->setPosition(plain.second);
+            sprite->setPosition(plain.second.x, plain.second.y);
             m_background->addChild(sprite);
         }
     }
-    witchHome = backgroundPoint(178, 573);
+    witchHome = backgroundPoint(at.witch.x, at.witch.y);
     addScenery("sanim7_monster.png", 6.0f, witchHome, &puzzlePageLayer::stregaAnimation_Monster);
-    cloudHome = engine::Vec2(screenSize.width * 0.5f, backgroundPoint(0, 563).y);
+    cloudHome = engine::Vec2(screenSize.width * 0.5f, backgroundPoint(0, at.cloudY).y);
     addScenery("sanim10_monster.png", 10.0f, cloudHome, &puzzlePageLayer::nuvoleAnimation_Monster);
-    addScenery("sanim11_monster.png", 10.0f, backgroundPoint(80, 509), nullptr);
-    addSceneryOnBackground("sanim4_monster.png", engine::Vec2(245, 372), "sanim3_monster.png",
-                           &puzzlePageLayer::finestreAnimation_Monster);
-    addScenery("sanim2_monster.png", 4.0f, backgroundPoint(780, 590),
+    addScenery("sanim11_monster.png", 10.0f, backgroundPoint(at.bats.x, at.bats.y), nullptr);
+    addSceneryOnBackground("sanim4_monster.png", engine::Vec2(at.windows.x, at.windows.y),
+                           "sanim3_monster.png", &puzzlePageLayer::finestreAnimation_Monster);
+    addScenery("sanim2_monster.png", 4.0f, backgroundPoint(at.spider.x, at.spider.y),
                &puzzlePageLayer::ragnoAnimation_Monster);
     if (KORVA_TouchObject* cuckoo =
-            addSceneryOnBackground("anim1_2_monster.png", engine::Vec2(904, 426), nullptr,
+            addSceneryOnBackground("anim1_2_monster.png", engine::Vec2(at.cuckoo.x, at.cuckoo.y), nullptr,
                                    &puzzlePageLayer::mostroVerdeAnimation_Monster)) {
         cuckoo->setOpacity(0);
     }
     const bool pumpkin = m_picture >= 1;
     KORVA_TouchObject* corner = addScenery(
-        pumpkin ? "sanim6_monster.png" : "sanim9_monster.png", 3.5f, backgroundPoint(100, 220),
+        pumpkin ? "sanim6_monster.png" : "sanim9_monster.png", 3.5f,
+        backgroundPoint(at.corner.x, at.corner.y),
         pumpkin ? &puzzlePageLayer::zuccaAnimation_Monster : &puzzlePageLayer::manoAnimation_Monster);
     if (corner != nullptr) addOverlay(corner, pumpkin ? "sanim5_monster.png" : "sanim8_monster.png");
-    addScenery("sanim1_monster.png", 1.0f / 0.12f, backgroundPoint(957, 147),
+    addScenery("sanim1_monster.png", 1.0f / 0.12f, backgroundPoint(at.lollipop.x, at.lollipop.y),
                &puzzlePageLayer::leccaleccaAnimation_Monster);
 }
 
@@ -139,7 +150,7 @@ KORVA_TouchObject* puzzlePageLayer::addScenery(const char* image, float heightDi
         return nullptr;
     }
     object->setDiscardTouchOnAlphaChannel(false);
-    object->setScale(screenSize.height / object->getContentSize().height / heightDivisor);
+    object->setScale(sceneryHeight() / object->getContentSize().height / heightDivisor);
     object->setPosition(at);
     if (handler != nullptr) object->setSelectorPressed(this, handler);
     addChild(object, kSceneryZOrder);

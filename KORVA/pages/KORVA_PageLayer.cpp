@@ -19,6 +19,7 @@
 #include "KORVA/sound/KORVA_AudioEngine.h"
 #include "KORVA/text/KORVA_LocalizedString.h"
 #include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_FingerSize.h"
 #include "KORVA/ui/KORVA_ScreenShapes.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/EaseActions.h"
@@ -103,7 +104,11 @@ void KORVA_PageLayer::setSceneBuilder(SceneBuilder builder) {
 KORVA_Button* KORVA_PageLayer::createBackButton(const KORVA_Selector& onRelease) const {
     KORVA_Button* button = KORVA_Button::create(kBackButtonImage);
     if (button == nullptr) return nullptr;
-    button->setScale(kBackButtonHeight * screenSize.height / button->getContentSize().height);
+    // Sized by the height on a landscape screen, by the width on a narrower one; at least a finger.
+    const float height = KORVA_FingerSize::atLeastComfortable(
+        screen_shapes::isTall(screenSize.width, screenSize.height) ? kTallBackButtonWidth * screenSize.width
+                                                                   : kBackButtonHeight * screenSize.height);
+    button->setScale(height / button->getContentSize().height);
     button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     const engine::Size size = button->getBoundingBox().size;
     button->setPosition(kBackButtonMargin * size.width, screenSize.height - kBackButtonMargin * size.height);

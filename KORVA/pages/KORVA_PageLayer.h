@@ -50,8 +50,9 @@ public:
     static constexpr float kCurtainPrepareSeconds = 0.01f;  ///< the still step before the curtains close
     static constexpr float kCurtainMoveSeconds = 1.0f;      ///< closing or opening
     static constexpr const char* kBackButtonImage = "btn_back.png";
-    static constexpr float kBackButtonHeight = 0.166f;  ///< of the screen height
-    static constexpr float kBackButtonMargin = 0.55f;   ///< of its own size, from the corner to its centre
+    static constexpr float kBackButtonHeight = 0.166f;    ///< of the screen height
+    static constexpr float kTallBackButtonWidth = 0.13f;  ///< of the width, on a screen narrower than 4:3
+    static constexpr float kBackButtonMargin = 0.55f;     ///< of its own size, from the corner to its centre
     /// The page kind the back key returns to when a page names no other: the game numbers its main
     /// menu 0.
     static constexpr int kHomePage = 0;

@@ -107,7 +107,9 @@ inline std::string packOf(const std::string& file) {
     if (startsWith(file, "sanim") || startsWith(file, "balloon") || startsWith(file, "pen_") ||
         startsWith(file, "Brush_") || startsWith(file, "barra_dx") || startsWith(file, "magic-icon") ||
         oneOf(file, {"bg_puzzle.jpg",
+                     "bg_puzzle_9_16.jpg",
                      "bg_paint.jpg",
+                     "bg_paint_9_16.jpg",
                      "luna_moonfable.png",
                      "casa_moonfable.png",
                      "anim1_2_monster.png",

@@ -1,12 +1,17 @@
-/** @file PageRelayout_test.cpp A new window size lays the menu out again and leaves a puzzle or a
- * painting in progress as it is, shown whole, with the real pages and real assets. */
+/** @file PageRelayout_test.cpp A new window size lays the menu out again, builds a puzzle again with
+ * its placed pieces in place, and leaves a painting in progress as it is, shown whole, with the real
+ * pages and real assets. */
 #include "app/PageRelayout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "KORVA/gate/KORVA_KidsControlButton2.h"
 #include "KORVA/paint/KORVA_MaskedPaintNode.h"
 #include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_TouchObjectShadow.h"
 #include "app/desktop/DemoDriver.h"
 #include "engine/scene/LayerColor.h"
 #include "game/PaintPageLayer.h"
@@ -72,24 +77,72 @@ TEST_F(PageRelayoutTest, TheMenuIsBuiltAgainForTheNewShapeBehindACover) {
     }
 }
 
-TEST_F(PageRelayoutTest, APuzzleInProgressKeepsItsLayoutAndTheNextPageGetsTheNewOne) {
+TEST_F(PageRelayoutTest, APuzzleTurnedMidwayIsLaidOutAgainWithItsPlacedPiecesInPlace) {
     GameManager::sharedInstance()->setKey(1);
-    puzzlePageLayer* puzzle = runPage<puzzlePageLayer>(ScenePuzzle);
-    ASSERT_NE(puzzle, nullptr);
-    const Size laidOut = engine::Stage::sharedInstance().getWinSize();
-    const int wider = stage().width() + 160;
+    puzzlePageLayer* before = runPage<puzzlePageLayer>(ScenePuzzle);
+    ASSERT_NE(before, nullptr);
+    stepSeconds(2.0f);  // the pieces have flown out
+    // Two pieces dragged home with a finger, as a child does.
+    std::vector<bool> placed(before->getPieces().size(), false);
+    for (int dragged = 0; dragged < 2; ++dragged) {
+        for (size_t i = 0; i < before->getPieces().size(); ++i) {
+            KORVA_TouchObjectShadow* piece = before->getPieces()[i];
+            if (piece->getLocked()) continue;
+            engine::Vec2 at = piece->getPosition();
+            stage().touch(0, at, engine::TouchPhase::Began);
+            KORVA_TouchObjectShadow* lifted = before->getDraggedPiece();
+            if (lifted == nullptr) {
+                stage().touch(0, at, engine::TouchPhase::Ended);
+                continue;
+            }
+            const engine::Vec2 step = (lifted->getFinalPosition() - lifted->getPosition()) * 0.25f;
+            for (int k = 0; k < 4 && !lifted->getLocked(); ++k) {
+                at = at + step;
+                stage().touch(0, at, engine::TouchPhase::Moved);
+            }
+            stage().touch(0, at, engine::TouchPhase::Ended);
+            stage().step();
+            break;
+        }
+    }
+    for (size_t i = 0; i < placed.size(); ++i) placed[i] = before->getPieces()[i]->getLocked();
+    ASSERT_EQ(std::count(placed.begin(), placed.end(), true), 2);
 
-    m_relayout.apply(wider, stage().height());
-    EXPECT_EQ(current<puzzlePageLayer>(), puzzle);
-    EXPECT_EQ(engine::Stage::sharedInstance().getWinSize(), laidOut);
-    EXPECT_TRUE(m_relayout.isLayoutPending());
-
-    // Built through the page builder, as leaving a page does.
-    puzzle->runScene(SceneMainMenu, false, TransitionFlip);
-    stepSeconds(3.0f);
-    EXPECT_NE(current<mainPageLayer>(), nullptr);
-    EXPECT_EQ(engine::Stage::sharedInstance().getWinSize(), Size(wider, stage().height()));
-    EXPECT_FALSE(m_relayout.isLayoutPending());
+    // Turned upright, and back: each time built again for the shape, the same pieces placed.
+    const int wide = stage().width();
+    const int high = stage().height();
+    for (const Size& shape : {Size(high, wide), Size(wide, high)}) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        puzzlePageLayer* was = current<puzzlePageLayer>();
+        m_relayout.apply(static_cast<int>(shape.width), static_cast<int>(shape.height));
+        EXPECT_EQ(engine::Stage::sharedInstance().getWinSize(), shape);
+        puzzlePageLayer* after = current<puzzlePageLayer>();
+        ASSERT_NE(after, nullptr);
+        EXPECT_NE(after, was);
+        stepSeconds(0.5f);
+        ASSERT_EQ(after->getPieces().size(), placed.size());
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const KORVA_TouchObjectShadow* piece = after->getPieces()[i];
+            EXPECT_EQ(piece->getLocked(), placed[i]) << "piece " << i;
+            if (placed[i]) {
+                EXPECT_EQ(piece->getPosition(), piece->getFinalPosition()) << "piece " << i;
+                continue;
+            }
+            // Its own rectangle, unturned: a loose piece may be wiggling as a hint.
+            const Size size(piece->getContentSize().width * piece->getScaleX(),
+                            piece->getContentSize().height * piece->getScaleY());
+            const engine::Vec2 at = piece->getPosition();
+            EXPECT_GE(at.x - size.width / 2.0f, -0.5f) << "piece " << i;
+            EXPECT_GE(at.y - size.height / 2.0f, -0.5f) << "piece " << i;
+            EXPECT_LE(at.x + size.width / 2.0f, shape.width + 0.5f) << "piece " << i;
+            EXPECT_LE(at.y + size.height / 2.0f, shape.height + 0.5f) << "piece " << i;
+        }
+        EXPECT_TRUE(after->isInputReady()) << "the next drag may start at once";
+        if (shape.width < shape.height) {
+            EXPECT_GE(after->getBaseImage()->getBoundingBox().size.width, 0.9f * shape.width)
+                << "across the width";
+        }
+    }
 }
 
 TEST_F(PageRelayoutTest, TheSameSizeAgainChangesNothing) {

@@ -27,6 +27,7 @@
 #include "KORVA/remote/KORVA_AdvManager.h"
 #include "KORVA/ui/KORVA_LabelTTF.h"
 #include "KORVA/ui/KORVA_TouchObject.h"
+#include "KORVA/ui/KORVA_TouchObjectShadow.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/scene/EditBox.h"
@@ -34,6 +35,7 @@
 #include "engine/scene/ScrollView.h"
 #include "game/PaintPageLayer.h"
 #include "game/PaperToysScene.h"
+#include "game/PuzzleProgress.h"
 #include "game/ScrollableMenu.h"
 #include "game/mainPageLayer.h"
 #include "game/puzzlePageLayer.h"
@@ -64,6 +66,7 @@ constexpr float kSlack = 0.5f;
 constexpr float kSettleDt = 1.0f / 20.0f;
 /// Alpha from which a pixel counts as part of a button's picture (antialiased edges fade below it).
 constexpr uint8_t kDrawnAlpha = 32;
+constexpr int kHauntedHouse = 2;
 
 /// A control a finger can reach: what it is, the part of it the screen shows, and its whole size
 /// (a control a scroll view cuts is reached by scrolling, at its whole size).
@@ -327,6 +330,34 @@ TEST_P(WindowShapesTest, TheMenuAndItsPanelsHoldFingerSizedControlsApart) {
         EXPECT_GE(height, 16.0f - kSlack) << "gate text \"" << label->getString() << "\"";
     }
     save("gate");
+}
+
+/// The puzzle's own touch objects other than its buttons: the pieces (dragged, checked on their own)
+/// and the scenery a piece may lie on.
+bool notAButton(KORVA_TouchObject* object) {
+    return dynamic_cast<KORVA_Button*>(object) == nullptr;
+}
+
+TEST_P(WindowShapesTest, ThePuzzleHoldsFingerSizedPiecesAndButtons) {
+    // The largest cut has the smallest pieces.
+    PuzzleProgress::chooseSize(KORVA_PuzzleSize::Hard);
+    GameManager::sharedInstance()->setKey(kHauntedHouse);
+    puzzlePageLayer* puzzle = runPage<puzzlePageLayer>(ScenePuzzle);
+    ASSERT_NE(puzzle, nullptr);
+    settle(3.0f);
+    save("puzzle");
+    expectFingerFriendly(puzzle, "puzzle", notAButton);
+    ASSERT_FALSE(puzzle->getPieces().empty());
+    for (KORVA_TouchObjectShadow* piece : puzzle->getPieces()) {
+        const Rect box = drawnBox(piece);
+        EXPECT_TRUE(inside(box, screen())) << "a piece at " << describe(box);
+        EXPECT_GE(std::min(box.size.width, box.size.height), kSmallestControl)
+            << "a piece at " << describe(box);
+    }
+    if (upright() && GetParam().width <= 768) {
+        EXPECT_GE(worldBox(puzzle->getBaseImage()).size.width, 0.9f * screen().size.width) << "the board";
+    }
+    checkPanel(puzzle, KORVA_Layer::kPausePanelTag, "puzzle-pause", [puzzle] { puzzle->showPausePanel(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapesTest,
