@@ -23,6 +23,8 @@ moonfable_wasm_library(PkgConfig::SDL2 libSDL2_mixer.a libSDL2_ttf.a libfreetype
 moonfable_wasm_library(PkgConfig::PUGIXML libpugixml.a)
 moonfable_wasm_library(PkgConfig::JSONCPP libjsoncpp.a)
 moonfable_wasm_library(PkgConfig::MINIZIP libminizip.a libz.a)
+moonfable_wasm_library(PkgConfig::PNG libpng16.a libz.a)
+moonfable_wasm_library(PkgConfig::JPEG libjpeg.a)
 # WebGL, fetch and the file systems are emscripten's own.
 add_library(PkgConfig::GLES INTERFACE IMPORTED GLOBAL)
 add_library(PkgConfig::CURL INTERFACE IMPORTED GLOBAL)
@@ -32,9 +34,3 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # Library calls that fail are caught at their boundary, as on the desktop.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-
-# stb is header-only and the same for every target: Debian's copy, reached as <stb/...> as on the
-# desktop, without the rest of /usr/include.
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/web-include)
-file(CREATE_LINK /usr/include/stb ${CMAKE_BINARY_DIR}/web-include/stb SYMBOLIC)
-include_directories(SYSTEM ${CMAKE_BINARY_DIR}/web-include)

@@ -1,8 +1,6 @@
 /** @file KORVA_AdvManager.cpp Remote configuration, promotion lists, their cache and picture workers. */
 #include "KORVA/remote/KORVA_AdvManager.h"
 
-#include <stb/stb_image.h>
-
 #include <cstdlib>
 #include <functional>
 #include <pugixml.hpp>
@@ -70,24 +68,18 @@ bool isUsableLink(const std::string& link) {
     return !link.empty() && link != "null";
 }
 
-/// Whether `bytes` are a whole picture of sensible size that the engine can decode. Only stb's pure
-/// functions: an engine Image is a reference-counted object of the main thread.
+/// Whether `bytes` are a whole picture of sensible size that the engine can decode. The Image is
+/// the worker's own and never shared, so decoding it here is safe off the main thread.
 bool isDecodablePicture(const std::vector<uint8_t>& bytes) {
-    if (!engine::Image::isSafeToDecode(bytes.data(), bytes.size())) return false;
-    const int length = static_cast<int>(bytes.size());
     int width = 0;
     int height = 0;
-    int channels = 0;
-    if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) == 0) return false;
     // A small file can claim an enormous picture: refuse before anything is decoded.
-    if (width < 1 || height < 1 || width > KORVA_AdvManager::kMaxPictureSide ||
-        height > KORVA_AdvManager::kMaxPictureSide) {
+    if (!engine::Image::readSize(bytes.data(), bytes.size(), width, height) ||
+        width > KORVA_AdvManager::kMaxPictureSide || height > KORVA_AdvManager::kMaxPictureSide) {
         return false;
     }
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
-    if (pixels == nullptr) return false;
-    stbi_image_free(pixels);
-    return true;
+    engine::Image image;
+    return image.initWithImageData(bytes.data(), bytes.size());
 }
 }  // namespace
 
