@@ -62,10 +62,12 @@ test-sanitize: deps
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@$(SANITIZE_ENV) scripts/run-sanitized-tests $(SANITIZE_BUILD) $(JOBS) '$(LSAN_TRACER_CRASHES)'
 
-# The seeds come from a normal build's generated content, so that build comes first.
+# The seeds come from a normal build's generated content, so that build comes first. The picture
+# decoders are built instrumented, once per machine (scripts/setup-fuzz-deps).
 fuzz-build: build
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DMOONFABLE_FUZZ=ON -DMOONFABLE_FUZZ_ASSETS=$(abspath $(BUILD))/assets $(CMAKE_FLAGS) >/dev/null
+	  -DMOONFABLE_FUZZ=ON -DMOONFABLE_FUZZ_ASSETS=$(abspath $(BUILD))/assets \
+	  -DMOONFABLE_FUZZ_DECODERS=$$(scripts/setup-fuzz-deps | tail -1) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
 
 fuzz: fuzz-build
