@@ -3,6 +3,10 @@
 // - the content goes in packs (the planner, tools/webcontent, says which file goes where); pictures
 //   that may lose invisible detail become lossy WebP (the page decodes them), outlines and masks stay
 //   PNG, everything else is sent as it is;
+// - the browser's fallback faces (--font) go twice: cut down to the characters of the game's own
+//   texts (the string files) and of what a player types (the newsletter's e-mail address: ASCII), in
+//   the pack fetched before the menu where the language needs them, and whole, in the background,
+//   for texts the game does not carry (names in the maker's more-games list, texts sent online);
 // - the code, the page's script and style and every pack get names with a digest of their bytes, so a
 //   server may let browsers keep them for a year; index.html carries the site's manifest (the hashed
 //   names and each pack's files) and is the one file that must always be asked again;
@@ -18,6 +22,11 @@ const crypto = require("crypto");
 const { execFile } = require("child_process");
 
 const webpVersion = "webp-1";  // bump when the encoding settings below change
+const subsetVersion = "subset-1";  // bump when the subsetting settings below change
+// Every layout feature (the shaping of joined scripts, kerning) and the names with their licence texts.
+const subsetSettings = ["--layout-features=*", "--name-IDs=*", "--name-languages=*", "--notdef-outline"];
+/// What a player can type where the game takes text: the newsletter's e-mail field takes ASCII.
+const typedText = Array.from({ length: 0x7f - 0x20 }, (_, i) => String.fromCharCode(0x20 + i)).join("");
 const lossyPicture = ["-q", "85", "-alpha_q", "100", "-m", "4"];  // cartoon art: no visible change at 85
 const lossyPhoto = ["-q", "82", "-m", "4"];
 const worthEncoding = 0.9;    // WebP kept only when at most this share of the original
@@ -92,6 +101,37 @@ async function encode(file, exact) {
   return { bytes: encoded, type: "image/webp" };
 }
 
+/// Every character the fallback faces must draw: those of the string files, and what a player types.
+function textToDraw(assets) {
+  const characters = new Set(typedText);
+  for (const file of fs.readdirSync(assets).filter(f => f.startsWith("Localized_")).sort()) {
+    for (const character of fs.readFileSync(path.join(assets, file), "utf8")) {
+      if (character >= " ") characters.add(character);
+    }
+  }
+  return [...characters].sort().join("");
+}
+
+/// `font` cut down to the glyphs of `text` (Debian's fonttools), from the cache when made before.
+async function subsetFont(font, text) {
+  const input = fs.readFileSync(font);
+  const key = digest(Buffer.concat([input, Buffer.from(text), Buffer.from(subsetSettings.join(" "))]));
+  const kept = path.join(cacheRoot, subsetVersion, key + path.extname(font));
+  if (!fs.existsSync(kept)) {
+    fs.mkdirSync(path.dirname(kept), { recursive: true });
+    const temporary = temporaryFor(kept);
+    const textFile = temporaryFor(kept) + ".txt";
+    fs.writeFileSync(textFile, text);
+    try {
+      await run("pyftsubset", [font, `--text-file=${textFile}`, `--output-file=${temporary}`, ...subsetSettings]);
+    } finally {
+      fs.rmSync(textFile, { force: true });
+    }
+    fs.renameSync(temporary, kept);
+  }
+  return fs.readFileSync(kept);
+}
+
 function hashedName(name, bytes) {
   const extension = path.extname(name);
   return `${path.basename(name, extension)}.${digest(bytes).slice(0, 16)}${extension}`;
@@ -106,8 +146,13 @@ async function buildPacks(o) {
     if (!groups.has(pack)) groups.set(pack, []);
     groups.get(pack).push({ target: "/assets/" + file, ...encoded[i] });
   });
-  // The browser's fallback faces for the scripts the game's own fonts lack.
-  groups.set("fonts", o.font.map(font => ({ target: "/fonts/" + path.basename(font), bytes: fs.readFileSync(font), type: "" })));
+  // The browser's fallback faces for the scripts the game's own fonts lack: the cut-down faces
+  // where the game looks first, the whole ones beside them (the page prefers those once they are in).
+  const text = textToDraw(o.assets);
+  groups.set("fonts", await Promise.all(o.font.map(async font =>
+    ({ target: "/fonts/" + path.basename(font), bytes: await subsetFont(font, text), type: "" }))));
+  groups.set("fonts-whole", o.font.map(font =>
+    ({ target: "/fonts/whole/" + path.basename(font), bytes: fs.readFileSync(font), type: "" })));
   const packs = {};
   const written = [];
   for (const [name, files] of groups) {
@@ -121,7 +166,9 @@ async function buildPacks(o) {
       url, size: bytes.length, sha256: digest(bytes),
       files: files.map(f => { const entry = [f.target, offset, f.bytes.length, f.type]; offset += f.bytes.length; return entry; }),
     };
-    if (name === "fonts") packs[name].optional = true;  // fetched only where the language needs them
+    // Fetched only where the language needs them: the whole faces after the cut-down ones.
+    if (name === "fonts") packs[name].optional = true;
+    if (name === "fonts-whole") Object.assign(packs[name], { optional: true, follows: "fonts" });
   }
   return { packs, written };
 }

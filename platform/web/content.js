@@ -328,6 +328,7 @@
     return 3;
   }
 
+  const unpackedInBackground = new Set(["puzzle", "fonts-whole"]);
   let restStarted = false;
   function fetchRest() {
     if (restStarted) return;
@@ -342,13 +343,17 @@
       await quiet();
       let failed = false;
       try { await keepShell(cache); } catch (error) { failed = true; }
-      // The fallback faces go only to players whose language needs them (the game asks for them).
-      const wanted = Object.keys(site.packs).filter(name => !site.packs[name].optional || packs[name].requested)
-        .sort((a, b) => backgroundRank(a) - backgroundRank(b));
+      // The fallback faces go only to players whose language needs them (the game asks for them),
+      // the whole faces after the cut-down ones.
+      const wanted = Object.keys(site.packs).filter(name => {
+        const pack = site.packs[name];
+        return !pack.optional || packs[name].requested || (pack.follows && packs[pack.follows] && packs[pack.follows].requested);
+      }).sort((a, b) => backgroundRank(a) - backgroundRank(b));
       for (const name of wanted) {
         await quiet();
-        // Every picture needs the puzzle's scene: it is unpacked too, so a first tap waits for less.
-        if (name === "puzzle" && packs[name].state !== READY) {
+        // Every picture needs the puzzle's scene, and the whole faces serve only once unpacked: these
+        // are unpacked too, so a first tap waits for less.
+        if (unpackedInBackground.has(name) && packs[name].state !== READY) {
           if (packs[name].state !== LOADING) await load(name);
           if (packs[name].state !== READY) failed = true;
           continue;
@@ -383,7 +388,9 @@
         return lookupPath.apply(this, arguments);
       } catch (error) {
         const pack = writing ? null : fileToPack.get(path);
-        if (pack && packs[pack].state !== READY && content.missing.indexOf(path) < 0) content.missing.push(path);
+        // A pack that follows another (the whole faces) is looked for on purpose until it comes.
+        const noted = pack && packs[pack].state !== READY && !site.packs[pack].follows;
+        if (noted && content.missing.indexOf(path) < 0) content.missing.push(path);
         throw error;
       }
     };

@@ -6,7 +6,7 @@
 const { test } = require("node:test");
 const assert = require("node:assert");
 const { openGame, pageTimeout } = require("./browser.js");
-const { settledMenu } = require("./play.js");
+const { settledMenu, infoPanelShowing, standing } = require("./play.js");
 const { start: startSite } = require("./site-server.js");
 
 const testTimeout = 600000;
@@ -135,6 +135,90 @@ test("once everything has come, every picture's puzzle and colouring page play o
       assert.ok(after.some((colour, k) => colour.join() !== before[k].join()), `picture ${tag} takes paint offline`);
     }
     await game.screenshot("delivery-offline-paint");
+    assert.deepStrictEqual(await missingFiles(game), []);
+  } finally {
+    await game.close().catch(() => {});
+  }
+});
+
+/// Runs in the page: a player whose browser speaks Chinese, and the whole fallback faces held back
+/// (their fetch fails) until the tab's session says otherwise.
+function chineseWithWholeFacesHeld() {
+  for (const [key, value] of [["languages", ["zh-CN"]], ["language", "zh-CN"]]) {
+    Object.defineProperty(Navigator.prototype, key, { get: () => value, configurable: true });
+  }
+  const fetchNow = window.fetch;
+  window.fetch = function (input) {
+    const url = String((input && input.url) || input);
+    if (/pack-fonts-whole\./.test(url) && sessionStorage.getItem("whole-faces") !== "free") {
+      return Promise.reject(new TypeError("held back by the test"));
+    }
+    return fetchNow.apply(this, arguments);
+  };
+}
+
+/// How many pixels of two screenshots (PNG, base64) differ, decoded in the page.
+function differingPixels(game, a, b) {
+  return game.page.evaluate(async (first, second) => {
+    const decode = async data => {
+      const bitmap = await createImageBitmap(await (await fetch("data:image/png;base64," + data)).blob());
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext("2d", { willReadFrequently: true });
+      context.drawImage(bitmap, 0, 0);
+      return context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    };
+    const [x, y] = [await decode(first), await decode(second)];
+    let differing = 0;
+    for (let i = 0; i < x.length; i += 4) {
+      if (Math.max(Math.abs(x[i] - y[i]), Math.abs(x[i + 1] - y[i + 1]), Math.abs(x[i + 2] - y[i + 2])) > 8) ++differing;
+    }
+    return differing;
+  }, a, b);
+}
+
+/// The info panel opened through the gate and scrolled back to its very top (where its scrolling
+/// stops on a whole pixel), a screenshot of it without the window's corners, where the page's own
+/// marks stand (the offline mark comes later).
+async function infoPanelAtTop(game) {
+  const { width, height } = game.page.viewport();
+  let info = await infoPanelShowing(game, "musicSwitch");
+  for (let before = null; !before || before.y !== info.musicSwitch.y; info = await standing(game, "musicSwitch")) {
+    before = info.musicSwitch;
+    const x = Math.max(0, before.x - Math.min(180, width * 0.2));
+    await game.drag({ x, y: height * 0.3 }, { x, y: height * 0.9 }, { steps: 10 });
+  }
+  const clip = { x: width * 0.08, y: 0, width: width * 0.84, height };
+  return { at: info.musicSwitch, pixels: await game.page.screenshot({ encoding: "base64", clip }) };
+}
+
+test("a Chinese player gets faces cut to the game's texts before the menu, drawing them as the whole faces do", { timeout: testTimeout }, async () => {
+  const game = await openGame({ pageScript: chineseWithWholeFacesHeld });
+  try {
+    await settledMenu(game);
+    const sent = game.siteServer.sent.map(a => a.url);
+    assert.ok(sent.some(url => /^\/pack-fonts\./.test(url)), "the cut-down faces came before the menu");
+    assert.ok(!sent.some(url => /^\/pack-fonts-whole\./.test(url)), "the whole faces did not");
+    const cut = await game.page.evaluate(() => Module.moonfableContent.state("fonts-whole"));
+    assert.notStrictEqual(cut, 0, "the whole faces are not here");
+    const withCutFaces = await infoPanelAtTop(game);
+    await game.screenshot("delivery-zh-info-cut-faces");
+
+    // The whole faces come in the background; labels made from then on use them.
+    await game.page.evaluate(() => sessionStorage.setItem("whole-faces", "free"));
+    await game.page.waitForFunction(() => Module.moonfableContent.state("fonts-whole") === 0,
+      { timeout: pageTimeout, polling: 250 });
+    assert.ok(game.siteServer.sent.some(a => /^\/pack-fonts-whole\./.test(a.url)));
+    await game.reload();
+    await game.waitFor(p => p.page === "splash");
+    const { width, height } = game.page.viewport();
+    await tapUntil(game, () => ({ x: width / 2, y: height / 2 }), p => p.page !== "splash");
+    await game.page.waitForFunction(() => Module.moonfableContent.state("fonts-whole") === 0,
+      { timeout: pageTimeout, polling: 100 });
+    const withWholeFaces = await infoPanelAtTop(game);
+    await game.screenshot("delivery-zh-info-whole-faces");
+    assert.deepStrictEqual(withWholeFaces.at, withCutFaces.at, "the panel stands where it stood");
+    assert.strictEqual(await differingPixels(game, withCutFaces.pixels, withWholeFaces.pixels), 0,
+      "every text of the panel is drawn the same with the cut-down faces");
     assert.deepStrictEqual(await missingFiles(game), []);
   } finally {
     await game.close().catch(() => {});
