@@ -2,11 +2,13 @@
  * main menu to the puzzle and colouring pages.
  *
  * One instance per process (sharedInstance(), created on first use, never destroyed): the number must
- * outlive every page. Pages are built through it once installPageBuilders() has run, the start-up
- * step the application takes before its first scene. Main thread only.
+ * outlive every page, and so must the undo histories of the paintings not on screen, which it keeps. Pages
+ * are built through it once installPageBuilders() has run, the start-up step the application takes before its
+ * first scene. Main thread only.
  */
 #pragma once
 
+#include "KORVA/paint/KORVA_PaintHistoryShelf.h"
 #include "game/SceneTypes.h"
 
 namespace engine {
@@ -41,6 +43,8 @@ public:
 
     virtual int getKey() const { return key; }  ///< the picture number chosen on the main menu
     virtual void setKey(int value) { key = value; }
+    /// Each picture's undo history while its colouring page is not on screen, for the rest of the run.
+    KORVA_PaintHistoryShelf& getPaintHistories() { return m_paintHistories; }
 
 private:
     GameManager();
@@ -48,4 +52,5 @@ private:
 
     int key = 0;
     static bool s_banding;  ///< prepareStage ran: pages without a tall layout get the band
+    KORVA_PaintHistoryShelf m_paintHistories;
 };

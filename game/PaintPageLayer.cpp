@@ -178,7 +178,7 @@ bool PaintPageLayer::init() {
     m_keptFile = std::make_unique<KORVA_KeptPainting>(keptPaintingFile(m_picture));
     layout = std::make_unique<KORVA_PositionsObj>(m_picture);
     if (!buildBackground() || !measurePicture() || !buildCanvas()) return false;
-    restoreKeptPainting();
+    if (!adoptKeptHistory()) restoreKeptPainting();
     buildBackButton();
     buildPrintButton();
     buildToolBar();
@@ -255,6 +255,17 @@ bool PaintPageLayer::buildCanvas() {
     canvas->setBrushPredefinedType(brushType1);
     canvas->setBrushDimension(kBrushDimension);
     addChild(canvas, kCanvasZOrder);
+    return true;
+}
+
+bool PaintPageLayer::adoptKeptHistory() {
+    bool inFile = false;
+    std::unique_ptr<KORVA_PaintHistory> history =
+        GameManager::sharedInstance()->getPaintHistories().take(m_picture, inFile);
+    if (!history || !canvas->adoptHistory(std::move(history))) return false;
+    // Its painting is what the file holds, unless the file could not be written when the page was
+    // left: then it is written again shortly.
+    m_keptRevision = inFile ? canvas->getRevision() : canvas->getRevision() - 1;
     return true;
 }
 
@@ -547,6 +558,8 @@ void PaintPageLayer::update(float dt) {
     updatePenHints();
     updateHistoryButtons();
     keepPaintingSoon(dt);
+    // The histories of all pictures share one budget: the others' oldest steps go first.
+    GameManager::sharedInstance()->getPaintHistories().keepWithinBudget(canvas->getHistory());
 }
 
 void PaintPageLayer::updateHistoryButtons() {
@@ -840,8 +853,13 @@ void PaintPageLayer::pauseBtnBackClick(engine::Ref* /*sender*/) {
 }
 
 void PaintPageLayer::onExit() {
-    // However the page is left, the painting stays; written already unless it changed since.
-    keepPainting();
+    // However the page is left, the painting stays; written already unless it changed since. Its
+    // undo history waits for the picture's next visit in this run.
+    const bool kept = keepPainting();
+    if (!m_historyShelved && canvas != nullptr) {
+        m_historyShelved = true;
+        GameManager::sharedInstance()->getPaintHistories().put(m_picture, canvas->takeHistory(), kept);
+    }
     KORVA_PageLayer::onExit();
 }
 

@@ -14,7 +14,9 @@
  * background (closing the window or the tab included); read back when the picture's page opens
  * again, at whatever window size. A file of the older window-sized kind is fitted onto the picture
  * once and written anew. Erase-all removes the file. A picture never painted has no file and starts
- * empty. A painting that cannot be written is told to the child once, and tried again later.
+ * empty. A painting that cannot be written is told to the child once, and tried again later. The
+ * undo history stays with the picture for the rest of the run (GameManager's shelf): leaving and
+ * coming back, undo goes on where it stopped.
  *
  * The page owns its layout object; everything else is a child. It observes "NOTIFY_ResponseMessage"
  * for the permission answer until it goes. Main thread only.
@@ -174,6 +176,7 @@ private:
     void showConfirmation(const char* textKey, void (PaintPageLayer::*onYes)(engine::Ref*));
     /// Where the outline sits on a screen of `screen` size: its scale and lower-left corner.
     void pictureFrame(const engine::Size& screen, float& scale, engine::Vec2& position) const;
+    bool adoptKeptHistory();  ///< the picture's painting and undo as this run left them; false: none
     void restoreKeptPainting();
     void keepPaintingSoon(float dt);
     void tellKeepingFailed();
@@ -214,5 +217,6 @@ private:
     uint64_t m_keptRevision = 0;   ///< the canvas's revision the kept file holds
     float m_unkeptSeconds = 0.0f;  ///< since the painting changed from the kept one
     bool m_keepFailureTold = false;
+    bool m_historyShelved = false;
     KORVA_Bridge::PrintOutcome m_lastPrintOutcome;
 };

@@ -362,6 +362,31 @@ bool KORVA_MaskedPaintNode::isPaintingBlank() {
     return m_history->isBlank();
 }
 
+std::unique_ptr<KORVA_PaintHistory> KORVA_MaskedPaintNode::takeHistory() {
+    settlePaint();
+    std::unique_ptr<KORVA_PaintHistory> taken = std::move(m_history);
+    m_history =
+        std::make_unique<KORVA_PaintHistory>(taken->getWidth(), taken->getHeight(), taken->getBudgetBytes());
+    m_history->reset(taken->getPixels());
+    return taken;
+}
+
+bool KORVA_MaskedPaintNode::adoptHistory(std::unique_ptr<KORVA_PaintHistory> history) {
+    if (!history || history->getWidth() != m_history->getWidth() ||
+        history->getHeight() != m_history->getHeight())
+        return false;
+    settlePaint();
+    if (!history->unpackMirror()) ENGINE_LOG_WARN(kLogTag, "a kept history did not unpack: it starts blank");
+    history->setBudgetBytes(m_history->getBudgetBytes());
+    m_history = std::move(history);
+    // The painting is the history's mirror, exactly as it was left; queued drawing (the new
+    // texture's first clear) runs first, or it would wipe the upload.
+    renderer().render();
+    uploadRows({0, 0, m_history->getWidth(), m_history->getHeight()});
+    ++m_revision;
+    return true;
+}
+
 engine::Image* KORVA_MaskedPaintNode::readPainting() {
     settlePaint();
     engine::Image* painting = canvasTexture->readImage();

@@ -127,6 +127,12 @@ public:
     engine::Image* readPainting();
     const KORVA_PaintHistory* getHistory() const { return m_history.get(); }
     void setHistoryBudget(size_t bytes) { m_history->setBudgetBytes(bytes); }  ///< of its steps, compressed
+    /// Hands over the painting's history (for keeping while the page is away; its mirror is the
+    /// painting as it stands); the canvas goes on with a history of no steps. Never null.
+    std::unique_ptr<KORVA_PaintHistory> takeHistory();
+    /// Shows the painting `history` ends on and goes on from its steps, at once (a mirror packed by
+    /// the shelf is unpacked). False, changing nothing, for a history of another size or none.
+    bool adoptHistory(std::unique_ptr<KORVA_PaintHistory> history);
     /// Replaces the painting by `picture` drawn with its lower-left corner at `origin` (picture pixels),
     /// scaled by `scale`, at once; the history starts again from it. False when it cannot be shown.
     bool drawPainting(engine::Image* picture, const engine::Vec2& origin, float scale);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -68,6 +69,10 @@ void KORVA_PaintHistory::reset(const uint8_t* pixels) {
 }
 
 void KORVA_PaintHistory::resync(const uint8_t* pixels) {
+    if (m_mirrorPacked) {
+        m_mirror.assign(rowBytes(m_width) * static_cast<size_t>(m_height), 0);
+        m_mirrorPacked = false;
+    }
     if (pixels == nullptr) {
         std::fill(m_mirror.begin(), m_mirror.end(), 0);
     } else {
@@ -276,6 +281,40 @@ size_t KORVA_PaintHistory::packTiles(size_t maxTiles) {
         }
     }
     return packed;
+}
+
+bool KORVA_PaintHistory::dropOldestStep() {
+    if (m_done == 0) return false;
+    dropStep(0);
+    --m_done;
+    return true;
+}
+
+void KORVA_PaintHistory::packMirror() {
+    if (m_mirrorPacked) return;
+    packTiles(m_rawTiles);
+    uLongf packed = compressBound(static_cast<uLong>(m_mirror.size()));
+    std::vector<uint8_t> bytes(packed);
+    if (compress2(bytes.data(), &packed, m_mirror.data(), static_cast<uLong>(m_mirror.size()),
+                  kDeflateLevel) != Z_OK)
+        return;  // kept as it is: larger, but whole
+    bytes.resize(packed);
+    bytes.shrink_to_fit();
+    m_mirror = std::move(bytes);
+    m_mirrorPacked = true;
+}
+
+bool KORVA_PaintHistory::unpackMirror() {
+    if (!m_mirrorPacked) return true;
+    std::vector<uint8_t> pixels(rowBytes(m_width) * static_cast<size_t>(m_height), 0);
+    uLongf length = static_cast<uLongf>(pixels.size());
+    const bool whole =
+        uncompress(pixels.data(), &length, m_mirror.data(), static_cast<uLong>(m_mirror.size())) == Z_OK &&
+        length == pixels.size();
+    m_mirror = std::move(pixels);
+    m_mirrorPacked = false;
+    if (!whole) reset(nullptr);
+    return whole;
 }
 
 void KORVA_PaintHistory::setBudgetBytes(size_t bytes) {

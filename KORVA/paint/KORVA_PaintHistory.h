@@ -7,7 +7,8 @@
  * mirror; undo and redo swap a step's tiles with the mirror's, so one copy serves both ways. Tiles
  * are kept raw at first, so recording, undo and redo cost copies only; packTiles() compresses them
  * a few at a time afterwards (the canvas does it frame by frame). When the steps outgrow the budget
- * the oldest ones go first; the newest step is always kept.
+ * the oldest ones go first; the newest step is always kept. While its painting is away (the page
+ * left), packMirror() keeps the mirror deflated; unpackMirror() brings it back exactly.
  *
  * A plain object owned by the canvas; it knows nothing of GL: the canvas reads the regions back and
  * uploads the rows undo and redo hand it. Not thread-safe; the canvas uses it on the main thread.
@@ -63,6 +64,15 @@ public:
     /// width, so getPixels() + y × width × 4 is their first byte); empty when there is nothing to undo.
     Region undo();
     Region redo();  ///< the step undone last, again; empty when there is none
+    /// Drops the oldest step that can be undone; false when there is none.
+    bool dropOldestStep();
+    /// Deflates the mirror (and every raw tile) for keeping while the painting is away; the history
+    /// cannot be used until unpackMirror(). Nothing when already packed.
+    void packMirror();
+    /// The mirror as it was packed; false when it could not be inflated (the painting is then blank
+    /// and the steps gone).
+    bool unpackMirror();
+    bool isMirrorPacked() const { return m_mirrorPacked; }
     /// Compresses up to `maxTiles` tiles still kept raw, newest steps first; returns how many it did.
     size_t packTiles(size_t maxTiles);
     bool hasRawTiles() const { return m_rawTiles > 0; }
@@ -72,7 +82,7 @@ public:
     size_t getRedoCount() const { return m_steps.size() - m_done; }
 
     size_t getStepBytes() const { return m_stepBytes; }  ///< held by the steps, compressed
-    size_t getMemoryBytes() const;                       ///< mirror, steps and their bookkeeping
+    size_t getMemoryBytes() const;                       ///< mirror (packed or not), steps, bookkeeping
     size_t getBudgetBytes() const { return m_budget; }
     void setBudgetBytes(size_t bytes);  ///< the oldest steps go at once when they no longer fit
 
@@ -106,7 +116,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     size_t m_budget = 0;
-    std::vector<uint8_t> m_mirror;
+    std::vector<uint8_t> m_mirror;  ///< zlib data while m_mirrorPacked
+    bool m_mirrorPacked = false;
     std::deque<Step> m_steps;  ///< oldest first; [0, m_done) can be undone, the rest redone
     size_t m_done = 0;
     size_t m_stepBytes = 0;

@@ -23,6 +23,7 @@ protected:
         SceneTest::SetUp();
         m_silent = &silent();
         GameManager::installPageBuilders();
+        GameManager::sharedInstance()->getPaintHistories().clear();  // no undo left from another test
     }
     static void setWindow(float width, float height) {
         engine::Stage::sharedInstance().setDesignResolutionSize(width, height);

@@ -842,7 +842,38 @@ TEST_F(KeptPaintingTest, LeavingAndComingBackShowsTheSamePixels) {
     page = runPaint();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(paintingOf(page), painted);
-    EXPECT_FALSE(page->getCanvas()->canUndoPaint()) << "the history starts with the visit";
+}
+
+TEST_F(KeptPaintingTest, UndoGoesOnAfterLeavingAndComingBackInAnotherShape) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    const std::vector<uint8_t> blank = paintingOf(page);
+    stroke(page, {kWallLeft, kWallRight});
+    const std::vector<uint8_t> one = paintingOf(page);
+    tapPen(page, 3);
+    stroke(page, {kWallLeft + Vec2(0.0f, 60.0f), kWallRight + Vec2(0.0f, 60.0f)});
+    const std::vector<uint8_t> two = paintingOf(page);
+    leave(page);
+
+    setWindow(768, 1024);  // the history is the picture's, whatever the window
+    page = runPaint();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(paintingOf(page), two);
+    ASSERT_EQ(page->getCanvas()->getHistory()->getUndoCount(), 2u);
+    tapNode(page->getUndoButton());
+    EXPECT_EQ(paintingOf(page), one);
+    tapNode(page->getUndoButton());
+    EXPECT_EQ(paintingOf(page), blank);
+    tapNode(page->getRedoButton());
+    EXPECT_EQ(paintingOf(page), one);
+    // The file follows: after the undo and redo it holds one stroke.
+    stepSeconds(PaintPageLayer::kKeepAfterSeconds + 0.1f);
+    const KORVA_KeptPainting::Reading kept =
+        KORVA_KeptPainting(PaintPageLayer::keptPaintingFile(kHouse)).read(1536, 1152);
+    ASSERT_EQ(kept.found, KORVA_KeptPainting::Found::Picture);
+    EXPECT_EQ(std::vector<uint8_t>(kept.painting->getData(),
+                                   kept.painting->getData() + kept.painting->getDataLen()),
+              one);
 }
 
 TEST_F(KeptPaintingTest, TwoPicturesKeepTwoPaintings) {

@@ -254,6 +254,7 @@ TEST_F(PaintPageShapesTest, AKeptPaintingLiesOnTheSameRegionsInEveryWindowShape)
     for (const Size& shape : kShapes) {
         SCOPED_TRACE(testing::Message() << "reopened at " << shape.width << "x" << shape.height);
         openWindow(shape);
+        GameManager::sharedInstance()->getPaintHistories().clear();  // a new launch keeps no undo
         page = openHouse(false);
         ASSERT_NE(page, nullptr);
         const std::vector<Paint> again = paintOf(page);
@@ -325,6 +326,7 @@ TEST_F(PaintPageShapesTest, AnOldWindowSizedKeptFileIsFittedOntoThePictureAndWri
     ASSERT_EQ(width, 1280);
 
     openWindow(kShapes[2]);
+    GameManager::sharedInstance()->getPaintHistories().clear();  // the old file is met at a launch
     page = openHouse(false);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(KORVA_KeptPainting::readPngSize(kept.getPath(), width, height));
