@@ -1,11 +1,11 @@
-// The child's work in the browser: a painting and a half-done puzzle survive the page being reloaded
-// at once, reloaded a while later, and the tab closed and the site opened again; undo and redo keys
-// act as they go down.
+// The child's work in the browser: a painting, a half-done puzzle and a setting survive the page being
+// reloaded at once, reloaded a while later, and the tab closed and the site opened again; undo and
+// redo keys act as they go down.
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert");
 const { openGame, startContentServer } = require("./browser.js");
-const { settledMenu } = require("./play.js");
+const { settledMenu, infoPanelShowing } = require("./play.js");
 
 /// A whole test, page loads included, on a slow software renderer.
 const testTimeout = 400000;
@@ -149,6 +149,23 @@ test("a half-done puzzle survives a reload with its pieces in place", { timeout:
       if (!piece.locked) continue;
       assert.ok(Math.hypot(piece.at.x - piece.place.x, piece.at.y - piece.place.y) < 1, `piece ${i} in its place`);
     }
+    assert.deepStrictEqual(game.consoleProblems, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test("a setting survives a reload at once", { timeout: testTimeout }, async () => {
+  const game = await openGame({ size: { width: 1024, height: 768 }, contentPort: content.port });
+  try {
+    const info = await infoPanelShowing(game, "musicSwitch");
+    assert.strictEqual(info.musicOn, true);
+    await game.tap(info.musicSwitch);
+    await game.waitFor(p => !p.musicOn);
+    // No wait for the storage: the page goes as soon as the switch has turned.
+    await game.reload();
+    const again = await game.waitForPage("menu");
+    assert.strictEqual(again.musicOn, false, "the music stays off");
     assert.deepStrictEqual(game.consoleProblems, []);
   } finally {
     await game.close();
