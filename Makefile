@@ -1,8 +1,9 @@
 # Entry points on a fresh Debian 12 machine: `make run`, `make test`, `make bench`,
 # `make install` (PREFIX=/usr/local by default) and `make screenshots` (the README's pictures).
 # Hardening: `make test-sanitize` (the whole suite with address, undefined-behaviour and leak
-# checks, in build-asan) and `make fuzz` (every fuzz target for FUZZ_SECONDS each, in build-fuzz;
-# `make fuzz-smoke` only runs each over its seeds).
+# checks, in build-asan; `make check-sanitizer-stage` proves that it fails on planted faults) and
+# `make fuzz` (every fuzz target for FUZZ_SECONDS each, in build-fuzz; `make fuzz-smoke` only runs
+# each over its seeds).
 # Browser: `make web` builds the WebAssembly site into build-web/site, `make web-serve` serves it on
 # 127.0.0.1 (WEB_PORT, 8080 by default), `make test-web` builds its own site (build-web-test) and runs
 # the browser tests on it in headless Chromium.
@@ -17,11 +18,18 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 # The tests' own leaks and undefined behaviour are fatal; cmake/lsan.supp lists system libraries only.
-SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_init_order=1 \
+# intercept_tls_get_addr=0: the runtime's hook on dynamic TLS lookups (GCC 12's, and clang 14's alike)
+# takes a TLS block that starts 16 bytes into a page for one with the header glibc dropped in 2.25,
+# and reads the two words before it, part of the allocator's own chunk header, as the block's address
+# and size; the leak checker's tracer then scans that range and dies of signal 11. Since glibc 2.25
+# those blocks are plain heap blocks, reached through each thread's table of them, so the leak check
+# still sees what they point to without the hook. The monkey plays 20,000 events here.
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:intercept_tls_get_addr=0 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  MOONFABLE_MONKEY_EVENTS=20000
 
-.PHONY: format deps configure build run test bench test-sanitize fuzz fuzz-build fuzz-smoke install screenshots clean \
+.PHONY: format deps configure build run test bench test-sanitize check-sanitizer-stage fuzz fuzz-build fuzz-smoke install screenshots clean \
   web web-serve test-web
 
 deps:
@@ -49,18 +57,19 @@ test: build
 bench: build
 	@scripts/run-bench $(BUILD)
 
-# In these tests the leak checker's own tracer dies of signal 11 at exit on almost every run, after
-# the test has passed, while it reads the threads' TLS (with use_tls=0 it does not, but then the C
-# library's loader allocations read as leaks); they keep their address and undefined-behaviour checks.
-LSAN_TRACER_CRASHES = ^(SkeletonNodeTest\.ADeformTimelineMovesMeshVertices|LabelTest\.ShadowIsTheTextMovedByItsOffsetInItsColour)$$
-
-# The tests under the sanitizers; scripts/run-sanitized-tests tells the leak checker's own tracer
-# crashing (after a test passed) from a real report. The normal suite above runs each test once,
-# so a flaky fault of ours still shows there.
+# The tests under the sanitizers, each once; scripts/run-sanitized-tests fails on any report of any
+# process, and runs a failed test again only when all that went wrong was the leak tracer crashing.
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DMOONFABLE_SANITIZE=ON -DMOONFABLE_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	@$(SANITIZE_ENV) scripts/run-sanitized-tests $(SANITIZE_BUILD) $(JOBS) '$(LSAN_TRACER_CRASHES)'
+	@$(SANITIZE_ENV) scripts/run-sanitized-tests $(SANITIZE_BUILD) $(JOBS)
+
+# Proves the stage above fails on a fault: planted use-after-frees (tests/stagecheck) must fail it in
+# every one of 10 runs, and pass it when not planted.
+check-sanitizer-stage: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DMOONFABLE_SANITIZE=ON -DMOONFABLE_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SANITIZE_BUILD) --target planted_fault_tests -j $(JOBS)
+	@$(SANITIZE_ENV) scripts/check-sanitizer-stage $(SANITIZE_BUILD) 10
 
 # The seeds come from a normal build's generated content, so that build comes first. The picture
 # decoders are built instrumented, once per machine (scripts/setup-fuzz-deps).
