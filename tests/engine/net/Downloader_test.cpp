@@ -6,17 +6,24 @@
 #include <future>
 
 #include "engine/base/Log.h"
-#include "tests/engine/net/TestHttpsServers.h"
+#include "tests/harness/LoopbackServers.h"
 
 namespace {
 
 using engine::Downloader;
 using engine::DownloadOptions;
 using engine::DownloadResult;
+using moonfable::test::LoopbackServers;
+
+enum Server : size_t { kTrusted, kUntrusted, kWrongHost };
 
 class DownloaderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_servers = new net_test::TestHttpsServers(); }
+    static void SetUpTestSuite() {
+        using Certificate = LoopbackServers::Certificate;
+        s_servers = new LoopbackServers(
+            "net/https_server.py", {Certificate::Trusted, Certificate::Stranger, Certificate::WrongHost});
+    }
     static void TearDownTestSuite() {
         delete s_servers;
         s_servers = nullptr;
@@ -33,12 +40,12 @@ protected:
         return options;
     }
 
-    static net_test::TestHttpsServers* s_servers;
+    static LoopbackServers* s_servers;
 };
-net_test::TestHttpsServers* DownloaderTest::s_servers = nullptr;
+LoopbackServers* DownloaderTest::s_servers = nullptr;
 
 TEST_F(DownloaderTest, ReturnsTheBytesAndSendsItsUserAgent) {
-    const DownloadResult result = fetchInBackground(s_servers->trusted("/echo/picture"), trusting());
+    const DownloadResult result = fetchInBackground(s_servers->url(kTrusted, "/echo/picture"), trusting());
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.responseCode, 200);
     const std::string text(result.bytes.begin(), result.bytes.end());
@@ -47,7 +54,7 @@ TEST_F(DownloaderTest, ReturnsTheBytesAndSendsItsUserAgent) {
 
 TEST_F(DownloaderTest, TheProcessDefaultCaFileIsUsedWhenNoneIsNamed) {
     Downloader::setDefaultCaFile(s_servers->caFile());
-    const DownloadResult result = fetchInBackground(s_servers->trusted("/big/10"), DownloadOptions());
+    const DownloadResult result = fetchInBackground(s_servers->url(kTrusted, "/big/10"), DownloadOptions());
     Downloader::setDefaultCaFile("");
     EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.bytes.size(), 10u);
@@ -62,11 +69,11 @@ TEST_F(DownloaderTest, FailuresGiveNoBytesAndSayWhy) {
         long code;
     };
     const Case cases[] = {
-        {"missing", s_servers->trusted("/status/404"), 1024, 10, 404},
-        {"over the cap", s_servers->trusted("/stream/1048576"), 4096, 10, 200},
-        {"self-signed", s_servers->untrusted("/big/10"), 1024, 10, 0},
-        {"other host", s_servers->wrongHost("/big/10"), 1024, 10, 0},
-        {"never answers", s_servers->trusted("/silent"), 1024, 1, 0},
+        {"missing", s_servers->url(kTrusted, "/status/404"), 1024, 10, 404},
+        {"over the cap", s_servers->url(kTrusted, "/stream/1048576"), 4096, 10, 200},
+        {"self-signed", s_servers->url(kUntrusted, "/big/10"), 1024, 10, 0},
+        {"other host", s_servers->url(kWrongHost, "/big/10"), 1024, 10, 0},
+        {"never answers", s_servers->url(kTrusted, "/silent"), 1024, 1, 0},
         {"not http", "file:///etc/hostname", 1024, 10, 0},
     };
     for (const Case& c : cases) {
@@ -87,7 +94,7 @@ TEST_F(DownloaderTest, AFailedDownloadLogsItsHostOnly) {
     engine::setLogLevel(engine::LogLevel::Debug);
     testing::internal::CaptureStderr();
     const DownloadResult result =
-        fetchInBackground(s_servers->trusted("/status/404?user=kid%40example.org"), trusting());
+        fetchInBackground(s_servers->url(kTrusted, "/status/404?user=kid%40example.org"), trusting());
     const std::string log = testing::internal::GetCapturedStderr();
     engine::setLogLevel(savedLevel);
     EXPECT_FALSE(result.ok);

@@ -10,17 +10,25 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
-#include "tests/engine/net/TestHttpsServers.h"
+#include "tests/harness/LoopbackServers.h"
 
 namespace {
 
 using engine::HttpClient;
 using engine::HttpRequest;
 using engine::HttpResponse;
+using moonfable::test::LoopbackServers;
+
+/// The servers of the suite, in the order they are started.
+enum Server : size_t { kTrusted, kUntrusted, kWrongHost };
 
 class HttpClientTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_servers = new net_test::TestHttpsServers(); }
+    static void SetUpTestSuite() {
+        using Certificate = LoopbackServers::Certificate;
+        s_servers = new LoopbackServers(
+            "net/https_server.py", {Certificate::Trusted, Certificate::Stranger, Certificate::WrongHost});
+    }
     static void TearDownTestSuite() {
         delete s_servers;
         s_servers = nullptr;
@@ -61,13 +69,13 @@ protected:
         return r;
     }
 
-    static net_test::TestHttpsServers* s_servers;
+    static LoopbackServers* s_servers;
     engine::Scheduler m_scheduler;
     std::unique_ptr<HttpClient> m_client;
     std::vector<HttpResponse> m_responses;
     std::vector<std::thread::id> m_threads;
 };
-net_test::TestHttpsServers* HttpClientTest::s_servers = nullptr;
+LoopbackServers* HttpClientTest::s_servers = nullptr;
 
 TEST_F(HttpClientTest, RoundTripsCarryMethodHeadersBodyAndTag) {
     struct Case {
@@ -79,7 +87,7 @@ TEST_F(HttpClientTest, RoundTripsCarryMethodHeadersBodyAndTag) {
                           {HttpRequest::Method::Post, "POST", "lang=en&appId=7"},
                           {HttpRequest::Method::Put, "PUT", "{\"status\":\"pending\"}"}};
     for (const Case& c : cases) {
-        HttpRequest r = request(s_servers->trusted("/echo/" + std::string(c.name)), c.name, c.method);
+        HttpRequest r = request(s_servers->url(kTrusted, "/echo/" + std::string(c.name)), c.name, c.method);
         r.headers = {"X-Test: value for " + std::string(c.name), "Content-Type:application/json"};
         r.body = c.body;
         send(r);
@@ -101,7 +109,7 @@ TEST_F(HttpClientTest, RoundTripsCarryMethodHeadersBodyAndTag) {
 
 TEST_F(HttpClientTest, ErrorStatusesReachTheHandlerWithTheirCodes) {
     for (const long code : {404L, 500L})
-        send(request(s_servers->trusted("/status/" + std::to_string(code)), "s"));
+        send(request(s_servers->url(kTrusted, "/status/" + std::to_string(code)), "s"));
     waitFor(2);
     std::vector<long> codes;
     for (const HttpResponse& r : m_responses) {
@@ -115,7 +123,7 @@ TEST_F(HttpClientTest, ErrorStatusesReachTheHandlerWithTheirCodes) {
 }
 
 TEST_F(HttpClientTest, AServerThatNeverAnswersTimesOut) {
-    HttpRequest r = request(s_servers->trusted("/silent"), "silent");
+    HttpRequest r = request(s_servers->url(kTrusted, "/silent"), "silent");
     r.timeoutSeconds = 1;
     send(r);
     waitFor(1);
@@ -130,9 +138,9 @@ TEST_F(HttpClientTest, ABodyOverTheCapFailsCleanly) {
     settings.maxBodyBytes = 64 * 1024;
     m_client->setSettings(settings);
     // Announced with a length, streamed without one, and exactly at the cap (allowed).
-    send(request(s_servers->trusted("/big/1048576"), "announced"));
-    send(request(s_servers->trusted("/stream/4194304"), "streamed"));
-    send(request(s_servers->trusted("/big/65536"), "at-cap"));
+    send(request(s_servers->url(kTrusted, "/big/1048576"), "announced"));
+    send(request(s_servers->url(kTrusted, "/stream/4194304"), "streamed"));
+    send(request(s_servers->url(kTrusted, "/big/65536"), "at-cap"));
     waitFor(3);
     for (const HttpResponse& r : m_responses) {
         SCOPED_TRACE(r.tag);
@@ -148,10 +156,10 @@ TEST_F(HttpClientTest, ABodyOverTheCapFailsCleanly) {
 }
 
 TEST_F(HttpClientTest, UntrustedCertificatesFail) {
-    send(request(s_servers->untrusted("/echo/x"), "self-signed"));
-    send(request(s_servers->wrongHost("/echo/x"), "other-host"));
+    send(request(s_servers->url(kUntrusted, "/echo/x"), "self-signed"));
+    send(request(s_servers->url(kWrongHost, "/echo/x"), "other-host"));
     HttpClient systemTrustOnly(m_scheduler);  // our CA is not in the system store
-    systemTrustOnly.send(request(s_servers->trusted("/echo/x"), "no-ca"),
+    systemTrustOnly.send(request(s_servers->url(kTrusted, "/echo/x"), "no-ca"),
                          [this](HttpClient&, const HttpResponse& r) { m_responses.push_back(r); });
     waitFor(3);
     for (const HttpResponse& r : m_responses) {
@@ -167,7 +175,7 @@ TEST_F(HttpClientTest, AFailedRequestLogsItsHostButNeverItsPathOrQuery) {
     const engine::LogLevel savedLevel = engine::logLevel();
     engine::setLogLevel(engine::LogLevel::Debug);
     testing::internal::CaptureStderr();
-    send(request(s_servers->untrusted("/3.0/lists/a1/members/name%40example.com?key=s3cr3t"), "member",
+    send(request(s_servers->url(kUntrusted, "/3.0/lists/a1/members/name%40example.com?key=s3cr3t"), "member",
                  HttpRequest::Method::Put));
     waitFor(1);
     const std::string log = testing::internal::GetCapturedStderr();
@@ -179,9 +187,9 @@ TEST_F(HttpClientTest, AFailedRequestLogsItsHostButNeverItsPathOrQuery) {
 }
 
 TEST_F(HttpClientTest, CompletionsRunOnlyOnTheMainThreadDuringUpdate) {
-    for (int i = 0; i < 4; ++i) send(request(s_servers->trusted("/echo/" + std::to_string(i)), "t"));
+    for (int i = 0; i < 4; ++i) send(request(s_servers->url(kTrusted, "/echo/" + std::to_string(i)), "t"));
     // Requests sent from another thread are answered on the main thread too.
-    std::thread([this] { send(request(s_servers->trusted("/echo/other"), "t")); }).join();
+    std::thread([this] { send(request(s_servers->url(kTrusted, "/echo/other"), "t")); }).join();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(m_responses.empty()) << "a completion ran without the scheduler";
     waitFor(5);
@@ -190,15 +198,15 @@ TEST_F(HttpClientTest, CompletionsRunOnlyOnTheMainThreadDuringUpdate) {
 
 TEST_F(HttpClientTest, SeveralRequestsAreInFlightAtOnce) {
     // The server holds each of these until all three are open at the same time.
-    for (int i = 0; i < 3; ++i) send(request(s_servers->trusted("/gate/3"), "gate"));
+    for (int i = 0; i < 3; ++i) send(request(s_servers->url(kTrusted, "/gate/3"), "gate"));
     waitFor(3);
     for (const HttpResponse& r : m_responses) EXPECT_EQ(r.responseCode, 200);
 }
 
 TEST_F(HttpClientTest, RedirectsAreFollowedUpToTheLimit) {
-    send(request(s_servers->trusted("/redirect/5"), "within"));
+    send(request(s_servers->url(kTrusted, "/redirect/5"), "within"));
     waitFor(1);
-    send(request(s_servers->trusted("/redirect/6"), "beyond"));
+    send(request(s_servers->url(kTrusted, "/redirect/6"), "beyond"));
     waitFor(2);
     EXPECT_TRUE(m_responses[0].succeeded);
     EXPECT_EQ(m_responses[0].body, "arrived");
@@ -206,10 +214,10 @@ TEST_F(HttpClientTest, RedirectsAreFollowedUpToTheLimit) {
 }
 
 TEST_F(HttpClientTest, ShutdownFailsWhatIsInFlightAndEverythingSentLater) {
-    send(request(s_servers->trusted("/silent"), "in-flight"));
+    send(request(s_servers->url(kTrusted, "/silent"), "in-flight"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     m_client->shutdown();
-    send(request(s_servers->trusted("/echo/late"), "late"));
+    send(request(s_servers->url(kTrusted, "/echo/late"), "late"));
     waitFor(2);
     for (const HttpResponse& r : m_responses) {
         EXPECT_FALSE(r.succeeded);
@@ -219,7 +227,7 @@ TEST_F(HttpClientTest, ShutdownFailsWhatIsInFlightAndEverythingSentLater) {
 
 TEST_F(HttpClientTest, ADestroyedClientNeverCallsBack) {
     bool called = false;
-    m_client->send(request(s_servers->trusted("/silent"), "gone"),
+    m_client->send(request(s_servers->url(kTrusted, "/silent"), "gone"),
                    [&](HttpClient&, const HttpResponse&) { called = true; });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     m_client.reset();
