@@ -3,7 +3,9 @@
  * send() may be called from any thread and returns at once. All transfers run concurrently on a
  * single worker; each completion handler then runs on the main thread during the scheduler's
  * update. Every request gets exactly one completion, failures included (a request still waiting
- * when the client shuts down completes as failed). TLS peers and host names are always verified.
+ * when the client shuts down completes as failed). HTTPS only: an address of any other scheme fails
+ * at once, before anything is sent, and redirects are followed only to HTTPS, at most five (to any
+ * host: the peer's certificate and host name are verified at every hop).
  * A handler queued for a client that has since been destroyed is dropped, never called.
  *
  * Lifetime: the game's client (sharedInstance()) is created on first use and never destroyed, so
@@ -32,7 +34,6 @@ public:
     struct Settings {
         std::string caFile;  ///< PEM bundle trusted besides the system's (tests); empty: system only
         size_t maxBodyBytes = 8u * 1024u * 1024u;  ///< a longer answer fails the request
-        long maxRedirects = 5;
         std::string userAgent = "Moonfable/1.0";
     };
 

@@ -38,13 +38,18 @@ CurlEasyPtr makeTransfer(const std::string& url, const TransferLimits& limits, B
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer);
     // Worker threads: a timeout must never arrive as a signal to the whole process.
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // HTTPS only, the first request and every redirect: a plain-HTTP hop would let anyone on the path
+    // swap what the children see, and nothing else (file:, ftp:, ...) is ever ours to reach.
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!limits.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, limits.caFile.c_str());
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMostRedirects);
+    // A redirect to another host never takes the request's Authorization header along (curl's
+    // default, spelled out: the newsletter's key must reach its service alone).
+    curl_easy_setopt(e, CURLOPT_UNRESTRICTED_AUTH, 0L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT, limits.timeoutSeconds);
     // An announced length over the cap is refused before a byte of the body arrives.
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));

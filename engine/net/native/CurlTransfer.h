@@ -1,4 +1,6 @@
-/** @file CurlTransfer.h Settings every transfer of ours shares (verified TLS, limits, no signals).
+/** @file CurlTransfer.h Settings every transfer of ours shares: HTTPS only, redirects included (at
+ * most kMostRedirects, each to HTTPS), the peer's certificate and host name verified, a cap on the
+ * body, a time-out, no signals.
  *
  * Internal to engine/net: the only header that includes curl, seen by HttpClient.cpp and
  * Downloader.cpp alone. Any thread, one handle per thread at a time.
@@ -18,7 +20,6 @@ struct TransferLimits {
     std::string caFile;  ///< extra trust for tests; empty: the system's CA store only
     std::string userAgent;
     size_t maxBodyBytes = 0;
-    long maxRedirects = 0;
     long timeoutSeconds = 0;
 };
 
@@ -38,6 +39,10 @@ struct CurlListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 using CurlListPtr = std::unique_ptr<curl_slist, CurlListDeleter>;
+
+/// Redirects a transfer follows before it fails. A redirect may lead to another host (a content
+/// server may hand its pictures to a delivery network), never away from HTTPS.
+constexpr long kMostRedirects = 5;
 
 void ensureCurlGlobalInit();  ///< once per process, thread-safe
 /// A new easy handle for `url` under `limits`, writing into `sink`; `errorBuffer` must hold

@@ -34,7 +34,7 @@ std::string Downloader::defaultCaFile() {
 DownloadResult Downloader::fetch(const std::string& url, const DownloadOptions& options) {
     DownloadResult result;
     const TransferLimits limits{options.caFile.empty() ? defaultCaFile() : options.caFile, options.userAgent,
-                                options.maxBytes, options.maxRedirects, options.timeoutSeconds};
+                                options.maxBytes, options.timeoutSeconds};
     std::string body;
     BodySink sink;
     sink.body = &body;

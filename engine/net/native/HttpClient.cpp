@@ -17,6 +17,7 @@ const char* const kTag = "http";
 /// Upper bound on one wait of the worker; send() and shutdown() wake it at once anyway.
 constexpr int kPollMilliseconds = 500;
 const char* const kShutDownError = "the HTTP client was shut down";
+const char* const kNotHttpsError = "not an https:// address";
 
 }  // namespace
 
@@ -85,7 +86,7 @@ void HttpClient::Worker::begin(Pending pending) {
     const Settings& settings = transfer->pending.settings;
     transfer->sink.body = &transfer->body;
     const TransferLimits limits{settings.caFile, settings.userAgent, settings.maxBodyBytes,
-                                settings.maxRedirects, request.timeoutSeconds};
+                                request.timeoutSeconds};
     transfer->easy = makeTransfer(request.url, limits, transfer->sink, transfer->error);
     if (!transfer->easy) {
         HttpResponse response;
@@ -192,15 +193,19 @@ HttpClient::Settings HttpClient::getSettings() const {
 
 void HttpClient::send(HttpRequest request, Completion completion) {
     std::unique_lock<std::mutex> lock(m_mutex);
+    const bool secure = HttpRequest::isHttpsAddress(request.url);
     Pending pending{std::move(request), std::move(completion), m_settings};
-    if (!m_shutDown) {
+    if (!m_shutDown && secure) {
         if (!m_worker) m_worker = std::make_unique<Worker>(*this);
         if (m_worker->enqueue(pending)) return;
     }
     lock.unlock();
+    if (!secure)
+        ENGINE_LOG_WARN(kTag, "refused a request to %s: %s", hostOf(pending.request.url).c_str(),
+                        kNotHttpsError);
     std::vector<Pending> refused;
     refused.push_back(std::move(pending));
-    failAll(refused, kShutDownError);
+    failAll(refused, secure ? kShutDownError : kNotHttpsError);
 }
 
 void HttpClient::shutdown() {

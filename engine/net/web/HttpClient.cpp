@@ -3,7 +3,10 @@
  * A browser has no threads to spare and its own network stack: the transfer, TLS and redirects are
  * the browser's, and the answer comes back to the main thread by itself. The client keeps the same
  * promises as the desktop one: exactly one completion per request, delivered through the scheduler,
- * never to a client that is gone, and a body over the limit fails the request.
+ * never to a client that is gone, a body over the limit fails the request, and an address that is
+ * not https:// fails before anything is sent. Redirects are the browser's to follow: the page's
+ * content security policy (platform/web/site/index.html) lets it connect to HTTPS and to the page's
+ * own origin only, every hop included, and the browser gives up after its own count of hops.
  */
 #include "engine/net/HttpClient.h"
 
@@ -45,10 +48,6 @@ std::string hostOf(const std::string& url) {
 /// no failed load for each request of a child playing on a plane.
 bool browserIsOffline() {
     return EM_ASM_INT({ return navigator.onLine ? 0 : 1; }) != 0;
-}
-
-bool isWebAddress(const std::string& url) {
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
 
 /// Splits "Name: value" lines into the name/value array fetch takes; false on a line without a colon.
@@ -134,11 +133,12 @@ void HttpClient::send(HttpRequest request, Completion completion) {
     const HttpRequest& req = transfer->pending.request;
     std::vector<Pending> refused;
     const bool offline = !m_shutDown && browserIsOffline();
-    if (m_shutDown || offline || !isWebAddress(req.url) ||
-        !splitHeaders(req.headers, transfer->headerStrings)) {
+    const bool secure = HttpRequest::isHttpsAddress(req.url);
+    if (m_shutDown || offline || !secure || !splitHeaders(req.headers, transfer->headerStrings)) {
         const std::string why = m_shutDown ? kShutDownError
                                 : offline  ? "the device is offline"
-                                           : "not a web address or a malformed header";
+                                : !secure  ? "not an https:// address"
+                                           : "a malformed header";
         refused.push_back(std::move(transfer->pending));
         failAll(refused, why);
         return;

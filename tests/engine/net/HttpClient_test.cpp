@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <memory>
 #include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
+#include "tests/harness/CountingListener.h"
 #include "tests/harness/LoopbackServers.h"
 
 namespace {
@@ -211,6 +213,68 @@ TEST_F(HttpClientTest, RedirectsAreFollowedUpToTheLimit) {
     EXPECT_TRUE(m_responses[0].succeeded);
     EXPECT_EQ(m_responses[0].body, "arrived");
     EXPECT_FALSE(m_responses[1].succeeded);
+}
+
+/// `url` as one path segment: every byte but letters and digits percent-encoded.
+std::string encoded(const std::string& url) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : url) {
+        if (std::isalnum(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+TEST_F(HttpClientTest, NothingButHttpsIsEverAsked) {
+    moonfable::test::CountingListener plain;
+    ASSERT_NE(plain.port(), 0);
+    const std::string viaRedirect = s_servers->url(kTrusted, "/to/");
+    const struct {
+        const char* tag;
+        std::string url;
+    } refused[] = {
+        {"plain address", plain.url("/echo/x")},
+        {"plain address in capitals", "HTTP://127.0.0.1:" + std::to_string(plain.port()) + "/echo/x"},
+        {"redirect to plain", viaRedirect + encoded(plain.url("/echo/x"))},
+        {"redirect to a file", viaRedirect + encoded("file:///etc/passwd")},
+        {"redirect to ftp", viaRedirect + encoded("ftp://127.0.0.1:" + std::to_string(plain.port()) + "/x")},
+        {"a file", "file:///etc/passwd"},
+        {"no scheme", "127.0.0.1:" + std::to_string(plain.port()) + "/echo/x"},
+    };
+    for (const auto& each : refused) send(request(each.url, each.tag));
+    waitFor(std::size(refused));
+    for (const HttpResponse& r : m_responses) {
+        SCOPED_TRACE(r.tag);
+        EXPECT_FALSE(r.succeeded);
+        EXPECT_TRUE(r.body.empty());
+        EXPECT_FALSE(r.errorText.empty());
+    }
+    EXPECT_EQ(plain.connections(), 0) << "a plain-HTTP connection was made";
+}
+
+TEST_F(HttpClientTest, ARedirectToAnotherHttpsHostIsFollowedWithoutTheAuthorization) {
+    // localhost is another host name on the same server: the certificate names both.
+    const std::string otherHost =
+        "https://localhost:" + std::to_string(s_servers->port(kTrusted)) + "/echo/x";
+    HttpRequest r = request(s_servers->url(kTrusted, "/to/") + encoded(otherHost), "other host");
+    r.headers = {"Authorization: apikey s3cr3t"};
+    send(r);
+    HttpRequest direct = request(otherHost, "direct");
+    direct.headers = r.headers;
+    send(direct);
+    waitFor(2);
+    for (const HttpResponse& answer : m_responses) {
+        SCOPED_TRACE(answer.tag);
+        ASSERT_TRUE(answer.succeeded) << answer.errorText;
+        EXPECT_NE(answer.body.find("GET /echo/x"), std::string::npos) << answer.body;
+        EXPECT_EQ(answer.body.find("s3cr3t") != std::string::npos, answer.tag == "direct") << answer.body;
+    }
 }
 
 TEST_F(HttpClientTest, ShutdownFailsWhatIsInFlightAndEverythingSentLater) {
