@@ -13,6 +13,8 @@
 namespace {
 constexpr const char* kTag = "texts";
 constexpr const char* kFileBase = "Localized";
+/// A text table longer than this is not read: the game's are a few kilobytes.
+constexpr size_t kMaxTableBytes = 1024u * 1024u;
 constexpr const char* kFallbackCode = "en";
 constexpr const char* kSupportedCodes[] = {"zh", "fr", "it", "de", "es", "ru", "ko", "ja", "pt"};
 constexpr const char* kCommentMarkers[] = {"/*", "//", "*/"};
@@ -104,7 +106,7 @@ bool loadAssetTable() {
     const std::string fileName = addLocalizedSuffix(kFileBase, "");
     engine::FileUtils& files = engine::FileUtils::sharedInstance();
     const std::string fullPath = files.fullPathForFilename(fileName);
-    const std::string bytes = files.getStringFromFile(fileName);
+    const std::string bytes = files.getStringFromFile(fileName, kMaxTableBytes);
     const std::string text = bytes.substr(0, bytes.find('\0'));
     if (text.empty()) {
         // Usage tracking does nothing on this platform; the log keeps the same report.

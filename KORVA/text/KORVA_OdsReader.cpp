@@ -59,7 +59,8 @@ OdsTable readTable(const pugi::xml_node& tableNode) {
 KORVA_OdsReader::KORVA_OdsReader(const std::string& fileName) {
     const std::string path = writablePathFor(fileName);
     const std::vector<uint8_t> bytes =
-        path.empty() ? std::vector<uint8_t>() : engine::FileUtils::sharedInstance().getDataFromFile(path);
+        path.empty() ? std::vector<uint8_t>()
+                     : engine::FileUtils::sharedInstance().getDataFromFile(path, kMaxFileBytes);
     readOdsContent(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 

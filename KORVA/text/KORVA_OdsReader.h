@@ -30,9 +30,13 @@ class KORVA_OdsReader {
 public:
     /// The .ods inside the content document is inflated up to this size and no further.
     static constexpr size_t kMaxContentBytes = 16u * 1024u * 1024u;
+    /// A spreadsheet file longer than this is not read: a table of online texts is some kilobytes.
+    static constexpr size_t kMaxFileBytes = 4u * 1024u * 1024u;
 
-    explicit KORVA_OdsReader(const std::string& fileName);  ///< file in the writable folder
-    KORVA_OdsReader(const char* bytes, size_t size);        ///< from memory
+    /// The file in the writable folder; no tables when it is missing, is not a regular file (a pipe,
+    /// a folder) or is longer than kMaxFileBytes.
+    explicit KORVA_OdsReader(const std::string& fileName);
+    KORVA_OdsReader(const char* bytes, size_t size);  ///< from memory
     virtual ~KORVA_OdsReader() = default;
 
     /// Replaces everything loaded before; true when at least one table was read.

@@ -51,10 +51,23 @@ private:
     int m_fd;
 };
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return false;
+/// Reads `path` whole when it is a regular file of at most `maxBytes`. O_NONBLOCK: opening a pipe
+/// with no writer would otherwise wait for one for ever; the type is then checked on the open file,
+/// so nothing can be swapped in between a look and the read.
+bool readWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out) {
     out.clear();
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.valid()) return false;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        ENGINE_LOG_WARN(kTag, "not reading %s: not a regular file", path.c_str());
+        return false;
+    }
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        ENGINE_LOG_WARN(kTag, "not reading %s: %lld bytes, more than the %zu allowed", path.c_str(),
+                        static_cast<long long>(info.st_size), maxBytes);
+        return false;
+    }
     uint8_t buffer[kReadChunk];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof(buffer));
@@ -62,6 +75,13 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
         if (n < 0) {
             if (errno == EINTR) continue;
             ENGINE_LOG_WARN(kTag, "cannot read %s: %s", path.c_str(), std::strerror(errno));
+            out.clear();
+            return false;
+        }
+        // A file that grows while it is read is held to the same cap.
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            ENGINE_LOG_WARN(kTag, "not reading %s: it grew past the %zu bytes allowed", path.c_str(),
+                            maxBytes);
             out.clear();
             return false;
         }
@@ -160,15 +180,15 @@ int64_t FileUtils::getFileSize(const std::string& filename) const {
     return static_cast<int64_t>(info.st_size);
 }
 
-std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename, size_t maxBytes) const {
     std::vector<uint8_t> data;
     const std::string path = fullPathForFilename(filename);
-    if (path.empty() || !readWholeFile(path, data)) data.clear();
+    if (path.empty() || !readWholeFile(path, maxBytes, data)) data.clear();
     return data;
 }
 
-std::string FileUtils::getStringFromFile(const std::string& filename) const {
-    const std::vector<uint8_t> data = getDataFromFile(filename);
+std::string FileUtils::getStringFromFile(const std::string& filename, size_t maxBytes) const {
+    const std::vector<uint8_t> data = getDataFromFile(filename, maxBytes);
     return std::string(data.begin(), data.end());
 }
 

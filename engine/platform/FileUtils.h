@@ -32,9 +32,15 @@ public:
     int64_t getFileSize(const std::string& filename) const;              ///< -1 when it does not resolve
     static bool isAbsolutePath(const std::string& path);
 
-    // Whole-file reads: `filename` is resolved first; empty result when missing or unreadable
-    std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
-    std::string getStringFromFile(const std::string& filename) const;
+    // Whole-file reads: `filename` is resolved first; empty result when missing or unreadable. Only a
+    // regular file is read: a pipe, a device or a folder under the name gives an empty result at
+    // once (it is opened without waiting and looked at before a byte is read), and so does a file
+    // longer than `maxBytes`, refused by its size before it is read (both logged).
+    /// No file the game reads comes near this; it only keeps a stray huge file out of memory.
+    static constexpr size_t kDefaultMaxFileBytes = 256u * 1024u * 1024u;
+    std::vector<uint8_t> getDataFromFile(const std::string& filename,
+                                         size_t maxBytes = kDefaultMaxFileBytes) const;
+    std::string getStringFromFile(const std::string& filename, size_t maxBytes = kDefaultMaxFileBytes) const;
 
     // Atomic writes to a full (absolute) path: temp file beside it (path + ".tmp", never through a link),
     // fsync, rename. false on failure (logged); the previous file is then left untouched.

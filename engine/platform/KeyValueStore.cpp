@@ -86,7 +86,7 @@ void KeyValueStore::load(const std::string& filePath) {
     m_filePath = filePath;
     m_values.clear();
     if (m_filePath.empty()) return;
-    const std::vector<uint8_t> bytes = FileUtils::sharedInstance().getDataFromFile(m_filePath);
+    const std::vector<uint8_t> bytes = FileUtils::sharedInstance().getDataFromFile(m_filePath, kMaxFileBytes);
     if (decode(bytes) == DecodeResult::Corrupt) {
         ENGINE_LOG_WARN(kTag, "%s is damaged; starting from defaults, the next flush replaces it",
                         m_filePath.c_str());
@@ -159,7 +159,14 @@ bool KeyValueStore::flush() {
         ENGINE_LOG_ERROR(kTag, "no writable folder: settings not saved");
         return false;
     }
-    return FileUtils::writeDataToFile(encode(), m_filePath);
+    const std::vector<uint8_t> bytes = encode();
+    if (bytes.size() > kMaxFileBytes) {
+        ENGINE_LOG_ERROR(kTag,
+                         "settings of %zu bytes are more than the %zu a settings file may hold: not saved",
+                         bytes.size(), kMaxFileBytes);
+        return false;
+    }
+    return FileUtils::writeDataToFile(bytes, m_filePath);
 }
 
 std::vector<uint8_t> KeyValueStore::encode() const {

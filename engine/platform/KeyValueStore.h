@@ -3,7 +3,9 @@
  * Values live in memory; flush() writes them all to one file atomically (temp file, fsync, rename),
  * so a crash at any moment leaves either the previous or the new flushed state on disk, never a
  * mix. A corrupt or truncated file reads as empty (every getter returns its default) and the next
- * flush replaces it. Strings are byte strings: any byte, NUL and line feeds included.
+ * flush replaces it; so does anything that is not a regular file (a pipe, a folder, a device: never
+ * opened in a way that could wait), and a file longer than kMaxFileBytes, refused by its size before
+ * a byte is read. Strings are byte strings: any byte, NUL and line feeds included.
  *
  * One shared store per process (the game's settings) reached through sharedInstance(); plain
  * instances on other files are for tools and tests. Main thread only.
@@ -23,6 +25,9 @@ namespace engine {
 class KeyValueStore final {
 public:
     static constexpr const char* kFileName = "settings.kvs";  ///< inside the writable folder
+    /// The longest settings file there can be: the game's own are a few hundred bytes. A longer file
+    /// is not read, and flush() refuses to write one, so what it writes can always be read back.
+    static constexpr size_t kMaxFileBytes = 1024u * 1024u;
 
     /// The store on kFileName in FileUtils' writable folder, loaded on first use.
     static KeyValueStore& sharedInstance();
@@ -43,7 +48,9 @@ public:
     bool hasKey(const std::string& key) const;
     void removeKey(const std::string& key);
 
-    bool flush();  ///< writes every value; false when the file could not be replaced (logged)
+    /// Writes every value; false when the file could not be replaced or would pass kMaxFileBytes
+    /// (logged; the file on disk then stays as it was).
+    bool flush();
 
     /// Drops the values in memory and reads `filePath` instead (tests, a changed data folder).
     void load(const std::string& filePath);

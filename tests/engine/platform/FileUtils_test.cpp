@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "tests/harness/ScratchFolder.h"
 
@@ -92,6 +94,44 @@ TEST_F(FileUtilsTest, WholeFileReadKeepsEveryByte) {
     const std::string withNul("a\0b\nc", 5);
     ASSERT_TRUE(FileUtils::writeStringToFile(withNul, m_first.file("nul.txt")));
     EXPECT_EQ(files().getStringFromFile("nul.txt"), withNul);
+}
+
+TEST_F(FileUtilsTest, OnlyARegularFileWithinTheCapIsRead) {
+    const std::string name = "planted";
+    const std::string path = m_first.file(name);
+    const size_t cap = 1000;
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        bool read;
+    } cases[] = {
+        {"a regular file at the cap", [&] { std::ofstream(path) << std::string(cap, 'x'); }, true},
+        {"one byte over the cap", [&] { std::ofstream(path) << std::string(cap + 1, 'x'); }, false},
+        // A pipe with no writer: opening it to read would wait for one for ever.
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, false},
+        {"a folder", [&] { std::filesystem::create_directory(path); }, false},
+        {"a link to a device that never ends", [&] { std::filesystem::create_symlink("/dev/zero", path); },
+         false},
+        // A gibibyte that takes no room on the disk: refused by its size, nothing is read.
+        {"a huge sparse file",
+         [&] {
+             std::ofstream(path).close();
+             std::filesystem::resize_file(path, 1ull << 30);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        c.plant();
+        EXPECT_EQ(files().getDataFromFile(path, cap).size(), c.read ? cap : 0u);
+        EXPECT_EQ(files().getStringFromFile(name, cap).size(), c.read ? cap : 0u);
+    }
+    // Without a cap of its own a reader still refuses a stray huge file.
+    std::filesystem::remove_all(path);
+    std::ofstream(path).close();
+    std::filesystem::resize_file(path, FileUtils::kDefaultMaxFileBytes + 1);
+    EXPECT_TRUE(files().getDataFromFile(path).empty());
 }
 
 TEST_F(FileUtilsTest, AtomicWriteReplacesAndLeavesNoTempFile) {

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <thread>
@@ -151,6 +154,42 @@ TEST_F(KeyValueStoreTest, DamagedFilesReadAsDefaultsAndTheNextFlushReplacesThem)
         EXPECT_TRUE(reopened.getBoolForKey("fresh"));
         EXPECT_FALSE(reopened.hasKey("count"));
     }
+}
+
+TEST_F(KeyValueStoreTest, WhatIsNoSettingsFileReadsAsDefaultsWithoutBeingRead) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> plant;
+    } cases[] = {
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"a gibibyte",
+         [](const std::string& p) {
+             std::ofstream(p).close();
+             std::filesystem::resize_file(p, 1ull << 30);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path());
+        c.plant(path());
+        KeyValueStore store(path());
+        EXPECT_FALSE(store.hasKey("count"));
+        store.setIntegerForKey("count", 7);
+        ASSERT_TRUE(store.flush()) << "the next flush replaces it";
+        EXPECT_EQ(KeyValueStore(path()).getIntegerForKey("count"), 7);
+    }
+}
+
+TEST_F(KeyValueStoreTest, AStoreTooLongToReadBackIsNeverWritten) {
+    KeyValueStore store(path());
+    store.setIntegerForKey("count", 1);
+    ASSERT_TRUE(store.flush());
+    store.setStringForKey("huge", std::string(KeyValueStore::kMaxFileBytes, 'x'));
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(KeyValueStore(path()).getIntegerForKey("count"), 1) << "the last good file stays";
+    store.removeKey("huge");
+    EXPECT_TRUE(store.flush());
 }
 
 TEST_F(KeyValueStoreTest, SharedStoreLivesInTheWritableFolder) {
