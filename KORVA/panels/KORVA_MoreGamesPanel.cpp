@@ -6,13 +6,13 @@
 
 #include "KORVA/panels/KORVA_PanelStyle.h"
 #include "KORVA/platform/KORVA_Bridge.h"
+#include "KORVA/platform/KORVA_CacheFolder.h"
 #include "KORVA/remote/KORVA_AdvManager.h"
 #include "KORVA/text/KORVA_LocalizedString.h"
 #include "KORVA/ui/KORVA_Button.h"
 #include "KORVA/ui/KORVA_FingerSize.h"
 #include "KORVA/ui/KORVA_LabelTTF.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
@@ -146,9 +146,9 @@ void KORVA_MoreGamesPanel::buildTitleAndClose() {
 }
 
 void KORVA_MoreGamesPanel::readList(std::vector<Row>& rows) {
-    const std::string folder = engine::FileUtils::sharedInstance().getWritablePath();
+    const std::string path = KORVA_CacheFolder::file(KORVA_AdvManager::sharedInstance()->storeListFileName());
     KORVA_MoreGamesList list;
-    if (folder.empty() || !list.readFile(folder + KORVA_AdvManager::sharedInstance()->storeListFileName())) {
+    if (path.empty() || !list.readFile(path)) {
         return;  // nothing cached yet, or a file that does not read: the empty state
     }
     const size_t columns = screenSize.width > screenSize.height ? kColumnsLandscape : kColumnsPortrait;

@@ -3,11 +3,15 @@
  */
 #include "KORVA/platform/KORVA_Bridge.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
+#include "KORVA/platform/KORVA_CacheFolder.h"
 #include "KORVA/platform/KORVA_NotificationNames.h"
 #include "KORVA/platform/KORVA_NotifyResponse.h"
 #include "KORVA/platform/KORVA_SettingsKeys.h"
@@ -229,21 +233,21 @@ bool KORVA_Bridge::existFile(const char* name) {
     }
     const std::string folder = engine::FileUtils::sharedInstance().getWritablePath();
     if (folder.empty()) return false;
-    std::FILE* file = std::fopen((folder + name).c_str(), "rb");
-    if (file == nullptr) return false;
-    std::fclose(file);
-    return true;
+    // Looked at, never opened: opening a pipe planted under the name would wait for ever.
+    const std::string path = folder + name;
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), R_OK) == 0;
 }
 
 bool KORVA_Bridge::existCacheFile(const char* name) {
-    return existFile(name);
+    return name != nullptr && KORVA_CacheFolder::exists(name);
 }
 
 bool KORVA_Bridge::existBundleFile(const char* name) {
     if (name == nullptr || name[0] == '\0') return false;
     const engine::FileUtils& files = engine::FileUtils::sharedInstance();
-    const std::string path = files.fullPathForFilename(name);
-    return !path.empty() && !files.getDataFromFile(path).empty();
+    // Its size, not its bytes: this runs for every localized picture name at start.
+    return files.getFileSize(name) > 0;
 }
 
 void KORVA_Bridge::trackScreen(const char* screen) {

@@ -43,8 +43,9 @@ public:
     virtual const char* getBundleIdentifier();   ///< "vez.evedivozid"
     virtual bool isPhotoLibraryPermissionStatusDetermined(bool askUser);  ///< false
     virtual bool hasPhotoLibraryPermission();                             ///< false
-    virtual bool existFile(const char* name);        ///< readable in the writable folder; false for ""
-    virtual bool existCacheFile(const char* name);   ///< the same test as existFile
+    virtual bool existFile(const char* name);  ///< readable in the writable folder; false for ""
+    virtual bool existCacheFile(
+        const char* name);  ///< a regular file in the cache folder (KORVA_CacheFolder)
     virtual bool existBundleFile(const char* name);  ///< resolves through the search paths and has data
     virtual void trackScreen(const char* screen);    ///< usage tracking: nothing
     /// nothing

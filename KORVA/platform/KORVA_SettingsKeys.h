@@ -89,6 +89,9 @@ inline constexpr BoolKey kBannerShowed{"BANNER_SHOWED", false};
 inline constexpr BoolKey kBannerClicked{"BANNER_CLICKED", false};
 inline constexpr IntKey kDataCheckFileStore{"DATACHECK_FILE_STORE", 0};
 inline constexpr BoolKey kStoreImagesDownloaded{"STORE_IMAGES_DOWNLOADED", false};
+/// The lists and pictures live in the cache folder; false until the lists earlier versions kept in
+/// the writable folder itself have been removed and asked for again.
+inline constexpr BoolKey kRemoteCacheInOwnFolder{"REMOTE_CACHE_IN_OWN_FOLDER", false};
 
 // Parental gate
 /// When the gate opens again after its attempts ran out: whole seconds since 1970 as decimal text,

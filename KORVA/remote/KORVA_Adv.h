@@ -9,7 +9,7 @@
 
 class KORVA_Adv {
 public:
-    /// A missing (null) text becomes "null". fileName is derived from name and the picture address.
+    /// A missing (null) text becomes "null". fileName is the cache folder's name for the picture address.
     KORVA_Adv(int idObj, const char* name, const char* linkImage, const char* linkAndroid,
               const char* linkIos, const char* linkAmazon, int displayTime);
     virtual ~KORVA_Adv() = default;
@@ -18,7 +18,8 @@ public:
     virtual void setIdObj(int idObj) { m_idObj = idObj; }
     virtual const std::string& getName() const { return m_name; }  ///< the app's package identifier
     virtual void setName(const std::string& name) { m_name = name; }
-    /// name + the picture address's extension, reduced to a safe base name; "" when there is none.
+    /// KORVA_CacheFolder::pictureName(linkImage): made from the address, never from what the server
+    /// calls the app; "" when the address is not an https:// picture (the app is then not listed).
     virtual const std::string& getFileName() const { return m_fileName; }
     virtual void setFileName(const std::string& fileName) { m_fileName = fileName; }
     virtual const std::string& getLinkImage() const { return m_linkImage; }
@@ -31,13 +32,6 @@ public:
     virtual void setLinkAmazon(const std::string& linkAmazon) { m_linkAmazon = linkAmazon; }
     virtual int getDisplayTime() const { return m_displayTime; }  ///< stored only
     virtual void setDisplayTime(int displayTime) { m_displayTime = displayTime; }
-
-    /// The text of `address` from its last "." to the end; "" when it has no ".". Shared with banners.
-    static std::string extensionOf(const std::string& address);
-    /// The safe base name of `name` + suffix + extensionOf(address); "" when either part is empty or
-    /// the extension runs past a "/" (the address's last "." is then not in its file name).
-    static std::string cacheFileName(const std::string& name, const std::string& suffix,
-                                     const std::string& address);
 
 private:
     int m_idObj;

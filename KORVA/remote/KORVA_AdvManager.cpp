@@ -1,22 +1,25 @@
-/** @file KORVA_AdvManager.cpp Remote configuration, promotion lists, their cache and picture workers. */
+/** @file KORVA_AdvManager.cpp Remote configuration, promotion lists, their cache and their pictures. */
 #include "KORVA/remote/KORVA_AdvManager.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
-#include <functional>
+#include <filesystem>
 #include <pugixml.hpp>
 #include <sstream>
 
 #include "KORVA/platform/KORVA_Bridge.h"
+#include "KORVA/platform/KORVA_CacheFolder.h"
 #include "KORVA/platform/KORVA_SettingsKeys.h"
 #include "KORVA/remote/KORVA_MoreGamesList.h"
 #include "KORVA/remote/KORVA_Network.h"
-#include "KORVA/remote/KORVA_SafeFileName.h"
 #include "KORVA/text/KORVA_LocalizedString.h"
 #include "KORVA/text/KORVA_LocalizedStringOnline.h"
 #include "KORVA/text/KORVA_OdsReader.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/net/Downloader.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -32,6 +35,8 @@ constexpr const char* kPlatform = "android";
 constexpr const char* kOnlineTextsFile = "Localized_String_Online.ods";
 constexpr const char* kAdvListFile = "list_adv.xml";
 constexpr const char* kBannerListFile = "list_banner.xml";
+constexpr const char* kStoreListPrefix = "list_store_";
+constexpr const char* kListExtension = ".xml";
 constexpr const char* kAdvPlaceholder = "advplaceholder.png";
 /// The configuration value that switches promotion banners on; any other leaves them off.
 constexpr int kBannersOnRange = 181;
@@ -68,9 +73,10 @@ bool isUsableLink(const std::string& link) {
     return !link.empty() && link != "null";
 }
 
-/// Whether `bytes` are a whole picture of sensible size that the engine can decode. The Image is
-/// the worker's own and never shared, so decoding it here is safe off the main thread.
-bool isDecodablePicture(const std::vector<uint8_t>& bytes) {
+/// Whether `bytes` are a picture of sensible size that the engine decodes, of the type `name` says.
+bool isUsablePicture(const std::string& name, const std::vector<uint8_t>& bytes) {
+    if (bytes.size() > KORVA_AdvManager::kMaxPictureBytes || !KORVA_CacheFolder::matchesType(name, bytes))
+        return false;
     int width = 0;
     int height = 0;
     // A small file can claim an enormous picture: refuse before anything is decoded.
@@ -83,118 +89,68 @@ bool isDecodablePicture(const std::vector<uint8_t>& bytes) {
 }
 }  // namespace
 
-// ---- picture workers
+// ---- pictures
 
-struct KORVA_AdvManager::Worker {
-    std::thread thread;
-    std::shared_ptr<std::atomic<bool>> done = std::make_shared<std::atomic<bool>>(false);
+/// One list's pictures, fetched one after the other: a long list never opens many connections at
+/// once, and the list's loading flag clears when the last one is done.
+struct KORVA_AdvManager::PictureQueue {
+    std::vector<Picture> pictures;
+    size_t next = 0;
+    bool* loadingFlag = nullptr;
+    uint64_t generation = 0;  ///< resetForTesting forgets queues of an earlier one
 };
 
-namespace {
-/// Stores a downloaded picture as cachePath + safeName when it is one the menus can show.
-void keepPicture(const std::vector<uint8_t>& bytes, const std::string& safeName,
-                 const std::string& cachePath) {
-    if (bytes.size() > KORVA_AdvManager::kMaxPictureBytes || !isDecodablePicture(bytes)) {
-        ENGINE_LOG_WARN(kTag, "picture %s is not a usable image", safeName.c_str());
-        return;
-    }
-    engine::FileUtils::writeDataToFile(bytes, cachePath + safeName);
+void KORVA_AdvManager::fetchPictures(std::vector<Picture> pictures, bool* loadingFlag) {
+    auto queue = std::make_shared<PictureQueue>();
+    queue->pictures = std::move(pictures);
+    queue->loadingFlag = loadingFlag;
+    queue->generation = m_generation;
+    ++m_queuesInFlight;
+    fetchNext(queue);
 }
-}  // namespace
 
-#ifdef __EMSCRIPTEN__
-namespace {
-/// The browser build has no threads: the pictures are fetched one after the other, each answer
-/// arriving on the main thread, with the same checks as a worker's before anything is stored.
-struct PictureToFetch {
-    std::string url;
-    std::string fileName;
-};
-
-void fetchPicturesInTurn(std::shared_ptr<const std::vector<PictureToFetch>> pictures, size_t next,
-                         std::string cachePath, std::atomic<bool>* loadingFlag) {
-    while (next < pictures->size() &&
-           (KORVA_SafeFileName((*pictures)[next].fileName).empty() || !isUsableLink((*pictures)[next].url))) {
-        ++next;
+void KORVA_AdvManager::fetchNext(const std::shared_ptr<PictureQueue>& queue) {
+    // An address the cache has no name for is never asked for (plain http, no picture type), nor
+    // one another queue is fetching right now.
+    while (queue->next < queue->pictures.size() &&
+           (queue->pictures[queue->next].fileName.empty() ||
+            m_fetching.count(queue->pictures[queue->next].fileName) != 0)) {
+        ++queue->next;
     }
-    if (next >= pictures->size() || cachePath.empty()) {
-        if (loadingFlag != nullptr) loadingFlag->store(false);
+    if (queue->next >= queue->pictures.size()) {
+        if (queue->loadingFlag != nullptr) *queue->loadingFlag = false;
+        --m_queuesInFlight;
         return;
     }
+    const Picture& picture = queue->pictures[queue->next];
+    m_fetching.insert(picture.fileName);
     engine::HttpRequest request;
-    request.url = (*pictures)[next].url;
-    request.timeoutSeconds = KORVA_AdvManager::kPictureTimeoutSeconds;
+    request.url = picture.url;
+    request.timeoutSeconds = kPictureTimeoutSeconds;
+    request.maxBodyBytes = kMaxPictureBytes;
     engine::HttpClient::sharedInstance().send(
-        request,
-        [pictures, next, cachePath, loadingFlag](engine::HttpClient&, const engine::HttpResponse& answer) {
-            const std::string safeName = KORVA_SafeFileName((*pictures)[next].fileName);
-            const std::vector<uint8_t> bytes(answer.body.begin(), answer.body.end());
-            if (answer.succeeded)
-                keepPicture(bytes, safeName, cachePath);
-            else
-                ENGINE_LOG_WARN(kTag, "picture %s not downloaded: %s", safeName.c_str(),
-                                answer.errorText.c_str());
-            fetchPicturesInTurn(pictures, next + 1, cachePath, loadingFlag);
+        std::move(request), [this, queue](engine::HttpClient&, const engine::HttpResponse& answer) {
+            if (queue->generation != m_generation) return;
+            const Picture& fetched = queue->pictures[queue->next];
+            m_fetching.erase(fetched.fileName);
+            keepPicture(fetched.fileName, answer);
+            ++queue->next;
+            fetchNext(queue);
         });
 }
-}  // namespace
 
-void KORVA_AdvManager::startWorker(std::function<std::vector<Picture>()> collect,
-                                   std::atomic<bool>* loadingFlag) {
-    auto pictures = std::make_shared<std::vector<PictureToFetch>>();
-    for (const Picture& picture : collect()) pictures->push_back({picture.url, picture.fileName});
-    fetchPicturesInTurn(pictures, 0, m_cachePath, loadingFlag);
-}
-#else
-namespace {
-/// Downloads one picture and keeps it when it decodes. Blocks: worker thread only.
-void fetchPicture(const std::string& url, const std::string& fileName, const std::string& cachePath,
-                  const engine::DownloadOptions& options) {
-    const std::string safeName = KORVA_SafeFileName(fileName);
-    if (safeName.empty() || !isUsableLink(url) || cachePath.empty()) return;
-    const engine::DownloadResult result = engine::Downloader::fetch(url, options);
-    if (result.ok)
-        keepPicture(result.bytes, safeName, cachePath);
-    else
-        ENGINE_LOG_WARN(kTag, "picture %s not downloaded: %s", safeName.c_str(), result.error.c_str());
-}
-}  // namespace
-
-void KORVA_AdvManager::startWorker(std::function<std::vector<Picture>()> collect,
-                                   std::atomic<bool>* loadingFlag) {
-    reapWorkers();
-    engine::DownloadOptions options;
-    options.caFile = m_testEndpoint.caFile;
-    options.maxBytes = kMaxPictureBytes;
-    options.timeoutSeconds = kPictureTimeoutSeconds;
-    auto worker = std::make_unique<Worker>();
-    std::shared_ptr<std::atomic<bool>> done = worker->done;
-    const std::string cachePath = m_cachePath;
-    // The worker gets copies of everything: the lists may be rebuilt on the main thread meanwhile.
-    worker->thread = std::thread([collect = std::move(collect), cachePath, options, loadingFlag, done]() {
-        for (const Picture& picture : collect())
-            fetchPicture(picture.url, picture.fileName, cachePath, options);
-        if (loadingFlag != nullptr) loadingFlag->store(false);
-        done->store(true);
-    });
-    m_workers.push_back(std::move(worker));
-}
-#endif
-
-void KORVA_AdvManager::reapWorkers() {
-    for (auto it = m_workers.begin(); it != m_workers.end();) {
-        if ((*it)->done->load()) {
-            (*it)->thread.join();
-            it = m_workers.erase(it);
-        } else {
-            ++it;
-        }
+void KORVA_AdvManager::keepPicture(const std::string& name, const engine::HttpResponse& answer) const {
+    if (!answer.succeeded) {
+        ENGINE_LOG_WARN(kTag, "picture %s not downloaded: %s", name.c_str(), answer.errorText.c_str());
+        return;
     }
-}
-
-void KORVA_AdvManager::waitForWorkers() {
-    for (const std::unique_ptr<Worker>& worker : m_workers) worker->thread.join();
-    m_workers.clear();
+    const std::vector<uint8_t> bytes(answer.body.begin(), answer.body.end());
+    if (!isUsablePicture(name, bytes)) {
+        ENGINE_LOG_WARN(kTag, "picture %s is not a usable image", name.c_str());
+        return;
+    }
+    const std::string path = KORVA_CacheFolder::file(name);
+    if (!path.empty()) engine::FileUtils::writeDataToFile(bytes, path);
 }
 
 // ---- set-up
@@ -204,7 +160,33 @@ KORVA_AdvManager* KORVA_AdvManager::sharedInstance() {
     return instance;
 }
 
-KORVA_AdvManager::KORVA_AdvManager() : m_cachePath(engine::FileUtils::sharedInstance().getWritablePath()) {}
+KORVA_AdvManager::KORVA_AdvManager() : m_cachePath(KORVA_CacheFolder::path()) {
+    retireWritableFolderCache();
+}
+
+void KORVA_AdvManager::retireWritableFolderCache() {
+    if (keys::readSetting(keys::kRemoteCacheInOwnFolder)) return;
+    // Earlier versions kept the lists beside the child's files, and pictures under names the server
+    // chose. The lists go; the pictures cannot be told apart from the child's own files and stay
+    // where they are. Every list is asked for again, and its pictures fetched into the cache folder.
+    const std::string folder = engine::FileUtils::sharedInstance().getWritablePath();
+    if (folder.empty()) return;
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) {
+        const std::string name = entry.path().filename().string();
+        const bool oldList =
+            name == kAdvListFile || name == kBannerListFile ||
+            (name.rfind(kStoreListPrefix, 0) == 0 && entry.path().extension() == kListExtension);
+        if (oldList) ::unlink(entry.path().c_str());
+    }
+    keys::writeSetting(keys::kDataCheckFileAdv, 0);
+    keys::writeSetting(keys::kAdvImagesDownloaded, false);
+    keys::writeSetting(keys::kDataCheckFileBanner, 0);
+    keys::writeSetting(keys::kDataCheckFileStore, 0);
+    keys::writeSetting(keys::kStoreImagesDownloaded, false);
+    keys::writeSetting(keys::kRemoteCacheInOwnFolder, true);
+    flushSettings();
+}
 
 void KORVA_AdvManager::setTestEndpoint(const TestEndpoint& endpoint) {
     m_testEndpoint = endpoint;
@@ -214,16 +196,19 @@ void KORVA_AdvManager::setTestEndpoint(const TestEndpoint& endpoint) {
 }
 
 void KORVA_AdvManager::resetForTesting() {
-    waitForWorkers();
+    ++m_generation;  // answers to pictures asked for until now are dropped
+    m_fetching.clear();
+    m_queuesInFlight = 0;
     m_configCode = 0;
     m_configValue = 5;
     m_listAdv.clear();
     m_listBanner.clear();
     m_currentBanner.reset();
-    m_cachePath = engine::FileUtils::sharedInstance().getWritablePath();
+    m_cachePath = KORVA_CacheFolder::path();
     m_storeFilePath.clear();
     m_isLoadingAdvData = false;
     m_isLoadingStoreData = false;
+    retireWritableFolderCache();
 }
 
 int KORVA_AdvManager::getFinishedRequestCount(const std::string& tag) const {
@@ -241,12 +226,19 @@ bool KORVA_AdvManager::isOnline() const {
     return m_testEndpoint.assumeOnline || KORVA_Network::checkConnection();
 }
 
-std::string KORVA_AdvManager::cacheFile(const std::string& name) const {
-    return m_cachePath.empty() ? std::string() : m_cachePath + name;
-}
-
-bool KORVA_AdvManager::existFile(const std::string& name) const {
-    return KORVA_Bridge::sharedBridge()->existFile(name.c_str());
+bool KORVA_AdvManager::readCachedList(const std::string& name, pugi::xml_document& doc,
+                                      std::string& error) const {
+    const std::string path = KORVA_CacheFolder::file(name);
+    const std::vector<uint8_t> bytes =
+        path.empty() ? std::vector<uint8_t>()
+                     : engine::FileUtils::sharedInstance().getDataFromFile(path, kMaxListBytes);
+    if (bytes.empty()) {
+        error = "unreadable, empty or larger than " + std::to_string(kMaxListBytes) + " bytes";
+        return false;
+    }
+    const pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size());
+    error = parsed ? "" : parsed.description();
+    return static_cast<bool>(parsed);
 }
 
 void KORVA_AdvManager::reportError(const std::string& action, const std::string& label) const {
@@ -304,7 +296,7 @@ bool KORVA_AdvManager::acceptAnswer(const char* handler, const std::string& tag,
 // ---- remote configuration
 
 void KORVA_AdvManager::loadKORVA_Config() {
-    if (existFile(kOnlineTextsFile)) {
+    if (KORVA_Bridge::sharedBridge()->existFile(kOnlineTextsFile)) {
         KORVA_OdsReader reader(kOnlineTextsFile);
         if (!reader.GetTablesList().empty()) {
             createLocalizedStringOnline(&reader, {"App Descriptions", "FAQ Descriptions"});
@@ -451,7 +443,7 @@ void KORVA_AdvManager::onHttpRequestAdvCompleted(engine::HttpClient&, const engi
     }
     const int32_t check = doc.child("listAdvRoot").child("check").text().as_int();
     if (keys::readSetting(keys::kDataCheckFileAdv) < check) {
-        if (saveDocument(doc, cacheFile(kAdvListFile))) {
+        if (saveDocument(doc, KORVA_CacheFolder::file(kAdvListFile))) {
             keys::writeSetting(keys::kAdvImagesDownloaded, false);
             keys::writeSetting(keys::kDataCheckFileAdv, check);
             keys::writeSetting(keys::kPosNextAdv, 0);
@@ -468,11 +460,11 @@ void KORVA_AdvManager::onHttpRequestAdvCompleted(engine::HttpClient&, const engi
 
 void KORVA_AdvManager::loadAdvList() {
     m_listAdv.clear();
-    if (!existFile(kAdvListFile)) return;
+    if (!KORVA_CacheFolder::exists(kAdvListFile)) return;
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(cacheFile(kAdvListFile).c_str());
-    if (!parsed) {
-        reportError("AdvManager::loadAdvList Parse Xml", std::string("Error: ") + parsed.description());
+    std::string error;
+    if (!readCachedList(kAdvListFile, doc, error)) {
+        reportError("AdvManager::loadAdvList Parse Xml", "Error: " + error);
         return;
     }
     for (const pugi::xml_node& item : doc.child("listAdvRoot").child("arrayAdv").children("advItem")) {
@@ -489,7 +481,7 @@ void KORVA_AdvManager::loadAdvImagesAsync() {
     std::vector<Picture> pictures;
     for (const KORVA_Adv& adv : m_listAdv) pictures.push_back({adv.getLinkImage(), adv.getFileName()});
     m_isLoadingAdvData = true;
-    startWorker([pictures]() { return pictures; }, &m_isLoadingAdvData);
+    fetchPictures(pictures, &m_isLoadingAdvData);
 }
 
 bool KORVA_AdvManager::checkAdvImagesAndSetUDEF() {
@@ -519,7 +511,7 @@ engine::Sprite* KORVA_AdvManager::loadCurrentAdvImage() {
         const int32_t count = static_cast<int32_t>(m_listAdv.size());
         int32_t index = keys::readSetting(keys::kPosNextAdv) % count;
         if (index < 0 || index >= count) index = 0;
-        path = cacheFile(m_listAdv[static_cast<size_t>(index)].getFileName());
+        path = KORVA_CacheFolder::file(m_listAdv[static_cast<size_t>(index)].getFileName());
         keys::writeSetting(keys::kPosNextAdv, index + 1);
         flushSettings();
     }
@@ -558,7 +550,7 @@ void KORVA_AdvManager::onHttpRequestBannerCompleted(engine::HttpClient&,
     }
     const int32_t check = doc.child("listBannerRoot").child("check").text().as_int();
     if (keys::readSetting(keys::kDataCheckFileBanner) < check &&
-        saveDocument(doc, cacheFile(kBannerListFile))) {
+        saveDocument(doc, KORVA_CacheFolder::file(kBannerListFile))) {
         keys::writeSetting(keys::kDataCheckFileBanner, check);
         keys::writeSetting(keys::kBannerClicked, false);
         keys::writeSetting(keys::kBannerShowed, false);
@@ -570,14 +562,11 @@ void KORVA_AdvManager::onHttpRequestBannerCompleted(engine::HttpClient&,
 void KORVA_AdvManager::loadBannerList() {
     m_listBanner.clear();
     pugi::xml_document doc;
-    bool readable = existFile(kBannerListFile);
-    if (readable) {
-        const pugi::xml_parse_result parsed = doc.load_file(cacheFile(kBannerListFile).c_str());
-        if (!parsed) {
-            reportError("AdvManager::loadBannerList Parse Xml",
-                        std::string("Error: ") + parsed.description());
-            readable = false;
-        }
+    bool readable = KORVA_CacheFolder::exists(kBannerListFile);
+    std::string error;
+    if (readable && !readCachedList(kBannerListFile, doc, error)) {
+        reportError("AdvManager::loadBannerList Parse Xml", "Error: " + error);
+        readable = false;
     }
     if (readable) {
         for (const pugi::xml_node& item :
@@ -610,13 +599,19 @@ void KORVA_AdvManager::loadBannerImageAsync() {
     if (!m_currentBanner) return;
     const std::vector<Picture> pictures = {
         {m_currentBanner->linkImageForWindow(), m_currentBanner->getFileName()}};
-    startWorker([pictures]() { return pictures; }, nullptr);
+    fetchPictures(pictures, nullptr);
 }
 
 // ---- more games
 
 std::string KORVA_AdvManager::storeListFileName() const {
-    return "list_store_" + languageCode() + ".xml";
+    // The language code comes from our own text tables; kept to what a language code is made of all the
+    // same, so the name stays one plain file name whatever a table says.
+    std::string code = languageCode();
+    code.erase(std::remove_if(code.begin(), code.end(),
+                              [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
+               code.end());
+    return kStoreListPrefix + code + kListExtension;
 }
 
 void KORVA_AdvManager::loadKORVA_Store() {
@@ -644,7 +639,7 @@ void KORVA_AdvManager::onHttpRequestStoreCompleted(engine::HttpClient&,
     }
     const int32_t check = doc.child("listStoreDataRoot").child("check").text().as_int();
     if (keys::readSetting(keys::kDataCheckFileStore) < check &&
-        saveDocument(doc, cacheFile(storeListFileName()))) {
+        saveDocument(doc, KORVA_CacheFolder::file(storeListFileName()))) {
         keys::writeSetting(keys::kDataCheckFileStore, check);
         flushSettings();
         loadStoreImagesAsync();
@@ -656,22 +651,15 @@ void KORVA_AdvManager::onHttpRequestStoreCompleted(engine::HttpClient&,
 void KORVA_AdvManager::loadStoreImagesAsync() {
     keys::writeSetting(keys::kStoreImagesDownloaded, false);
     flushSettings();
-    m_storeFilePath = cacheFile(storeListFileName());
+    m_storeFilePath = KORVA_CacheFolder::file(storeListFileName());
     m_isLoadingStoreData = true;
-    // The worker reads its own copy of the file, so nothing it walks can change under it.
-    const std::string path = m_storeFilePath;
-    startWorker(
-        [path]() {
-            std::vector<Picture> pictures;
-            KORVA_MoreGamesList list;
-            if (list.readFile(path)) {
-                for (const KORVA_MoreGamesEntry& entry : list.allEntries()) {
-                    pictures.push_back({entry.linkImage, entry.fileName});
-                }
-            }
-            return pictures;
-        },
-        &m_isLoadingStoreData);
+    std::vector<Picture> pictures;
+    KORVA_MoreGamesList list;
+    if (list.readFile(m_storeFilePath)) {
+        for (const KORVA_MoreGamesEntry& entry : list.allEntries())
+            pictures.push_back({entry.linkImage, entry.fileName});
+    }
+    fetchPictures(pictures, &m_isLoadingStoreData);
 }
 
 bool KORVA_AdvManager::checkStoreImagesAndSetUDEF() {
@@ -681,10 +669,11 @@ bool KORVA_AdvManager::checkStoreImagesAndSetUDEF() {
         flushSettings();
         return false;
     };
-    if (!existFile(storeListFileName())) return forget();
+    if (!KORVA_CacheFolder::exists(storeListFileName())) return forget();
     if (keys::readSetting(keys::kStoreImagesDownloaded)) return true;
     KORVA_MoreGamesList list;
-    if (!list.readFile(cacheFile(storeListFileName())) || list.getEntries().empty()) return forget();
+    if (!list.readFile(KORVA_CacheFolder::file(storeListFileName())) || list.getEntries().empty())
+        return forget();
     size_t categoryEntries = 0;
     for (const KORVA_MoreGamesCategory& category : list.getCategories())
         categoryEntries += category.entries.size();

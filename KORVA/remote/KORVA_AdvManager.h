@@ -3,23 +3,24 @@
  *
  * A singleton (sharedInstance(), made on first use, never destroyed) because the application
  * delegate, every page build and the main menu reach the same lists and the same in-flight
- * requests. Main thread only, except the picture workers: plain background threads that only
- * download, write files into the cache folder and clear their list's loading flag at the end.
+ * requests. Main thread only: the lists' requests and their pictures go through the engine's HTTP
+ * client, whose answers arrive on the main thread; a list's pictures are fetched one after the other
+ * and its loading flag clears when the last one is done.
  *
- * Every cached document lives in the writable folder and is replaced, atomically, only by an
- * answer that parses and carries a higher check number than the stored one; an answer that fails,
- * does not parse or is larger than kMaxListBytes changes nothing. Every file name that comes from
- * a server answer is reduced to a safe base name (KORVA_SafeFileName) before a path is built.
+ * Everything fetched lives in the cache folder (KORVA_CacheFolder), under names the game makes: the
+ * lists under their fixed names, the pictures under names made from their addresses. A cached list
+ * is replaced, atomically, only by an answer that parses and carries a higher check number than the
+ * stored one; an answer that fails, does not parse or is larger than kMaxListBytes changes nothing.
+ * A picture address that is not https:// is never asked for, and a picture is kept only when its
+ * bytes are the type its name says and it decodes at a sensible size.
  */
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "KORVA/remote/KORVA_Adv.h"
@@ -31,17 +32,22 @@ class HttpClient;
 class Sprite;
 struct HttpResponse;
 }  // namespace engine
+namespace pugi {
+class xml_document;
+}  // namespace pugi
 
 class KORVA_AdvManager : public engine::Ref {
 public:
     /// Minutes after a successful configuration fetch before a return to the foreground fetches again.
     static constexpr int32_t kRemoteConfigRefreshMinutes = 1440;
-    /// A list or configuration answer longer than this is refused: real ones are a few kilobytes.
+    /// A list or configuration answer, or a cached list, longer than this is refused: real ones are a
+    /// few kilobytes.
     static constexpr size_t kMaxListBytes = 1024u * 1024u;
     /// A promotion picture longer than this, or wider or higher than kMaxPictureSide, is refused.
     static constexpr size_t kMaxPictureBytes = 4u * 1024u * 1024u;
     static constexpr int kMaxPictureSide = 4096;
-    /// Seconds a request or a picture download may take, connection included.
+    /// Seconds a request or a picture download may take, connection included. A stalled picture
+    /// holds its list's loading flag this long at most.
     static constexpr long kRequestTimeoutSeconds = 20;
     static constexpr long kPictureTimeoutSeconds = 30;
 
@@ -98,7 +104,8 @@ public:
     virtual const KORVA_Banner* getCurrentBanner() const { return m_currentBanner.get(); }
     virtual void setCurrentBanner(const KORVA_Banner* banner);
     virtual const std::string& getStoreFilename() const { return m_storeFilePath; }
-    virtual const std::string& getCachePath() const { return m_cachePath; }  ///< ends with "/"
+    /// The cache folder (KORVA_CacheFolder::path()), ending with "/"; "" when it cannot be made.
+    virtual const std::string& getCachePath() const { return m_cachePath; }
     virtual bool getIsLoadingStoreData() const { return m_isLoadingStoreData; }
     virtual void setIsLoadingStoreData(bool loading) { m_isLoadingStoreData = loading; }
     virtual bool getIsLoadingAdvData() const { return m_isLoadingAdvData; }
@@ -113,10 +120,11 @@ public:
         bool assumeOnline = false;
     };
     void setTestEndpoint(const TestEndpoint& endpoint);
-    /// Test set-up only: waits for every picture worker, then forgets lists, values and flags, and
-    /// reads the cache path again from the writable folder.
+    /// Test set-up only: forgets lists, values, flags and the pictures in flight (their answers are
+    /// dropped), and finds the cache folder again in the writable folder.
     void resetForTesting();
-    void waitForWorkers();  ///< blocks until every picture worker has ended (tests, shutdown)
+    /// Whether a list's pictures are still being fetched (tests step frames until it is false).
+    bool isFetchingPictures() const { return m_queuesInFlight > 0; }
     /// How many answers to requests tagged `tag` ("getConfig", "getAdv", "getBanner", "getStore")
     /// the completion handlers have taken, good or bad (tests wait on it).
     int getFinishedRequestCount(const std::string& tag) const;
@@ -124,15 +132,18 @@ public:
 private:
     KORVA_AdvManager();
 
-    struct Worker;
     struct Picture {
         std::string url;
-        std::string fileName;
+        std::string fileName;  ///< the cache folder's name for url; "" when it has none
     };
+    struct PictureQueue;
     bool isOnline() const;
-    /// `name` in the cache folder; "" when there is no writable folder, so nothing lands elsewhere.
-    std::string cacheFile(const std::string& name) const;
-    bool existFile(const std::string& name) const;
+    /// Removes the lists earlier versions kept in the writable folder itself and forgets their check
+    /// numbers, once, so that everything is fetched again into the cache folder.
+    void retireWritableFolderCache();
+    /// Parses the cached list `name`; false, with the reason in `error`, when it is missing, not a
+    /// regular file, longer than kMaxListBytes or does not parse.
+    bool readCachedList(const std::string& name, pugi::xml_document& doc, std::string& error) const;
     void reportError(const std::string& action, const std::string& label) const;
     void reportResponseError(const char* handler, const engine::HttpResponse& response) const;
     void sendListRequest(const std::string& path, const std::string& body, const std::string& tag,
@@ -140,9 +151,11 @@ private:
     std::string serverAddress(const std::string& path) const;
     bool acceptAnswer(const char* handler, const std::string& tag,
                       const engine::HttpResponse& response) const;
-    /// Starts a worker that downloads what `collect` lists (called on the worker) into the cache.
-    void startWorker(std::function<std::vector<Picture>()> collect, std::atomic<bool>* loadingFlag);
-    void reapWorkers();
+    /// Fetches `pictures` into the cache folder one after the other, then clears `*loadingFlag` (if any).
+    void fetchPictures(std::vector<Picture> pictures, bool* loadingFlag);
+    void fetchNext(const std::shared_ptr<PictureQueue>& queue);
+    /// Writes the answer's bytes as `name` when they are a usable picture of that name's type.
+    void keepPicture(const std::string& name, const engine::HttpResponse& answer) const;
 
     int32_t m_configCode = 0;
     int32_t m_configValue = 5;
@@ -151,9 +164,11 @@ private:
     std::unique_ptr<KORVA_Banner> m_currentBanner;  // a copy: it outlives a list without banners
     std::string m_cachePath;
     std::string m_storeFilePath;
-    std::atomic<bool> m_isLoadingStoreData{false};
-    std::atomic<bool> m_isLoadingAdvData{false};
-    std::vector<std::unique_ptr<Worker>> m_workers;
+    bool m_isLoadingStoreData = false;
+    bool m_isLoadingAdvData = false;
+    uint64_t m_generation = 0;         ///< grows at each resetForTesting
+    std::set<std::string> m_fetching;  ///< cache names of the pictures in flight
+    int m_queuesInFlight = 0;
     TestEndpoint m_testEndpoint;
     std::map<std::string, int> m_finishedRequests;
 };

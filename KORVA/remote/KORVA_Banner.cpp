@@ -1,7 +1,7 @@
 /** @file KORVA_Banner.cpp A promotion banner and the cache name of its picture. */
 #include "KORVA/remote/KORVA_Banner.h"
 
-#include "KORVA/remote/KORVA_Adv.h"
+#include "KORVA/platform/KORVA_CacheFolder.h"
 #include "engine/stage/Stage.h"
 
 namespace {
@@ -28,7 +28,7 @@ KORVA_Banner::KORVA_Banner(int idObj, const char* name, const char* linkImageLan
       m_repeatTime(repeatTime),
       m_exclusive(exclusive != 0),
       m_discount(discount != 0) {
-    m_fileName = KORVA_Adv::cacheFileName(m_name, "_banner", linkImageForWindow());
+    m_fileName = KORVA_CacheFolder::pictureName(linkImageForWindow());
 }
 
 std::string KORVA_Banner::linkImageForWindow() const {

@@ -19,7 +19,7 @@ public:
     virtual void setIdObj(int idObj) { m_idObj = idObj; }
     virtual const std::string& getName() const { return m_name; }  ///< package of the app it promotes
     virtual void setName(const std::string& name) { m_name = name; }
-    /// name + "_banner" + the extension of the picture for the window's shape, as a safe base name.
+    /// The cache folder's name for the picture address of the window's shape (KORVA_CacheFolder).
     virtual const std::string& getFileName() const { return m_fileName; }
     virtual void setFileName(const std::string& fileName) { m_fileName = fileName; }
     virtual const std::string& getLinkImageLandscape() const { return m_linkImageLandscape; }

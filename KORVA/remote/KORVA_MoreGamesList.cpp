@@ -3,7 +3,8 @@
 
 #include <pugixml.hpp>
 
-#include "KORVA/remote/KORVA_SafeFileName.h"
+#include "KORVA/platform/KORVA_CacheFolder.h"
+#include "KORVA/remote/KORVA_AdvManager.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
@@ -16,9 +17,7 @@ KORVA_MoreGamesEntry readEntry(const pugi::xml_node& item) {
     entry.title = item.child_value("title");
     entry.linkImage = item.child_value("img");
     entry.linkAndroid = item.child_value("link_Android");
-    const size_t slash = entry.linkImage.rfind('/');
-    entry.fileName =
-        KORVA_SafeFileName(slash == std::string::npos ? entry.linkImage : entry.linkImage.substr(slash + 1));
+    entry.fileName = KORVA_CacheFolder::pictureName(entry.linkImage);
     return entry;
 }
 
@@ -54,10 +53,11 @@ bool KORVA_MoreGamesList::readBuffer(const char* bytes, size_t size) {
 }
 
 bool KORVA_MoreGamesList::readFile(const std::string& fullPath) {
-    const std::vector<uint8_t> data = engine::FileUtils::sharedInstance().getDataFromFile(fullPath);
+    const std::vector<uint8_t> data =
+        engine::FileUtils::sharedInstance().getDataFromFile(fullPath, KORVA_AdvManager::kMaxListBytes);
     if (data.empty()) {
         clear();
-        m_error = "missing or empty";
+        m_error = "missing, empty, not a regular file or too long";
         return false;
     }
     return readBuffer(reinterpret_cast<const char*>(data.data()), data.size());

@@ -27,7 +27,8 @@ struct KORVA_MoreGamesEntry {
     std::string title;        ///< the name a parent reads
     std::string linkImage;    ///< picture address
     std::string linkAndroid;  ///< store address
-    /// The text after the last "/" of linkImage as a safe base name; "" when there is none.
+    /// The cache folder's name for linkImage (KORVA_CacheFolder::pictureName); "" when it is not an
+    /// https:// picture address.
     std::string fileName;
 };
 
@@ -40,7 +41,9 @@ class KORVA_MoreGamesList final {
 public:
     /// Reads a whole document; false (and an empty list) when it does not parse or has another root.
     bool readBuffer(const char* bytes, size_t size);
-    bool readFile(const std::string& fullPath);  ///< false when missing or unreadable as above
+    /// false when missing, not a regular file, longer than KORVA_AdvManager::kMaxListBytes, or
+    /// unreadable as above.
+    bool readFile(const std::string& fullPath);
 
     int getCheck() const { return m_check; }
     const std::vector<KORVA_MoreGamesEntry>& getEntries() const { return m_entries; }

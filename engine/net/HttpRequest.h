@@ -16,6 +16,7 @@ struct HttpRequest {
     std::string body;                  ///< sent with POST and PUT, ignored for GET
     std::string tag;                   ///< handed back in the response to tell answers apart
     long timeoutSeconds = 30;          ///< the whole transfer, connection included
+    size_t maxBodyBytes = 0;           ///< a longer answer fails the request; 0: the client's setting
 
     /// Whether `url` is an https:// address (the scheme in any case) with something after the scheme.
     static bool isHttpsAddress(const std::string& url) {

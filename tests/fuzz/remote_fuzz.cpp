@@ -4,7 +4,8 @@
  *
  * Each input starts from no cached list and no stored check number, so a list is always taken and
  * what ends up in the cache is this input's. Picture downloads named by a list are refused by the
- * proxy FuzzSupport sets; the workers are waited for before the next input.
+ * proxy FuzzSupport sets; the manager forgets them at the end of each input, so their late answers
+ * are dropped.
  */
 #include <cstdio>
 #include <string>
@@ -57,14 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         response.body = body;
         (manager.*answer.handler)(engine::HttpClient::sharedInstance(), response);
     }
-    manager.waitForWorkers();
 
     // The next start: the lists come from the cache alone.
     manager.loadAdvList();
     manager.loadBannerList();
     (void)manager.checkAdvImagesAndSetUDEF();
     (void)manager.checkStoreImagesAndSetUDEF();
-    manager.waitForWorkers();
+    manager.resetForTesting();
 
     KORVA_MoreGamesList list;
     if (list.readBuffer(body.data(), body.size())) (void)list.allEntries();

@@ -479,7 +479,10 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         manager.startUpdateBanner();
-        manager.waitForWorkers();
+        while (manager.isFetchingPictures() && std::chrono::steady_clock::now() < deadline) {
+            stage().step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         pointAt(servers, "", 0);
         ASSERT_TRUE(manager.checkAdvImagesAndSetUDEF()) << "the promotion caches did not fill";
         ASSERT_TRUE(manager.checkStoreImagesAndSetUDEF());

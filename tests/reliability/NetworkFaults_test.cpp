@@ -17,12 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "KORVA/platform/KORVA_CacheFolder.h"
 #include "KORVA/platform/KORVA_SettingsKeys.h"
 #include "KORVA/remote/KORVA_AdvManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
-#include "engine/net/Downloader.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
@@ -110,7 +110,6 @@ protected:
         manager().resetForTesting();
     }
     void TearDown() override {
-        manager().waitForWorkers();
         manager().setTestEndpoint({});
         manager().resetForTesting();
         stage().reset();
@@ -148,15 +147,19 @@ protected:
         return pumpUntil([&before] { return answeredSince(before); });
     }
 
-    /// Every file the remote content keeps in the writable folder, by name, with its bytes.
+    /// Every file of the writable folder and its cache folder, by path, with its bytes, but the settings.
     std::map<std::string, std::string> cachedFiles() const {
         std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(m_folder.path())) {
+        for (const auto& entry : fs::recursive_directory_iterator(m_folder.path())) {
             const std::string name = entry.path().filename().string();
-            if (name.rfind(engine::KeyValueStore::kFileName, 0) != 0)
-                files[name] = readFile(entry.path().string());
+            if (entry.is_regular_file() && name.rfind(engine::KeyValueStore::kFileName, 0) != 0)
+                files[entry.path().string()] = readFile(entry.path().string());
         }
         return files;
+    }
+    /// Steps frames until every picture asked for has come back or failed.
+    Pumped pumpUntilPicturesDone() {
+        return pumpUntil([] { return !manager().isFetchingPictures(); });
     }
     static std::vector<int32_t> cacheSettings() {
         return {keys::readSetting(keys::kDataCheckFileAdv),     keys::readSetting(keys::kDataCheckFileBanner),
@@ -173,7 +176,7 @@ protected:
         askForEveryList();
         ASSERT_TRUE(pumpUntilAnswered(before).done);
         manager().startUpdateBanner();
-        manager().waitForWorkers();
+        ASSERT_TRUE(pumpUntilPicturesDone().done);
         ASSERT_TRUE(manager().checkAdvImagesAndSetUDEF());
         ASSERT_TRUE(manager().checkStoreImagesAndSetUDEF());
         ASSERT_EQ(manager().getListAdv().size(), 1u);
@@ -192,37 +195,36 @@ TEST_F(NetworkFaultsTest, EveryTransferEndsInACleanFailure) {
     engine::HttpClient::Settings settings;
     settings.caFile = s_servers->caFile();
     engine::HttpClient client(scheduler, settings);
-    engine::DownloadOptions options;
-    options.caFile = s_servers->caFile();
-    options.timeoutSeconds = kTimeoutSeconds;
     const long memoryBefore = peakMemoryKb();
     for (const Fault& fault : transferFaults(*s_servers)) {
         SCOPED_TRACE(fault.name);
         std::vector<engine::HttpResponse> answers;
-        engine::HttpRequest request;
-        request.url = fault.base + "list.xml";
-        request.timeoutSeconds = kTimeoutSeconds;
-        client.send(request,
-                    [&answers](engine::HttpClient&, const engine::HttpResponse& r) { answers.push_back(r); });
-        auto download = std::async(std::launch::async,
-                                   [&] { return engine::Downloader::fetch(fault.base + "p.png", options); });
+        // A list as the lists are asked for, and a picture as the pictures are, with its own cap.
+        engine::HttpRequest list;
+        list.method = engine::HttpRequest::Method::Post;
+        list.url = fault.base + "list.xml";
+        list.timeoutSeconds = kTimeoutSeconds;
+        engine::HttpRequest picture;
+        picture.url = fault.base + "p.png";
+        picture.timeoutSeconds = kTimeoutSeconds;
+        picture.maxBodyBytes = KORVA_AdvManager::kMaxPictureBytes;
+        for (const engine::HttpRequest& request : {list, picture}) {
+            client.send(request, [&answers](engine::HttpClient&, const engine::HttpResponse& r) {
+                answers.push_back(r);
+            });
+        }
 
         const auto deadline = Clock::now() + kPatience;
-        while (answers.empty() && Clock::now() < deadline) {
+        while (answers.size() < 2 && Clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             scheduler.update(0.005f);
         }
-        ASSERT_EQ(answers.size(), 1u) << "no answer";
-        const engine::HttpResponse& answer = answers.front();
-        EXPECT_FALSE(answer.succeeded);
-        EXPECT_NE(answer.errorText.find(fault.errorWords), std::string::npos) << answer.errorText;
-        EXPECT_LE(answer.body.size(), settings.maxBodyBytes);
-
-        ASSERT_EQ(download.wait_for(kPatience), std::future_status::ready);
-        const engine::DownloadResult result = download.get();
-        EXPECT_FALSE(result.ok);
-        EXPECT_TRUE(result.bytes.empty());
-        EXPECT_NE(result.error.find(fault.errorWords), std::string::npos) << result.error;
+        ASSERT_EQ(answers.size(), 2u) << "no answer";
+        for (const engine::HttpResponse& answer : answers) {
+            EXPECT_FALSE(answer.succeeded);
+            EXPECT_NE(answer.errorText.find(fault.errorWords), std::string::npos) << answer.errorText;
+            EXPECT_LE(answer.body.size(), settings.maxBodyBytes);
+        }
     }
     EXPECT_LT(peakMemoryKb() - memoryBefore, kMemoryGrowthKb);
 }
@@ -248,7 +250,7 @@ TEST_F(NetworkFaultsTest, TheGameKeepsDrawingAndTheCachesHoldWhileListsFail) {
         EXPECT_LT(pumped.longestFrameSeconds, kLongestFrameSeconds) << pumped.frames << " frames";
         report(fault.name, pumped.frames, pumped.longestFrameSeconds);
 
-        manager().waitForWorkers();
+        ASSERT_TRUE(pumpUntilPicturesDone().done);
         EXPECT_EQ(cachedFiles(), files);
         EXPECT_EQ(cacheSettings(), settings);
         ASSERT_EQ(manager().getListAdv().size(), 1u);
@@ -272,7 +274,8 @@ TEST_F(NetworkFaultsTest, PicturesThatFailLeaveNothingHalfWritten) {
         // The picture worker has its own, longer time-out; the trickle is left to the transfer test.
         if (fault.base == s_servers->base("trickle")) continue;
         SCOPED_TRACE(fault.name);
-        fs::remove(m_folder.path() + "vez.a.png");  // the list names the same app: its picture is due again
+        const std::string cachedPicture =
+            KORVA_CacheFolder::file(KORVA_CacheFolder::pictureName(fault.base + "a.png"));
         s_servers->file("getAdv_xml.php", advList(check, fault.base + "a.png"));
         pointAt(s_servers->base("ok"));
         manager().loadKORVA_Adv();
@@ -282,10 +285,9 @@ TEST_F(NetworkFaultsTest, PicturesThatFailLeaveNothingHalfWritten) {
         ASSERT_TRUE(pumped.done) << "the list or its picture never came back";
         EXPECT_LT(pumped.longestFrameSeconds, kLongestFrameSeconds);
         report(fault.name, pumped.frames, pumped.longestFrameSeconds);
-        manager().waitForWorkers();
         // The newer list is kept; its picture is missing, so the placeholder stands in.
-        EXPECT_FALSE(fs::exists(m_folder.path() + "vez.a.png"));
-        for (const auto& entry : fs::directory_iterator(m_folder.path()))
+        EXPECT_FALSE(fs::exists(cachedPicture));
+        for (const auto& entry : fs::recursive_directory_iterator(m_folder.path()))
             EXPECT_NE(entry.path().extension(), ".tmp") << entry.path() << " left behind";
         EXPECT_FALSE(manager().checkAdvImagesAndSetUDEF());
         engine::Sprite* picture = manager().loadCurrentAdvImage();

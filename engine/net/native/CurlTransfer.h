@@ -2,8 +2,8 @@
  * most kMostRedirects, each to HTTPS), the peer's certificate and host name verified, a cap on the
  * body, a time-out, no signals.
  *
- * Internal to engine/net: the only header that includes curl, seen by HttpClient.cpp and
- * Downloader.cpp alone. Any thread, one handle per thread at a time.
+ * Internal to engine/net: the only header that includes curl, seen by HttpClient.cpp alone. Any
+ * thread, one handle per thread at a time.
  */
 #pragma once
 

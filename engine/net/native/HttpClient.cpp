@@ -85,8 +85,8 @@ void HttpClient::Worker::begin(Pending pending) {
     const HttpRequest& request = transfer->pending.request;
     const Settings& settings = transfer->pending.settings;
     transfer->sink.body = &transfer->body;
-    const TransferLimits limits{settings.caFile, settings.userAgent, settings.maxBodyBytes,
-                                request.timeoutSeconds};
+    const size_t maxBodyBytes = request.maxBodyBytes != 0 ? request.maxBodyBytes : settings.maxBodyBytes;
+    const TransferLimits limits{settings.caFile, settings.userAgent, maxBodyBytes, request.timeoutSeconds};
     transfer->easy = makeTransfer(request.url, limits, transfer->sink, transfer->error);
     if (!transfer->easy) {
         HttpResponse response;

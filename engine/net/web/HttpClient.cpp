@@ -84,7 +84,9 @@ private:
         std::string body;
         if (fetch->data != nullptr && fetch->numBytes > 0)
             body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
-        const bool tooLong = body.size() > transfer->pending.settings.maxBodyBytes;
+        const size_t cap =
+            request.maxBodyBytes != 0 ? request.maxBodyBytes : transfer->pending.settings.maxBodyBytes;
+        const bool tooLong = body.size() > cap;
         if (tooLong) body.clear();
         // Status 0 is no answer at all: offline, refused, blocked by the browser or timed out.
         const char* transportError = tooLong              ? "the answer is longer than allowed"

@@ -10,6 +10,7 @@
 #include "KORVA/panels/KORVA_InfoLayer.h"
 #include "KORVA/panels/KORVA_MoreGamesPanel.h"
 #include "KORVA/platform/KORVA_Bridge.h"
+#include "KORVA/platform/KORVA_CacheFolder.h"
 #include "KORVA/platform/KORVA_SettingsKeys.h"
 #include "KORVA/remote/KORVA_AdvManager.h"
 #include "KORVA/text/KORVA_LocalizedString.h"
@@ -140,7 +141,6 @@ TEST_P(InfoScreensTest, InfoPanelHoldsEveryTextInItsSection) {
 }
 
 TEST_P(InfoScreensTest, MoreGamesPanelHoldsItsAppsAndTheirNames) {
-    const std::string folder = m_dir + "/";
     const std::string names[] = {"Pumpkin Patch Painter",
                                  "Witch's Cat Memory Cards With A Rather Long Name",
                                  "Bat Cave Builder",
@@ -152,13 +152,15 @@ TEST_P(InfoScreensTest, MoreGamesPanelHoldsItsAppsAndTheirNames) {
     std::string items;
     for (int i = 0; i < 6; ++i) {
         const std::string file = "app" + std::to_string(i) + ".png";
-        moonfable::test::solidImage(colours[i], 256, 256)->saveToFile(folder + file);
+        moonfable::test::solidImage(colours[i], 256, 256)
+            ->saveToFile(
+                KORVA_CacheFolder::file(KORVA_CacheFolder::pictureName("https://cdn.example/x/" + file)));
         items += "<storeItem><id>" + std::to_string(i) + "</id><name>vez.example.app" + std::to_string(i) +
                  "</name><title>" + names[i] + "</title><img>https://cdn.example/x/" + file +
                  "</img><link_Android>https://store.example/app" + std::to_string(i) +
                  "</link_Android></storeItem>";
     }
-    std::ofstream(folder + KORVA_AdvManager::sharedInstance()->storeListFileName())
+    std::ofstream(KORVA_CacheFolder::file(KORVA_AdvManager::sharedInstance()->storeListFileName()))
         << "<listStoreDataRoot><check>3</check><arrayStore>" << items
         << "</arrayStore><arrayCategory><category><title>Puzzles</title><arrayStore>"
         << "<storeItem><id>9</id><name>vez.example.puzzles</name><title>Midnight Jigsaw</title>"

@@ -8,6 +8,7 @@
 #include "KORVA/gate/KORVA_KidsControlButton2.h"
 #include "KORVA/gate/KORVA_KidsControlPopUp.h"
 #include "KORVA/platform/KORVA_Bridge.h"
+#include "KORVA/platform/KORVA_CacheFolder.h"
 #include "KORVA/remote/KORVA_AdvManager.h"
 #include "KORVA/text/KORVA_LocalizedString.h"
 #include "KORVA/ui/KORVA_Button.h"
@@ -60,7 +61,7 @@ protected:
         return links;
     }
     std::string listPath() const {
-        return m_dir + "/" + KORVA_AdvManager::sharedInstance()->storeListFileName();
+        return KORVA_CacheFolder::file(KORVA_AdvManager::sharedInstance()->storeListFileName());
     }
     void writeList(const std::string& top, const std::string& categories = "") const {
         std::ofstream(listPath()) << "<listStoreDataRoot><check>4</check><arrayStore>" << top
@@ -69,7 +70,11 @@ protected:
     }
     void writePicture(const std::string& name) const {
         moonfable::test::solidImage(engine::Color4B(200, 90, 30, 255), 64, 64)
-            ->saveToFile(m_dir + "/" + name);
+            ->saveToFile(cachedPicture(name));
+    }
+    /// Where the picture item(…, name, …) names is kept.
+    static std::string cachedPicture(const std::string& name) {
+        return KORVA_CacheFolder::file(KORVA_CacheFolder::pictureName("https://cdn.example/p/" + name));
     }
     KORVA_MoreGamesPanel* open() {
         KORVA_MoreGamesPanel* panel = KORVA_MoreGamesPanel::create();
@@ -113,7 +118,7 @@ TEST_F(MoreGamesPanelTest, ListsTheCachedAppsButNeverThisGameOrOneWithoutAStore)
     ASSERT_NE(panel->getScrollView(), nullptr);
 
     // A cached picture is shown from the cache; a missing one as the placeholder.
-    EXPECT_EQ(panel->getAppButton(0)->getfilename(), m_dir + "/witch.png");
+    EXPECT_EQ(panel->getAppButton(0)->getfilename(), cachedPicture("witch.png"));
     EXPECT_EQ(panel->getAppButton(1)->getfilename(), KORVA_MoreGamesPanel::kPlaceholderImage);
     EXPECT_EQ(panel->getAppButton(3), nullptr);
 }

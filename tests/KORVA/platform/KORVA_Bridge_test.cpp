@@ -3,6 +3,7 @@
 #include "KORVA/platform/KORVA_Bridge.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -225,9 +226,14 @@ TEST_F(BridgeTest, FileChecks) {
     std::ofstream(m_folder.file("banner_3.png")) << "png";
     engine::FileUtils::createDirectories(m_folder.file("adv"));
     std::ofstream(m_folder.file("adv/app.png")) << "png";
+    engine::FileUtils::createDirectories(m_folder.file("cache"));
+    std::ofstream(m_folder.file("cache/0123456789abcdef.png")) << "png";
     EXPECT_TRUE(bridge()->existFile("banner_3.png"));
-    EXPECT_TRUE(bridge()->existCacheFile("banner_3.png"));
     EXPECT_TRUE(bridge()->existFile("adv/app.png"));
+    // Downloads are looked for in the cache folder, and only there.
+    EXPECT_TRUE(bridge()->existCacheFile("0123456789abcdef.png"));
+    EXPECT_FALSE(bridge()->existCacheFile("banner_3.png"));
+    EXPECT_FALSE(bridge()->existCacheFile(nullptr));
     EXPECT_FALSE(bridge()->existFile("missing.png"));
     EXPECT_FALSE(bridge()->existFile(""));
     EXPECT_FALSE(bridge()->existFile(nullptr));
@@ -235,6 +241,13 @@ TEST_F(BridgeTest, FileChecks) {
     EXPECT_FALSE(bridge()->existFile("../../../../etc/passwd"));
     EXPECT_FALSE(bridge()->existFile("/etc/passwd"));
     EXPECT_FALSE(bridge()->existCacheFile("adv/../../x"));
+    EXPECT_FALSE(bridge()->existCacheFile("../banner_3.png"));
+    // Something that is not a regular file is no file, and is never opened to find out.
+    ASSERT_EQ(::mkfifo(m_folder.file("pipe.xml").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(m_folder.file("cache/pipe.png").c_str(), 0600), 0);
+    EXPECT_FALSE(bridge()->existFile("pipe.xml"));
+    EXPECT_FALSE(bridge()->existCacheFile("pipe.png"));
+    EXPECT_FALSE(bridge()->existFile("adv"));
 }
 
 TEST_F(BridgeTest, BundleFileMustResolveAndHoldData) {

@@ -314,7 +314,7 @@ TEST_F(PopupTest, WithheldPromotionGivesWayToTheRatingPopup) {
         SCOPED_TRACE(c.what);
         newPage();
         store().load(m_dir + "/promo" + std::to_string(&c - cases) + ".kvs");
-        std::remove((advManager().getCachePath() + "vez.other_banner.png").c_str());
+        std::remove((advManager().getCachePath() + makeBanner(24).getFileName()).c_str());
         makeDue();
         KORVA_Banner banner = makeBanner(24);
         c.arrange(banner);

@@ -3,13 +3,17 @@
 #include "KORVA/remote/KORVA_AdvManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <regex>
 #include <thread>
 
+#include "KORVA/platform/KORVA_CacheFolder.h"
 #include "KORVA/platform/KORVA_SettingsKeys.h"
 #include "KORVA/remote/KORVA_MoreGamesList.h"
 #include "engine/platform/FileUtils.h"
@@ -18,6 +22,7 @@
 #include "engine/scene/Sprite.h"
 #include "generated/BuildSettings.h"
 #include "tests/KORVA/KORVA_RemoteTestServer.h"
+#include "tests/harness/CountingListener.h"
 #include "tests/harness/ScratchFolder.h"
 #include "tests/harness/TestStage.h"
 
@@ -76,7 +81,6 @@ protected:
         setEndpoint(KORVA_AdvManager::kRequestTimeoutSeconds);
     }
     void TearDown() override {
-        manager().waitForWorkers();
         manager().setTestEndpoint({});
         manager().resetForTesting();
         engine::FileUtils::sharedInstance().setWritablePath(m_savedWritable);
@@ -108,11 +112,21 @@ protected:
         const int target = manager().getFinishedRequestCount(tag) + 1;
         return pumpUntil([&tag, target]() { return manager().getFinishedRequestCount(tag) >= target; });
     }
-    /// loadKORVA_Adv and wait for its answer and picture worker.
+    /// Steps frames until every picture asked for has come back (or failed).
+    void waitForPictures() {
+        ASSERT_TRUE(pumpUntil([] { return !manager().isFetchingPictures(); }));
+    }
+    /// loadKORVA_Adv and wait for its answer and its pictures.
     void loadAdv() {
         manager().loadKORVA_Adv();
         ASSERT_TRUE(waitForAnswer("getAdv"));
-        manager().waitForWorkers();
+        waitForPictures();
+    }
+    /// Where `name` is kept in the cache folder.
+    std::string cached(const std::string& name) const { return m_data + "cache/" + name; }
+    /// Where the picture of `address` is kept.
+    std::string cachedPicture(const std::string& address) const {
+        return cached(KORVA_CacheFolder::pictureName(address));
     }
     std::vector<std::string> filesUnder(const std::string& folder) const {
         std::vector<std::string> names;
@@ -273,13 +287,12 @@ TEST_F(AdvManagerTest, NewerListIsCachedWithPicturesAndRotatesInOrder) {
                                    advItem(build_settings::kAppPackage, base + "a.png", "https://s/own") +
                                    advItem("vez.n", base + "a.png", "null") +
                                    advItem("vez.c", base + "c.png", "https://s/c")));
-    fs::create_directories(m_data + "pic");  // never mistaken for where pictures go
     loadAdv();
     ASSERT_EQ(manager().getListAdv().size(), 3u);
     EXPECT_EQ(keys::readSetting(keys::kDataCheckFileAdv), 5);
-    EXPECT_TRUE(fs::exists(m_data + "list_adv.xml"));
-    for (const char* name : {"vez.a.png", "vez.b.png", "vez.c.png"})
-        EXPECT_TRUE(fs::exists(m_data + name)) << name;
+    EXPECT_TRUE(fs::exists(cached("list_adv.xml")));
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        EXPECT_TRUE(fs::exists(cachedPicture(base + name))) << name;
     EXPECT_FALSE(manager().getIsLoadingAdvData());
     EXPECT_TRUE(manager().checkAdvImagesAndSetUDEF());
     EXPECT_TRUE(keys::readSetting(keys::kAdvImagesDownloaded));
@@ -300,7 +313,7 @@ TEST_F(AdvManagerTest, MissingPictureShowsThePlaceholderAndForgetsTheCheck) {
                     advList(2, advItem("vez.a", s_server->baseUrl() + "pic/a.png", "https://s/a")));
     loadAdv();
     ASSERT_TRUE(manager().checkAdvImagesAndSetUDEF());
-    fs::remove(m_data + "vez.a.png");
+    fs::remove(cachedPicture(s_server->baseUrl() + "pic/a.png"));
     engine::Sprite* sprite = manager().loadCurrentAdvImage();
     ASSERT_NE(sprite, nullptr);
     EXPECT_NE(sprite->getContentSize().width, 4.0f);
@@ -312,8 +325,8 @@ TEST_F(AdvManagerTest, BadOrOlderAnswersNeverReplaceAGoodCache) {
     const std::string good = advList(5, advItem("vez.a", s_server->baseUrl() + "pic/a.png", "https://s/a"));
     s_server->route("getAdv_xml.php", good);
     loadAdv();
-    const std::string cached = readFile(m_data + "list_adv.xml");
-    ASSERT_FALSE(cached.empty());
+    const std::string kept = readFile(cached("list_adv.xml"));
+    ASSERT_FALSE(kept.empty());
     setEndpoint(1);
     const std::string other = advList(5, advItem("vez.z", "https://x/z.png", "https://s/z"));
     struct Case {
@@ -331,7 +344,7 @@ TEST_F(AdvManagerTest, BadOrOlderAnswersNeverReplaceAGoodCache) {
     for (const Case& c : cases) {
         s_server->route("getAdv_xml.php", c.body, c.mode);
         loadAdv();
-        EXPECT_EQ(readFile(m_data + "list_adv.xml"), cached) << c.body << " " << c.mode;
+        EXPECT_EQ(readFile(cached("list_adv.xml")), kept) << c.body << " " << c.mode;
         EXPECT_EQ(keys::readSetting(keys::kDataCheckFileAdv), 5);
         ASSERT_EQ(manager().getListAdv().size(), 1u);
         EXPECT_EQ(manager().getListAdv()[0].getName(), "vez.a");
@@ -342,42 +355,13 @@ TEST_F(AdvManagerTest, BadOrOlderAnswersNeverReplaceAGoodCache) {
 }
 
 TEST_F(AdvManagerTest, CorruptCacheEmptiesTheListAndForcesTheNextAnswer) {
-    std::ofstream(m_data + "list_adv.xml") << advList(5, "<advItem><name>vez.a</name>");
+    std::ofstream(cached("list_adv.xml")) << advList(5, "<advItem><name>vez.a</name>");
     keys::writeSetting(keys::kDataCheckFileAdv, 5);
     manager().loadAdvList();
     EXPECT_TRUE(manager().getListAdv().empty());
     EXPECT_FALSE(manager().checkAdvImagesAndSetUDEF());
     EXPECT_EQ(keys::readSetting(keys::kDataCheckFileAdv), 0);
 }
-
-TEST_F(AdvManagerTest, ServerNamedPicturesNeverLeaveTheWritableFolder) {
-    const std::string pic = s_server->baseUrl() + "pic/a.png";
-    s_server->route("pic/a.png", pngBytes(2, 2));
-    s_server->route("getAdv_xml.php", advList(3, advItem("../../x", pic, "https://s/x") +
-                                                     advItem("/etc/passwd", pic, "https://s/p") +
-                                                     advItem("..", pic, "https://s/d")));
-    s_server->route("getDataStore_xml.php",
-                    "<listStoreDataRoot><check>2</check><arrayStore><storeItem><name>vez.s</name><img>" +
-                        s_server->baseUrl() +
-                        "pic/../../y.png</img><link_Android>l</link_Android></storeItem></arrayStore>"
-                        "</listStoreDataRoot>");
-    s_server->route("y.png", pngBytes(2, 2));  // where the climbing address lands once resolved
-    loadAdv();
-    manager().loadKORVA_Store();
-    ASSERT_TRUE(waitForAnswer("getStore"));
-    manager().waitForWorkers();
-    EXPECT_FALSE(fs::exists(m_root + "/x.png"));
-    EXPECT_FALSE(fs::exists(m_root + "/a/x.png"));
-    EXPECT_FALSE(fs::exists(m_root + "/y.png"));
-    for (const std::string& name : filesUnder(m_root)) {
-        EXPECT_EQ(name.rfind("a/data/", 0), 0u) << name << " was written outside the writable folder";
-    }
-    EXPECT_TRUE(fs::exists(m_data + "x.png"));
-    EXPECT_TRUE(fs::exists(m_data + "passwd.png"));
-    EXPECT_TRUE(fs::exists(m_data + "y.png"));
-}
-
-// ---- banners and more games
 
 std::string bannerItem(const std::string& name, const std::string& landscape, int exclusive, int discount,
                        const std::string& link = "https://s/b") {
@@ -386,6 +370,155 @@ std::string bannerItem(const std::string& name, const std::string& landscape, in
            "</link_Android><repeatTime>24</repeatTime><exclusive>" + std::to_string(exclusive) +
            "</exclusive><discount>" + std::to_string(discount) + "</discount></bannerItem>";
 }
+
+// ---- the cache folder
+
+TEST_F(AdvManagerTest, ListsKeptBesideTheChildsFilesByEarlierVersionsAreFetchedAgain) {
+    // A device updated from a version that kept the lists in the writable folder itself.
+    keys::writeSetting(keys::kRemoteCacheInOwnFolder, false);
+    keys::writeSetting(keys::kDataCheckFileAdv, 5);
+    keys::writeSetting(keys::kAdvImagesDownloaded, true);
+    keys::writeSetting(keys::kDataCheckFileBanner, 5);
+    keys::writeSetting(keys::kDataCheckFileStore, 5);
+    keys::writeSetting(keys::kStoreImagesDownloaded, true);
+    for (const char* name : {"list_adv.xml", "list_banner.xml", "list_store_en.xml", "list_store_de.xml",
+                             "vez.a.png", "Painting_2.png"})
+        std::ofstream(m_data + name) << name;
+    manager().resetForTesting();  // what the first start of this version does
+    for (const char* name : {"list_adv.xml", "list_banner.xml", "list_store_en.xml", "list_store_de.xml"})
+        EXPECT_FALSE(fs::exists(m_data + name)) << name;
+    // Old pictures cannot be told from the child's own files: both stay.
+    EXPECT_EQ(readFile(m_data + "vez.a.png"), "vez.a.png");
+    EXPECT_EQ(readFile(m_data + "Painting_2.png"), "Painting_2.png");
+    EXPECT_EQ(keys::readSetting(keys::kDataCheckFileAdv), 0);
+    EXPECT_FALSE(keys::readSetting(keys::kAdvImagesDownloaded));
+    EXPECT_EQ(keys::readSetting(keys::kDataCheckFileBanner), 0);
+    EXPECT_EQ(keys::readSetting(keys::kDataCheckFileStore), 0);
+    EXPECT_FALSE(keys::readSetting(keys::kStoreImagesDownloaded));
+    EXPECT_TRUE(keys::readSetting(keys::kRemoteCacheInOwnFolder));
+
+    // The first answer is taken, whatever its check number, and kept in the cache folder.
+    s_server->route("pic/a.png", pngBytes(4, 3));
+    s_server->route("getAdv_xml.php",
+                    advList(1, advItem("vez.a", s_server->baseUrl() + "pic/a.png", "https://s/a")));
+    loadAdv();
+    EXPECT_EQ(keys::readSetting(keys::kDataCheckFileAdv), 1);
+    EXPECT_TRUE(fs::exists(cached("list_adv.xml")));
+    EXPECT_TRUE(manager().checkAdvImagesAndSetUDEF());
+}
+
+/// Every regular file under `root`, by path, with its bytes, leaving out `skipped` (a folder) and the
+/// settings store, which the game itself writes.
+std::map<std::string, std::string> filesOutside(const std::string& root, const std::string& skipped) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string path = entry.path().string();
+        if (path.rfind(skipped, 0) == 0 || entry.path().filename() == engine::KeyValueStore::kFileName)
+            continue;
+        if (entry.is_regular_file()) files[path] = readFile(path);
+    }
+    return files;
+}
+
+TEST_F(AdvManagerTest, AHostileServerCannotTouchAnythingOutsideTheCacheFolder) {
+    moonfable::test::CountingListener plain;
+    ASSERT_NE(plain.port(), 0);
+    // The child's paintings and the game's own files, and files where climbing names would land.
+    for (const char* name : {"Painting_2.png", "Painting_3.png", "DrawingTexture.png", "list_adv.xml"})
+        std::ofstream(m_data + name) << "the child's " << name;
+    std::ofstream(m_root + "/x.png") << "outside";
+    const std::string absolute = m_root + "/abs";
+    std::ofstream(absolute + ".png") << "outside";
+    keys::writeSetting(keys::kFirstRun, false);
+    KORVA_UserDefault::sharedUserDefault()->flush();
+    const std::map<std::string, std::string> before = filesOutside(m_root, m_data + "cache");
+
+    const std::string base = s_server->baseUrl() + "pic/";
+    s_server->route("pic/Painting_3.png", pngBytes(5, 5));
+    s_server->route("pic/ok.png", pngBytes(5, 5));
+    s_server->route("pic/to-http.png", "", "redirect " + plain.url("/pic/ok.png"));
+    s_server->route("pic/to-file.png", "", "redirect file://" + m_data + "Painting_2.png");
+    s_server->route("pic/to-other-host.png", "", "redirect " + s_server->otherHostUrl() + "pic/ok.png");
+    const std::string link = "https://s/a";
+    s_server->route("getAdv_xml.php",
+                    advList(7, advItem("Painting_2", base + "Painting_3.png", link) +
+                                   advItem("settings.kvs", base + "to-http.png", link) +
+                                   advItem("../x", base + "to-file.png", link) +
+                                   advItem(absolute, base + "to-other-host.png", link) +
+                                   advItem("DrawingTexture", plain.url("/pic/ok.png"), link)));
+    s_server->route("getBanner_xml.php", "<listBannerRoot><check>7</check><arrayBanner>" +
+                                             bannerItem("Painting_2", base + "Painting_3.png", 0, 1) +
+                                             "</arrayBanner></listBannerRoot>");
+    const auto storeItem = [](const std::string& name, const std::string& img) {
+        return "<storeItem><name>" + name + "</name><img>" + img +
+               "</img><link_Android>https://s/x</link_Android></storeItem>";
+    };
+    s_server->route("getDataStore_xml.php", "<listStoreDataRoot><check>7</check><arrayStore>" +
+                                                storeItem("vez.s", base + "../../Painting_2.png") +
+                                                storeItem("vez.t", base + "to-http.png") +
+                                                storeItem("vez.u", plain.url("/settings.kvs")) +
+                                                "</arrayStore></listStoreDataRoot>");
+    s_server->route("Painting_2.png", pngBytes(5, 5));  // where the climbing address lands once resolved
+
+    loadAdv();
+    manager().loadKORVA_Banner();
+    ASSERT_TRUE(waitForAnswer("getBanner"));
+    manager().startUpdateBanner();
+    manager().loadKORVA_Store();
+    ASSERT_TRUE(waitForAnswer("getStore"));
+    waitForPictures();
+
+    EXPECT_EQ(filesOutside(m_root, m_data + "cache"), before) << "a file outside the cache folder changed";
+    EXPECT_EQ(plain.connections(), 0) << "a plain-HTTP request was made";
+    engine::KeyValueStore settings("");
+    EXPECT_EQ(settings.decode(engine::FileUtils::sharedInstance().getDataFromFile(m_data + "settings.kvs")),
+              engine::KeyValueStore::DecodeResult::Ok);
+    // Inside it, only the game's own names: the lists', and names made from picture addresses.
+    const std::regex ours("list_(adv|banner|store_en)\\.xml|[0-9a-f]{16}\\.(png|jpg)");
+    for (const auto& entry : fs::directory_iterator(m_data + "cache"))
+        EXPECT_TRUE(std::regex_match(entry.path().filename().string(), ours)) << entry.path();
+    EXPECT_TRUE(fs::exists(cachedPicture(base + "Painting_3.png")));
+    EXPECT_TRUE(fs::exists(cachedPicture(base + "../../Painting_2.png")));
+    // Another HTTPS host, its certificate verified, may serve a picture; HTTP and files may not.
+    EXPECT_TRUE(fs::exists(cachedPicture(base + "to-other-host.png")));
+    EXPECT_FALSE(fs::exists(cachedPicture(base + "to-http.png")));
+    EXPECT_FALSE(fs::exists(cachedPicture(base + "to-file.png")));
+    // An app whose picture address is plain HTTP is not listed at all.
+    EXPECT_EQ(manager().getListAdv().size(), 4u);
+}
+
+TEST_F(AdvManagerTest, ACachedListThatIsNoFileOrTooLongReadsAsNoList) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> plant;
+    } cases[] = {
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }},
+        {"too long",
+         [](const std::string& path) {
+             std::ofstream(path) << advList(5, "") << std::string(KORVA_AdvManager::kMaxListBytes, ' ');
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"list_adv.xml", "list_banner.xml", "list_store_en.xml"}) {
+            fs::remove_all(cached(name));
+            c.plant(cached(name));
+        }
+        keys::writeSetting(keys::kDataCheckFileAdv, 5);
+        keys::writeSetting(keys::kDataCheckFileStore, 5);
+        manager().loadAdvList();
+        manager().loadBannerList();
+        EXPECT_TRUE(manager().getListAdv().empty());
+        EXPECT_TRUE(manager().getListBanner().empty());
+        EXPECT_FALSE(manager().checkAdvImagesAndSetUDEF());
+        EXPECT_FALSE(manager().checkStoreImagesAndSetUDEF());
+        EXPECT_EQ(keys::readSetting(keys::kDataCheckFileAdv), 0) << "the next answer replaces it";
+        EXPECT_EQ(keys::readSetting(keys::kDataCheckFileStore), 0);
+    }
+}
+
+// ---- banners and more games
 
 TEST_F(AdvManagerTest, BannerListKeepsOnlyBannersMeantForThisAppAndFetchesThePicture) {
     const std::string own = build_settings::kAppPackage;
@@ -410,8 +543,8 @@ TEST_F(AdvManagerTest, BannerListKeepsOnlyBannersMeantForThisAppAndFetchesThePic
     EXPECT_EQ(keys::readSetting(keys::kDataCheckFileBanner), 4);
 
     manager().startUpdateBanner();  // the stage window is landscape
-    manager().waitForWorkers();
-    EXPECT_TRUE(fs::exists(m_data + "vez.promo_banner.png"));
+    waitForPictures();
+    EXPECT_TRUE(fs::exists(cachedPicture(pic)));
 
     // A later list with no usable banner keeps the current one.
     s_server->route("getBanner_xml.php", "<listBannerRoot><check>5</check><arrayBanner>" +
@@ -439,10 +572,10 @@ TEST_F(AdvManagerTest, MoreGamesPicturesAreCachedAndChecked) {
                         "</arrayStore></category></arrayCategory></listStoreDataRoot>");
     manager().loadKORVA_Store();
     ASSERT_TRUE(waitForAnswer("getStore"));
-    manager().waitForWorkers();
-    EXPECT_EQ(manager().getStoreFilename(), m_data + "list_store_en.xml");
-    EXPECT_TRUE(fs::exists(m_data + "s1.png"));
-    EXPECT_TRUE(fs::exists(m_data + "s2.png"));
+    waitForPictures();
+    EXPECT_EQ(manager().getStoreFilename(), cached("list_store_en.xml"));
+    EXPECT_TRUE(fs::exists(cachedPicture(pic + "s1.png")));
+    EXPECT_TRUE(fs::exists(cachedPicture(pic + "s2.png")));
     EXPECT_TRUE(manager().checkStoreImagesAndSetUDEF());
     EXPECT_TRUE(keys::readSetting(keys::kStoreImagesDownloaded));
 
@@ -453,8 +586,8 @@ TEST_F(AdvManagerTest, MoreGamesPicturesAreCachedAndChecked) {
                         "</arrayStore></category></arrayCategory></listStoreDataRoot>");
     manager().loadKORVA_Store();
     ASSERT_TRUE(waitForAnswer("getStore"));
-    manager().waitForWorkers();
-    EXPECT_FALSE(fs::exists(m_data + "bad.png"));
+    waitForPictures();
+    EXPECT_FALSE(fs::exists(cachedPicture(pic + "bad.png")));
     EXPECT_FALSE(manager().checkStoreImagesAndSetUDEF());
     EXPECT_EQ(keys::readSetting(keys::kDataCheckFileStore), 0);
 }
@@ -499,7 +632,7 @@ TEST_F(AdvManagerTest, BadOrOlderBannerAndMoreGamesAnswersNeverReplaceAGoodCache
          [] { manager().loadKORVA_Store(); }, storeList,
          [this] {
              KORVA_MoreGamesList list;
-             if (!list.readFile(m_data + "list_store_en.xml") || list.allEntries().empty())
+             if (!list.readFile(cached("list_store_en.xml")) || list.allEntries().empty())
                  return std::string("(none)");
              return list.allEntries()[0].name;
          }},
@@ -514,9 +647,9 @@ TEST_F(AdvManagerTest, BadOrOlderBannerAndMoreGamesAnswersNeverReplaceAGoodCache
         s_server->route(request.route, request.answer(5, "vez.good"));
         request.load();
         ASSERT_TRUE(waitForAnswer(request.tag));
-        manager().waitForWorkers();
-        const std::string cached = readFile(m_data + request.cacheFile);
-        ASSERT_FALSE(cached.empty());
+        waitForPictures();
+        const std::string kept = readFile(cached(request.cacheFile));
+        ASSERT_FALSE(kept.empty());
         ASSERT_EQ(request.currentName(), "vez.good");
 
         setEndpoint(1);
@@ -533,8 +666,8 @@ TEST_F(AdvManagerTest, BadOrOlderBannerAndMoreGamesAnswersNeverReplaceAGoodCache
             s_server->route(request.route, c.body, c.mode);
             request.load();
             ASSERT_TRUE(waitForAnswer(request.tag)) << c.mode;
-            manager().waitForWorkers();
-            EXPECT_EQ(readFile(m_data + request.cacheFile), cached) << c.body << " " << c.mode;
+            waitForPictures();
+            EXPECT_EQ(readFile(cached(request.cacheFile)), kept) << c.body << " " << c.mode;
             EXPECT_EQ(keys::readSetting(request.checkKey), 5) << c.body << " " << c.mode;
             EXPECT_EQ(request.currentName(), "vez.good") << c.body << " " << c.mode;
         }
@@ -550,18 +683,18 @@ TEST_F(AdvManagerTest, CutOrOversizedPictureLeavesNoFileBehind) {
     manager().loadKORVA_Banner();
     ASSERT_TRUE(waitForAnswer("getBanner"));
     ASSERT_NE(manager().getCurrentBanner(), nullptr);
-    const std::string file = m_data + manager().getCurrentBanner()->getFileName();
+    const std::string file = cached(manager().getCurrentBanner()->getFileName());
     for (const std::string mode : {"truncate", "huge 8388608", "status 404"}) {
         s_server->route("pic/b.png", pngBytes(64, 64), mode);
         manager().startUpdateBanner();
-        manager().waitForWorkers();
+        waitForPictures();
         EXPECT_FALSE(fs::exists(file)) << mode;
     }
     for (const std::string& name : filesUnder(m_data))
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " was left half-written";
     s_server->route("pic/b.png", pngBytes(64, 64));
     manager().startUpdateBanner();
-    manager().waitForWorkers();
+    waitForPictures();
     EXPECT_TRUE(fs::exists(file)) << "a whole picture is kept";
 }
 

@@ -3,28 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include "KORVA/platform/KORVA_CacheFolder.h"
 #include "KORVA/remote/KORVA_Banner.h"
 #include "engine/stage/Stage.h"
 
 namespace {
 
-TEST(KORVA_Adv, FileNameIsTheNameWithThePictureExtension) {
-    struct Case {
-        const char* name;
-        const char* image;
-        std::string fileName;
-    };
-    const Case cases[] = {
-        {"vez.example.app", "https://cdn.example/p/icon.png", "vez.example.app.png"},
-        {"vez.example.app", "https://cdn.example/noextension", ""},
-        {"", "https://cdn.example/icon.png", ""},
-        {"../../x", "https://cdn.example/icon.png", "x.png"},
-        {"/etc/passwd", "a.jpg", "passwd.jpg"},
-        {"vez.a", "https://cdn.example/a.png?v=/../../b", ""},
-    };
-    for (const Case& c : cases) {
-        const KORVA_Adv adv(1, c.name, c.image, "https://store/a", "null", "null", 5);
-        EXPECT_EQ(adv.getFileName(), c.fileName) << c.name << " " << c.image;
+TEST(KORVA_Adv, FileNameIsMadeFromThePictureAddressAlone) {
+    const std::string address = "https://cdn.example/p/icon.png";
+    const KORVA_Adv adv(1, "vez.example.app", address.c_str(), "https://store/a", "null", "null", 5);
+    EXPECT_EQ(adv.getFileName(), KORVA_CacheFolder::pictureName(address));
+    EXPECT_FALSE(adv.getFileName().empty());
+    // Whatever the server calls the app, the name is the address's.
+    for (const char* name : {"Painting_2", "../../x", "/etc/passwd", "settings.kvs", ""}) {
+        const KORVA_Adv other(1, name, address.c_str(), "https://store/a", "null", "null", 5);
+        EXPECT_EQ(other.getFileName(), adv.getFileName()) << name;
     }
 }
 
@@ -33,7 +26,7 @@ TEST(KORVA_Adv, MissingTextsReadAsNull) {
     EXPECT_EQ(adv.getLinkImage(), "null");
     EXPECT_EQ(adv.getLinkAndroid(), "null");
     EXPECT_EQ(adv.getLinkIos(), "null");
-    EXPECT_EQ(adv.getFileName(), "");  // "null" has no extension
+    EXPECT_EQ(adv.getFileName(), "");  // "null" is no address
 }
 
 TEST(KORVA_Banner, FileNameFollowsTheWindowShape) {
@@ -46,8 +39,8 @@ TEST(KORVA_Banner, FileNameFollowsTheWindowShape) {
     const KORVA_Banner landscape(1, "vez.example.promo", "https://c/l.png", "https://c/b.jpg", "https://s",
                                  nullptr, nullptr, 24, 0, 1);
     stage.setWinSize(saved);
-    EXPECT_EQ(portrait.getFileName(), "vez.example.promo_banner.jpg");
-    EXPECT_EQ(landscape.getFileName(), "vez.example.promo_banner.png");
+    EXPECT_EQ(portrait.getFileName(), KORVA_CacheFolder::pictureName("https://c/b.jpg"));
+    EXPECT_EQ(landscape.getFileName(), KORVA_CacheFolder::pictureName("https://c/l.png"));
     EXPECT_EQ(portrait.getLinkIos(), "null");
     EXPECT_FALSE(portrait.getExclusive());
     EXPECT_TRUE(portrait.getDiscount());

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "KORVA/platform/KORVA_CacheFolder.h"
+
 namespace {
 
 const char* const kList = R"(<?xml version="1.0"?>
@@ -21,19 +23,20 @@ const char* const kList = R"(<?xml version="1.0"?>
   </arrayCategory>
 </listStoreDataRoot>)";
 
-TEST(KORVA_MoreGamesList, ReadsEntriesAndCategoriesWithSafePictureNames) {
+TEST(KORVA_MoreGamesList, ReadsEntriesAndCategoriesWithTheCachesPictureNames) {
     KORVA_MoreGamesList list;
     ASSERT_TRUE(list.readBuffer(kList, std::string(kList).size()));
     EXPECT_EQ(list.getCheck(), 7);
     ASSERT_EQ(list.getEntries().size(), 1u);
     EXPECT_EQ(list.getEntries()[0].title, "Alpha");
-    EXPECT_EQ(list.getEntries()[0].fileName, "a.png");
+    EXPECT_EQ(list.getEntries()[0].fileName, KORVA_CacheFolder::pictureName("https://c/p/a.png"));
+    EXPECT_FALSE(list.getEntries()[0].fileName.empty());
     ASSERT_EQ(list.getCategories().size(), 1u);
     EXPECT_EQ(list.getCategories()[0].title, "Puzzles");
     const std::vector<KORVA_MoreGamesEntry> all = list.allEntries();
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ(all[1].fileName, "passwd");
-    EXPECT_EQ(all[2].fileName, "");  // an address ending in "/" names no file
+    EXPECT_EQ(all[1].fileName, "");  // no picture type: nothing is fetched
+    EXPECT_EQ(all[2].fileName, "");  // an address ending in "/" names no picture
 }
 
 TEST(KORVA_MoreGamesList, BadDocumentsGiveAnEmptyListAndAReason) {
