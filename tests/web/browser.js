@@ -5,6 +5,7 @@
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
+const http = require("http");
 const https = require("https");
 const { execFileSync } = require("child_process");
 const puppeteer = require("puppeteer-core");
@@ -17,7 +18,7 @@ const pageTimeout = 120000;
 
 /// The maker's content server, played by a loopback HTTPS server with a certificate made here;
 /// Chromium is pointed at it by its host-resolver rules. `routes` maps a path to a body (string or
-/// Buffer); anything else answers 404.
+/// Buffer) or to { redirect: address } (a 302 there); anything else answers 404.
 async function startContentServer(routes) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "moonfable-cert-"));
   execFileSync("openssl", ["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=content",
@@ -34,11 +35,22 @@ async function startContentServer(routes) {
     asked.push(name);
     const body = routes[name];
     if (body === undefined) { response.writeHead(404, headers); response.end(); return; }
+    if (body.redirect) { response.writeHead(302, { ...headers, Location: body.redirect }); response.end(); return; }
     response.writeHead(200, { ...headers, "Content-Type": "application/octet-stream" });
     response.end(body);
   });
   await new Promise(resolve => server.listen(0, "127.0.0.1", resolve));
   return { server, asked, port: server.address().port, close: () => server.close() };
+}
+
+/// A plain-HTTP listener on 127.0.0.1 that counts every connection and answers each: what a test
+/// points plain addresses at, to show that nothing reaches them.
+async function startPlainListener() {
+  let connections = 0;
+  const server = http.createServer((request, response) => { response.writeHead(200); response.end("plain"); });
+  server.on("connection", () => { connections += 1; });
+  await new Promise(resolve => server.listen(0, "127.0.0.1", resolve));
+  return { port: server.address().port, connections: () => connections, close: () => server.close() };
 }
 
 /// A browser on the site at `size` ({width, height}) with touch, its console collected.
@@ -303,4 +315,4 @@ class Game {
   }
 }
 
-module.exports = { openGame, startContentServer, hideAudioWorklet, pageTimeout };
+module.exports = { openGame, startContentServer, startPlainListener, hideAudioWorklet, pageTimeout };

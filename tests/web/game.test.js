@@ -3,7 +3,7 @@
 const { test, before, after } = require("node:test");
 const assert = require("node:assert");
 const zlib = require("zlib");
-const { openGame, startContentServer, pageTimeout, hideAudioWorklet } = require("./browser.js");
+const { openGame, startContentServer, startPlainListener, pageTimeout, hideAudioWorklet } = require("./browser.js");
 const { settledMenu, throughGate, standing, infoPanelShowing } = require("./play.js");
 
 /// A real PNG of w×h opaque pixels: what a promotion picture is.
@@ -35,17 +35,27 @@ function crc32(bytes) {
 }
 
 const host = "https://content.pelloryapp.example/";
+const otherHost = "https://cdn.pelloryapp.example/";
+/// The name the game keeps the picture of `address` under in its cache folder: 16 hexadecimal digits
+/// of the address's 64-bit FNV-1a hash, then its picture type.
+function cacheName(address) {
+  let hash = 0xcbf29ce484222325n;
+  for (const byte of Buffer.from(address, "utf8")) {
+    hash = ((hash ^ BigInt(byte)) * 0x100000001b3n) & 0xffffffffffffffffn;
+  }
+  return hash.toString(16).padStart(16, "0") + (/\.png$/i.test(new URL(address).pathname) ? ".png" : ".jpg");
+}
+function advItem(id, name, img) {
+  return `<advItem><id>${id}</id><name>${name}</name><img>${img}</img><link_Android>https://s/${id}</link_Android>` +
+    "<link_iOS>null</link_iOS><link_Amazon>null</link_Amazon><displayTime>5</displayTime></advItem>";
+}
 /// The content server's answers: a configuration, and a promotion list whose one picture is good and
 /// the other a text file posing as a picture.
 const routes = {
   "getConfig_xml.php": "<listConfigRoot><configRange>181</configRange><configCode>0</configCode>" +
     "<configValue>5</configValue></listConfigRoot>",
   "getAdv_xml.php": "<listAdvRoot><check>3</check><arrayAdv>" +
-    `<advItem><id>1</id><name>vez.good</name><img>${host}good.png</img><link_Android>https://s/a</link_Android>` +
-    "<link_iOS>null</link_iOS><link_Amazon>null</link_Amazon><displayTime>5</displayTime></advItem>" +
-    `<advItem><id>2</id><name>vez.bad</name><img>${host}bad.png</img><link_Android>https://s/b</link_Android>` +
-    "<link_iOS>null</link_iOS><link_Amazon>null</link_Amazon><displayTime>5</displayTime></advItem>" +
-    "</arrayAdv></listAdvRoot>",
+    advItem(1, "vez.good", `${host}good.png`) + advItem(2, "vez.bad", `${host}bad.png`) + "</arrayAdv></listAdvRoot>",
   "getBanner_xml.php": "<listBannerRoot><check>0</check><arrayBanner></arrayBanner></listBannerRoot>",
   "getDataStore_xml.php": "<listStoreDataRoot><check>0</check><arrayStore></arrayStore></listStoreDataRoot>",
   "good.png": png(4, 3),
@@ -69,6 +79,21 @@ const effectsTolerance = 8;
 let content;
 before(async () => { content = await startContentServer(routes); });
 after(() => content.close());
+
+/// A content server that also names the child's files in its list and sends pictures to plain HTTP
+/// (the listener `plainUrl` counts what reaches it), to another host and to a file.
+function hostileRoutes(plainUrl) {
+  return { ...routes,
+    "to-http.png": { redirect: `${plainUrl}x.png` },
+    "to-other-host.png": { redirect: `${otherHost}good.png` },
+    "to-file.png": { redirect: "file:///etc/passwd" },
+    "Painting_3.png": png(5, 5),
+    "getAdv_xml.php": "<listAdvRoot><check>3</check><arrayAdv>" +
+      advItem(1, "vez.good", `${host}good.png`) + advItem(2, "vez.bad", `${host}bad.png`) +
+      advItem(3, "Painting_2", `${host}Painting_3.png`) + advItem(4, "settings.kvs", `${host}to-http.png`) +
+      advItem(5, "../x", `${host}to-other-host.png`) + advItem(6, "/data/abs", `${host}to-file.png`) +
+      advItem(7, "DrawingTexture", `${plainUrl}direct.png`) + "</arrayAdv></listAdvRoot>" };
+}
 
 const distance = (a, b) => Math.hypot(a.x - b.x, a.y - b.y);
 
@@ -290,7 +315,9 @@ test("music switched off in the info panel, through the parental gate, is still 
 });
 
 test("links and server answers get the desktop's checks", { timeout: testTimeout }, async () => {
-  const game = await openGame({ size: { width: 1024, height: 768 }, contentPort: content.port });
+  const plain = await startPlainListener();
+  const hostile = await startContentServer(hostileRoutes(`http://127.0.0.1:${plain.port}/`));
+  const game = await openGame({ size: { width: 1024, height: 768 }, contentPort: hostile.port });
   try {
     await game.waitForPage("menu");
     const open = url => game.page.evaluate(link => Module.ccall("moonfable_open_link", null, ["string"], [link]), url);
@@ -302,15 +329,32 @@ test("links and server answers get the desktop's checks", { timeout: testTimeout
     const opened = await game.page.evaluate(() => window.__moonfable.opened);
     assert.deepStrictEqual(opened, ["https://www.example.org/privacy"]);
 
-    // The promotion pictures: the real one is kept in the saved folder, the impostor never.
-    await game.page.waitForFunction(() => {
-      try { return Module.FS.readdir("/data").includes("vez.good.png"); } catch (e) { return false; }
-    }, { timeout: 60000, polling: 100 });
-    assert.ok(content.asked.includes("bad.png"), "the impostor was fetched");
-    const files = await game.page.evaluate(() => Module.FS.readdir("/data"));
-    assert.ok(!files.includes("vez.bad.png"), "the impostor was not stored");
+    // The promotion pictures land in the cache folder under names made from their addresses: the
+    // real ones, and the one another HTTPS host served; never the impostor, and nothing else.
+    const wanted = [cacheName(`${host}good.png`), cacheName(`${host}Painting_3.png`),
+      cacheName(`${host}to-other-host.png`)];
+    await game.page.waitForFunction(names => {
+      try { return names.every(name => Module.FS.readdir("/data/cache").includes(name)); } catch (e) { return false; }
+    }, { timeout: 60000, polling: 100 }, wanted);
+    assert.ok(hostile.asked.includes("bad.png"), "the impostor was fetched");
+    const cached = await game.page.evaluate(() => Module.FS.readdir("/data/cache"));
+    assert.ok(!cached.includes(cacheName(`${host}bad.png`)), "the impostor was not stored");
+    for (const refused of ["to-http.png", "to-file.png"]) {
+      assert.ok(!cached.includes(cacheName(`${host}${refused}`)), `${refused} was not stored`);
+    }
+    for (const name of cached.filter(n => n !== "." && n !== "..")) {
+      assert.match(name, /^(list_(adv|banner|store_en)\.xml|[0-9a-f]{16}\.(png|jpg))$/, "only the game's own names");
+    }
+    const top = await game.page.evaluate(() => Module.FS.readdir("/data"));
+    for (const named of ["Painting_2.png", "Painting_3.png", "vez.good.png", "x.png", "abs.png", "DrawingTexture.png",
+      "list_adv.xml"]) {
+      assert.ok(!top.includes(named), `${named} was written beside the child's files`);
+    }
+    assert.strictEqual(plain.connections(), 0, "a plain-HTTP request was made");
   } finally {
     await game.close();
+    hostile.close();
+    plain.close();
   }
 });
 
