@@ -102,7 +102,31 @@ std::vector<uint8_t> hugeBlankPng(uint32_t side) {
     return png;
 }
 
+/// One "VmHWM:" / "VmRSS:" figure of the process, in megabytes; -1 when the system has none.
+long statusMegabytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    const std::string key = field;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size())) / 1024;  // kilobytes
+    }
+    return -1;
+}
+
+/// Starts the process's peak resident memory afresh at what it holds now (Linux: clear_refs 5),
+/// so what earlier tests in this process took, or a sanitizer still holds, does not count.
+/// Returns what it holds now in megabytes, or 0 when the peak cannot be restarted.
+long restartPeak() {
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+    refs.flush();
+    const long now = statusMegabytes("VmRSS:");
+    return refs && now >= 0 ? now : 0;
+}
+
+/// The process's peak resident memory since it started or restartPeak() last ran, in megabytes.
 long peakMegabytes() {
+    const long peak = statusMegabytes("VmHWM:");
+    if (peak >= 0) return peak;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;  // kilobytes on Linux
@@ -226,12 +250,13 @@ TEST_F(KORVA_KeptPaintingTest, AHugePaintingIsRefusedFromItsHeaderWithoutALargeA
     ASSERT_TRUE(KORVA_KeptPainting::readPngSize(path(), width, height));
     ASSERT_EQ(width, 16384);
     const KORVA_KeptPainting kept(kName);
+    const long before = restartPeak();
     // Offered as an old window-sized file too: no window was ever that large.
     const KORVA_KeptPainting::Reading reading =
         kept.read(kWidth, kHeight, [](const engine::Size&) { return engine::Rect(0, 0, 10, 10); });
     EXPECT_EQ(reading.found, KORVA_KeptPainting::Found::Damaged);
     EXPECT_EQ(bytesOf(aside()).size(), huge.size());
-    EXPECT_LT(peakMegabytes(), 300) << "decoded, it would take a gigabyte";
+    EXPECT_LT(peakMegabytes() - before, 300) << "decoded, it would take a gigabyte";
 }
 
 TEST_F(KORVA_KeptPaintingTest, AWriteThatCannotBeMadeLeavesTheKeptFileAsItWas) {
