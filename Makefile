@@ -48,11 +48,10 @@ build: configure
 run: build
 	@scripts/run-game $(BUILD)
 
-# Each test process gets a small llvmpipe thread pool: with one pool per core in every process, a
-# parallel run spends its time switching threads instead of drawing.
+# Each test's environment (headless drawing, no sound card, a small llvmpipe pool) is the one
+# tests/environment names; every test executable sets it for itself.
 test: build
-	@cd $(BUILD) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=$${LP_NUM_THREADS:-2} \
-		ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@scripts/run-bench $(BUILD)

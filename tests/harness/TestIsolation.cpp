@@ -1,7 +1,8 @@
 /** @file TestIsolation.cpp Gives every test process a home of its own before any test runs.
  *
  * Linked into every test executable (not through the harness library, whose unreferenced files the
- * linker would drop). Before main, HOME and the XDG folders point into a fresh folder under /tmp, so
+ * linker would drop). Before main, the variables of tests/environment are set (headless drawing, no
+ * sound card; one already set wins), and HOME and the XDG folders point into a fresh folder under /tmp, so
  * no test reads or writes the player's own settings, paintings or pictures, and no test sees what
  * an earlier process left. The folder goes when the process ends normally; a child that forks off
  * and exits leaves it to its parent.
@@ -13,11 +14,18 @@
 #include <filesystem>
 #include <string>
 
+#include "generated/TestEnvironment.h"
+
 namespace {
 
 class TestIsolation final {
 public:
     TestIsolation() : m_owner(::getpid()) {
+        for (const char* entry : kTestEnvironment) {
+            const std::string line(entry);
+            const size_t equals = line.find('=');
+            ::setenv(line.substr(0, equals).c_str(), line.substr(equals + 1).c_str(), 0);
+        }
         char pattern[] = "/tmp/moonfable-home-XXXXXX";
         const char* made = ::mkdtemp(pattern);
         if (made == nullptr) {
