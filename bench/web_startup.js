@@ -7,7 +7,8 @@
 //   and from a picture's tap to its content unpacked, to its puzzle page built (behind the opening
 //   curtains) and to the puzzle taking touches (curtains open, pieces scattered);
 // for a first visit (fresh profile; the picture tapped as soon as the menu takes touches) and a
-// return visit (same profile; a tap skips the splash, the same picture is tapped again).
+// return visit (same profile; a tap skips the splash, the same picture is tapped again), and a
+// Chinese player's first visit on the phone's network.
 // Beside them, the desktop binary's start to its first frame and to the menu's (headless, real time).
 // Medians of `runs` each (MOONFABLE_RUNS, default 3).
 "use strict";
@@ -179,6 +180,17 @@ const mb = bytes => (bytes / 1e6).toFixed(2).padStart(7);
           (cached ? `  (picture already fetched in ${cached} of ${list.length})` : ""));
       }
     }
+  }
+  // A player whose script the game's own fonts lack: the fallback faces come before the menu.
+  {
+    const list = [];
+    for (let i = 0; i < runs; ++i) {
+      server.sent.length = 0;
+      list.push(await visit(server, url + "?lang=zh", path.join(scratch, `zh-${i}`), profiles.phone, phoneNetwork, false));
+    }
+    const m = key => median(list.map(r => r[key]));
+    console.log(`${"phone, 9 Mbit/s, first, zh".padEnd(30)} ${mb(m("menuBytes"))} ${mb(m("totalBytes"))} ${s(m("first"))} ` +
+      `${s(m("menu"))} ${s(m("afterSplash"))} ${s(m("held"))} ${s(m("content"))} ${s(m("built"))} ${s(m("puzzle"))}`);
   }
   server.close();
   if (binary && fs.existsSync(binary)) {

@@ -349,7 +349,10 @@ void mainPageLayer::openWhenReady(KORVA_Button* button, const std::vector<std::s
         PictureLoadMark::removeFrom(m_waitingButton);
         m_waitingButton = nullptr;
     }
-    if (content.isReady(packs)) {
+    // Content that needs only unpacking (kept from an earlier visit, or just arrived) is unpacked
+    // while the curtains close.
+    const engine::ContentPacks::Status status = content.status(packs);
+    if (status.state != engine::ContentPacks::State::Failed && status.onDevice) {
         unschedule(kWaitingScheduleKey);
         PictureLoadMark::removeFrom(button);
         if (scene == ScenePuzzle && button != nullptr) {
@@ -357,7 +360,7 @@ void mainPageLayer::openWhenReady(KORVA_Button* button, const std::vector<std::s
             KORVA_Bridge::sharedBridge()->trackEvent("Puzzle", "Play", std::to_string(picture).c_str(), 0);
             GameManager::sharedInstance()->setKey(picture);
         }
-        runScene(scene, true, TransitionCurtain);
+        runSceneWithContent(scene, packs);
         return;
     }
     // A tap on a tile that failed asks again; one still loading just goes on.
@@ -382,7 +385,7 @@ void mainPageLayer::updateWaiting(float /*dt*/) {
         return;
     }
     const engine::ContentPacks::Status status = engine::ContentPacks::sharedInstance().status(m_waitingPacks);
-    if (status.state == engine::ContentPacks::State::Ready) {
+    if (status.state != engine::ContentPacks::State::Failed && status.onDevice) {
         KORVA_Button* button = m_waitingButton;
         m_waitingButton = nullptr;
         // Opens only while the menu still takes touches: not behind a panel or the quit box.

@@ -28,6 +28,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/event/NotificationCenter.h"
+#include "engine/platform/ContentPacks.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -41,6 +42,7 @@
 namespace {
 constexpr const char* kTag = "page";
 constexpr const char* kCurtainSound = "transition.mp3";
+constexpr const char* kContentWaitKey = "page.contentWait";
 /// Rate 1.0 makes the in-out easing a constant speed: the curtains move as one even sweep.
 constexpr float kCurtainEaseRate = 1.0f;
 constexpr float kNoticeSeconds = 4.0f;
@@ -222,6 +224,28 @@ void KORVA_PageLayer::runScene(int sceneType, bool animateNext, TransitionTypes 
     stage().replaceScene(shown != nullptr ? shown : next);
 }
 
+void KORVA_PageLayer::runSceneWithContent(int sceneType, const std::vector<std::string>& content) {
+    engine::ContentPacks::sharedInstance().request(content);
+    m_contentForNext = content;
+    runScene(sceneType, true, TransitionCurtain);
+}
+
+bool KORVA_PageLayer::contentForNextIsReady() {
+    if (m_contentForNext.empty()) return true;
+    const engine::ContentPacks::Status status =
+        engine::ContentPacks::sharedInstance().status(m_contentForNext);
+    if (status.state == engine::ContentPacks::State::Failed) {
+        // The player is never left behind closed curtains: the menu, where a tap asks again.
+        ENGINE_LOG_WARN(kTag, "the content of page %d could not be unpacked: going to the main menu",
+                        nextSceneType);
+        nextSceneType = kHomePage;
+    } else if (status.state != engine::ContentPacks::State::Ready) {
+        return false;
+    }
+    m_contentForNext.clear();
+    return true;
+}
+
 void KORVA_PageLayer::keepHomePicturesFor(int sceneType) const {
     engine::TextureCache& textures = stage().getTextureCache();
     if (sceneType == kHomePage)
@@ -251,6 +275,17 @@ void KORVA_PageLayer::closeCurtains() {
 }
 
 void KORVA_PageLayer::endAnimationOnExit() {
+    if (!contentForNextIsReady()) {
+        // Behind the closed curtains, polled each frame until the content is unpacked.
+        schedule(
+            [this](float) {
+                if (!contentForNextIsReady()) return;
+                unschedule(kContentWaitKey);
+                endAnimationOnExit();
+            },
+            kContentWaitKey, 0.0f);
+        return;
+    }
     const engine::RefPtr<KORVA_PageLayer> keepAlive(this);  // replacing the scene releases this page
     engine::Scene* next = buildPage(nextSceneType, enablePageLayerAnimationOnEnter);
     if (next == nullptr) {

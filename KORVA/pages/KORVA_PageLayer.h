@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "KORVA/layers/KORVA_Layer.h"
 #include "KORVA/popups/KORVA_PopupHost.h"
@@ -79,6 +80,10 @@ public:
 
     /// Leaves this page for a new page of `sceneType`; `animateNext` says whether it opens curtains.
     void runScene(int sceneType, bool animateNext, TransitionTypes transition);
+    /// Leaves behind curtains for a page that needs `content` (engine::ContentPacks) which is on the
+    /// device but may still be unpacking: the curtains close at once and the page is built once the
+    /// content is ready; should it fail, the menu opens instead.
+    void runSceneWithContent(int sceneType, const std::vector<std::string>& content);
     /// Loads both curtain images for the page's screenSize and works out their scale and positions.
     /// False when the upper image is missing: the caller then goes on without curtains.
     bool configTransitionScaleAndPosition();
@@ -136,6 +141,7 @@ private:
     void countGameAction();
     void refreshPromotionCache();
     void keepHomePicturesFor(int sceneType) const;
+    bool contentForNextIsReady();
 
     int m_pageKind = -1;
     engine::Vec2 m_upperHiddenStart;
@@ -148,4 +154,5 @@ private:
     float m_curtainScaleY = 1.0f;
     engine::RefPtr<engine::Sprite> m_upperCurtain;
     engine::RefPtr<engine::Sprite> m_lowerCurtain;
+    std::vector<std::string> m_contentForNext;  ///< what the next page waits for behind the curtains
 };

@@ -25,17 +25,20 @@ ContentPacks::Status ContentPacks::status(const std::vector<std::string>& packs)
     Status all;
     if (packs.empty()) return all;
     float progress = 0.0f;
+    bool onDevice = true;
     bool failed = false;
     bool loading = false;
     bool missing = false;
     for (const std::string& pack : packs) {
         const Status each = status(pack);
         progress += each.progress;
+        onDevice &= each.onDevice || each.state == State::Ready;
         failed |= each.state == State::Failed;
         loading |= each.state == State::Loading;
         missing |= each.state == State::Missing;
     }
     all.progress = progress / static_cast<float>(packs.size());
+    all.onDevice = onDevice;
     all.state = failed ? State::Failed : loading ? State::Loading : missing ? State::Missing : State::Ready;
     return all;
 }

@@ -28,6 +28,9 @@ public:
     struct Status {
         State state = State::Ready;
         float progress = 1.0f;  ///< 0 to 1; 1 when Ready
+        /// Every byte is on the device (Ready, kept from an earlier visit, or arrived and being
+        /// unpacked): what remains needs no network, so a page may start leaving for it at once.
+        bool onDevice = true;
     };
     /// Where packs come from: the host's. A pack the source does not know is Ready (nothing to wait for).
     class Source {
@@ -45,7 +48,7 @@ public:
 
     Status status(const std::string& pack) const;
     /// One status for several packs: Failed when one failed, else Loading or Missing when one is
-    /// not here (progress the mean of all), else Ready.
+    /// not here (progress the mean of all), else Ready; on the device when each one is.
     Status status(const std::vector<std::string>& packs) const;
     bool isReady(const std::vector<std::string>& packs) const;
     /// Asks for each of `packs` that is Missing or Failed; the others are left alone.

@@ -17,6 +17,9 @@ EM_JS(int, moonfable_content_state, (const char* pack), {
 EM_JS(double, moonfable_content_progress, (const char* pack), {
     return Module.moonfableContent ? Module.moonfableContent.progress(UTF8ToString(pack)) : 1;
 });
+EM_JS(int, moonfable_content_on_device, (const char* pack), {
+    return Module.moonfableContent ? (Module.moonfableContent.onDevice(UTF8ToString(pack)) ? 1 : 0) : 1;
+});
 EM_JS(void, moonfable_content_request, (const char* pack), {
     if (Module.moonfableContent) Module.moonfableContent.request(UTF8ToString(pack));
 });
@@ -35,6 +38,7 @@ engine::ContentPacks::Status WebContentSource::status(const std::string& pack) {
                    : state == kLoading ? State::Loading
                                        : State::Failed;
     status.progress = static_cast<float>(moonfable_content_progress(pack.c_str()));
+    status.onDevice = moonfable_content_on_device(pack.c_str()) != 0;
     return status;
 }
 

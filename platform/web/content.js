@@ -27,6 +27,7 @@
     site, packs, missing: [], offlineReady: false, restDone: false, active: 0, lastActive: 0,
     state: name => (packs[name] ? packs[name].state : READY),
     progress: name => progressOf(name),
+    onDevice: name => onDevice(name),
     request: name => request(name),
     fetchRest: () => fetchRest(),
   };
@@ -69,6 +70,23 @@
     return response;
   }
 
+  // What the offline cache holds from earlier visits, looked up once at the start: a page may leave at
+  // once for content that needs only unpacking.
+  openCache().then(cache => cache && cache.keys()).then(function (requests) {
+    if (!requests) return;
+    const kept = new Set(requests.map(request => request.url));
+    for (const name of Object.keys(site.packs)) {
+      if (kept.has(new URL(site.packs[name].url, location.href).href)) packs[name].cached = true;
+    }
+  }).catch(() => {});
+
+  function onDevice(name) {
+    const entry = packs[name];
+    if (!entry || entry.state === READY) return true;
+    if (entry.state === FAILED) return false;
+    return entry.cached || entry.loaded >= site.packs[name].size;
+  }
+
   function progressOf(name) {
     const entry = packs[name];
     if (!entry || entry.state === READY) return 1;
@@ -89,7 +107,11 @@
       const hit = await cache.match(pack.url);
       if (hit) {
         const bytes = new Uint8Array(await hit.arrayBuffer());
-        if (bytes.length === pack.size) return bytes;
+        if (bytes.length === pack.size) {
+          packs[name].cached = true;
+          return bytes;
+        }
+        packs[name].cached = false;
         await cache.delete(pack.url);  // damaged: fetched again below
       }
     }
@@ -119,15 +141,30 @@
   // ---- decoding pictures in a worker: WebP in, a PNG the game's reader takes at once (stored, not deflated) out
 
   function storedPng(width, height, rgba) {
-    const crcTable = new Int32Array(256);
+    // The CRC eight bytes a step (slicing by 8: table k is the CRC of a byte followed by k zeros),
+    // several times faster than a byte a step over the tens of megabytes of a picture's cuts.
+    const crcTable = new Int32Array(256 * 8);
     for (let n = 0; n < 256; ++n) {
       let c = n;
       for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
       crcTable[n] = c;
     }
+    for (let n = 0; n < 256; ++n) {
+      for (let k = 1, c = crcTable[n]; k < 8; ++k) {
+        c = crcTable[c & 0xff] ^ (c >>> 8);
+        crcTable[k * 256 + n] = c;
+      }
+    }
     const crc = (bytes, from, to) => {
       let c = -1;
-      for (let i = from; i < to; ++i) c = crcTable[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
+      let i = from;
+      for (; i + 8 <= to; i += 8) {
+        const low = c ^ (bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) | (bytes[i + 3] << 24));
+        c = crcTable[1792 + (low & 0xff)] ^ crcTable[1536 + ((low >>> 8) & 0xff)] ^
+          crcTable[1280 + ((low >>> 16) & 0xff)] ^ crcTable[1024 + (low >>> 24)] ^ crcTable[768 + bytes[i + 4]] ^
+          crcTable[512 + bytes[i + 5]] ^ crcTable[256 + bytes[i + 6]] ^ crcTable[bytes[i + 7]];
+      }
+      for (; i < to; ++i) c = crcTable[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
       return (c ^ -1) >>> 0;
     };
     const row = width * 4 + 1;

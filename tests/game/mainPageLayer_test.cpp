@@ -150,6 +150,67 @@ TEST_F(MainPageTest, APictureStillOnItsWayShowsItsProgressThenOpens) {
     EXPECT_EQ(puzzle->getPictureNumber(), 3);
 }
 
+TEST_F(MainPageTest, APictureOnTheDeviceIsUnpackedBehindCurtainsThatCloseAtOnce) {
+    ScriptedContentSource& packs = ScriptedContentSource::install();
+    packs.set("puzzle", ScriptedContentSource::State::Ready);
+    // Kept from an earlier visit: only unpacking remains, which a tap starts.
+    packs.set("picture-4", ScriptedContentSource::State::Missing, 0.0f, true);
+    packs.set("picture-4-normal", ScriptedContentSource::State::Missing, 0.0f, true);
+    // Its last bytes just arrived and it is being unpacked.
+    packs.set("picture-6", ScriptedContentSource::State::Loading, 0.9f, true);
+    packs.set("picture-6-normal", ScriptedContentSource::State::Ready);
+    const struct {
+        int picture;
+        std::vector<std::string> asked;
+    } cases[] = {{4, {"picture-4", "picture-4-normal"}}, {6, {}}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.picture);
+        mainPageLayer* menu = runPage<mainPageLayer>(SceneMainMenu);
+        stepSeconds(3.0f);
+        packs.requests.clear();
+        KORVA_Button* tile = pictureButton(menu, each.picture);
+        ASSERT_NE(tile, nullptr);
+        stage().tap(tile->getPosition());
+        stage().step();
+        EXPECT_EQ(packs.requests, each.asked);
+        EXPECT_EQ(markOn(tile), nullptr) << "no mark: the curtains are closing";
+        ASSERT_NE(menu->getUpperCurtain(), nullptr);
+        EXPECT_EQ(menu->getUpperCurtain()->getParent(), menu);
+        stepSeconds(2.0f);  // closed long since, and held closed
+        EXPECT_EQ(current<mainPageLayer>(), menu);
+        EXPECT_EQ(menu->getUpperCurtain()->getParent(), menu);
+        const std::string pack = "picture-" + std::to_string(each.picture);
+        packs.set(pack, ScriptedContentSource::State::Ready);
+        packs.set(pack + "-normal", ScriptedContentSource::State::Ready);
+        stepSeconds(1.2f);  // built at once, the curtains opening
+        puzzlePageLayer* puzzle = current<puzzlePageLayer>();
+        ASSERT_NE(puzzle, nullptr);
+        EXPECT_EQ(puzzle->getPictureNumber(), each.picture);
+    }
+}
+
+TEST_F(MainPageTest, APictureThatFailsToUnpackBehindTheCurtainsGivesTheMenuBack) {
+    ScriptedContentSource& packs = ScriptedContentSource::install();
+    packs.set("puzzle", ScriptedContentSource::State::Ready);
+    packs.set("picture-1", ScriptedContentSource::State::Ready);
+    packs.set("picture-1-normal", ScriptedContentSource::State::Missing, 0.0f, true);
+    mainPageLayer* menu = runPage<mainPageLayer>(SceneMainMenu);
+    stepSeconds(3.0f);
+    stage().tap(pictureButton(menu, 1)->getPosition());
+    stepSeconds(1.5f);
+    packs.set("picture-1-normal", ScriptedContentSource::State::Failed);
+    stepSeconds(2.5f);
+    EXPECT_EQ(current<puzzlePageLayer>(), nullptr);
+    mainPageLayer* again = current<mainPageLayer>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(engine::Stage::sharedInstance().getEventDispatcher().isEnabled()) << "it takes touches";
+    // A tap there asks for the picture again.
+    stepSeconds(2.0f);
+    packs.requests.clear();
+    stage().tap(pictureButton(again, 1)->getPosition());
+    EXPECT_EQ(packs.requests, (std::vector<std::string>{"picture-1-normal"}));
+}
+
 TEST_F(MainPageTest, AFailedPictureSaysSoAndATapAsksAgain) {
     ScriptedContentSource& packs = ScriptedContentSource::install();
     packs.set("puzzle", ScriptedContentSource::State::Ready);

@@ -28,16 +28,18 @@ public:
     }
     static void uninstall() { engine::ContentPacks::sharedInstance().setSource(nullptr); }
 
-    void set(const std::string& pack, State state, float progress = 0.0f) {
-        m_packs[pack] = engine::ContentPacks::Status{state, progress};
+    /// `onDevice`: its bytes are here and only unpacking remains (always so when Ready).
+    void set(const std::string& pack, State state, float progress = 0.0f, bool onDevice = false) {
+        m_packs[pack] = engine::ContentPacks::Status{state, progress, onDevice || state == State::Ready};
     }
     engine::ContentPacks::Status status(const std::string& pack) override {
         const auto found = m_packs.find(pack);
-        return found != m_packs.end() ? found->second : engine::ContentPacks::Status{State::Missing, 0.0f};
+        return found != m_packs.end() ? found->second
+                                      : engine::ContentPacks::Status{State::Missing, 0.0f, false};
     }
     void request(const std::string& pack) override {
         requests.push_back(pack);
-        set(pack, State::Loading, 0.0f);
+        set(pack, State::Loading, 0.0f, status(pack).onDevice);
     }
     void fetchRest() override { ++restFetches; }
 

@@ -107,6 +107,8 @@ test("once everything has come, every picture's puzzle and colouring page play o
     await stopServer(game);
     await game.openInNewTab({ offline: true });
     const tags = (await settledMenu(game)).pictures.map(p => p.tag);
+    // Pictures whose curtains were closing while their content, kept offline, was still unpacked.
+    let unpackedBehindCurtains = 0;
     for (const [i, tag] of tags.entries()) {
       if (i > 0) {
         await game.reload();
@@ -115,7 +117,23 @@ test("once everything has come, every picture's puzzle and colouring page play o
         await tapUntil(game, () => ({ x: width / 2, y: height / 2 }), p => p.page !== "splash");
       }
       const menu = await settledMenu(game);
-      await tapUntil(game, p => p.pictures.find(b => b.tag === tag) || menu.pictures[0], p => p.page !== "menu" || p.changing);
+      // The menu stops taking touches as its curtains start to close: the picture's state then, read
+      // in the page on that very frame.
+      await game.page.evaluate(name => {
+        window.__stateAtDeparture = null;
+        const watch = () => {
+          if (JSON.parse(UTF8ToString(Module._moonfable_probe())).input) requestAnimationFrame(watch);
+          else window.__stateAtDeparture = Module.moonfableContent.state(name);
+        };
+        requestAnimationFrame(watch);
+      }, packOfPicture(tag));
+      await tapUntil(game, p => p.pictures.find(b => b.tag === tag) || menu.pictures[0], p => p.page !== "menu" || !p.input);
+      const stillUnpacking = await game.page.evaluate(() => window.__stateAtDeparture !== null && window.__stateAtDeparture !== 0);
+      if (stillUnpacking) ++unpackedBehindCurtains;
+      if (stillUnpacking && unpackedBehindCurtains === 1) {
+        for (let f = 0; f < 6; ++f) await game.nextFrame();
+        await game.screenshot("delivery-curtains-while-unpacking");
+      }
       const puzzle = await game.waitFor(p => !p.changing && p.page === "puzzle" && p.input && p.paintButton);
       assert.ok(puzzle.pieces.length > 0, `picture ${tag} has its pieces`);
       await tapUntil(game, p => p.paintButton, p => p.page !== "puzzle" || p.changing);
@@ -135,6 +153,7 @@ test("once everything has come, every picture's puzzle and colouring page play o
       assert.ok(after.some((colour, k) => colour.join() !== before[k].join()), `picture ${tag} takes paint offline`);
     }
     await game.screenshot("delivery-offline-paint");
+    assert.ok(unpackedBehindCurtains > 0, "the curtains close at once, not after the unpacking");
     assert.deepStrictEqual(await missingFiles(game), []);
   } finally {
     await game.close().catch(() => {});
