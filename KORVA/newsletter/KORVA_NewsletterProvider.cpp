@@ -13,6 +13,13 @@ constexpr size_t kMinDomainPartChars = 5;
 
 KORVA_NewsletterProvider* KORVA_NewsletterProvider::newsletterProvider = nullptr;
 
+void KORVA_NewsletterProvider::setInstance(KORVA_NewsletterProvider* provider) {
+    if (provider != nullptr) provider->retain();
+    // A sign-up in flight holds its own reference, so its answer still finds the old provider.
+    if (newsletterProvider != nullptr) newsletterProvider->release();
+    newsletterProvider = provider;
+}
+
 bool KORVA_NewsletterProvider::isAcceptableAddress(const std::string& email) {
     if (email.size() > kMaxAddressBytes) return false;
     const size_t at = email.find('@');

@@ -16,6 +16,10 @@ public:
     /// The provider of the build (the mailing-list service), made on the first call, never freed.
     /// Defined with that service's class, so this header and its source name no derived class.
     static KORVA_NewsletterProvider* instance();
+    /// Makes `provider` (retained) the one instance() hands out from now on, for a host with a service
+    /// of its own or a test with a loopback one; nullptr goes back to the build's provider. Panels
+    /// already open keep the provider they were built with.
+    static void setInstance(KORVA_NewsletterProvider* provider);
 
     ~KORVA_NewsletterProvider() override = default;
     /// Starts the sign-up of `email`; returns at once, the outcome comes as a notification.
