@@ -80,6 +80,9 @@ std::string CommandLineOptions::usage(const std::string& demos) {
         "  --screenshot-dir DIR folder a demo writes its screenshots into\n"
         "  --demo NAME          play a demo instead of waiting for a player\n"
         "  --data-dir DIR       keep settings and paintings in DIR\n"
+        "  --add-picture FILE   add a family picture (JPEG or PNG, up to 50 megapixels) to the menu,\n"
+        "                       then play; may be given more than once (a picture can also be\n"
+        "                       dropped on the window, behind the parents' question)\n"
         "  --record-every N     with --demo and --screenshot-dir: also save every N-th frame\n"
         "                       into DIR/frames (to make an animation)\n"
         "  --mute music|effects play this run without the music or without the effects\n"
@@ -175,6 +178,13 @@ bool CommandLineOptions::parse(const std::vector<std::string>& args, std::string
             (arg == "--screenshot"       ? screenshotPath
              : arg == "--screenshot-dir" ? screenshotDir
                                          : dataDir) = value;
+        } else if (arg == "--add-picture") {
+            if (!takeValue("a picture file")) return false;
+            if (value.empty()) {
+                error = "--add-picture needs a picture file";
+                return false;
+            }
+            addPictures.push_back(value);
         } else if (arg == "--demo") {
             if (!takeValue("a demo name")) return false;
             if (!isDemoName(value)) {

@@ -36,10 +36,11 @@ public:
     std::string screenshotDir;
     std::string demo;
     std::string dataDir;
-    int recordEvery = 0;       ///< a demo also saves every N-th frame (for animations); 0: none
-    bool muteMusic = false;    ///< --mute music: this run plays no music (settings untouched)
-    bool muteEffects = false;  ///< --mute effects
-    bool realTime = false;     ///< --real-time: headless demo frames keep to the clock
+    std::vector<std::string> addPictures;  ///< --add-picture, in the order given
+    int recordEvery = 0;                   ///< a demo also saves every N-th frame (for animations); 0: none
+    bool muteMusic = false;                ///< --mute music: this run plays no music (settings untouched)
+    bool muteEffects = false;              ///< --mute effects
+    bool realTime = false;                 ///< --real-time: headless demo frames keep to the clock
     bool help = false;
     bool version = false;
 };

@@ -33,6 +33,7 @@
 #include "game/GameManager.h"
 #include "game/ScrollableMenu.h"
 #include "game/content/KORVA_PictureFiles.h"
+#include "game/family/FamilyPictures.h"
 
 namespace keys = settings_keys;
 
@@ -176,7 +177,8 @@ bool PaintPageLayer::init() {
     currentPen = 0;
     m_picture = GameManager::sharedInstance()->getKey();
     m_keptFile = std::make_unique<KORVA_KeptPainting>(keptPaintingFile(m_picture));
-    layout = std::make_unique<KORVA_PositionsObj>(m_picture);
+    layout = FamilyPictures::isFamilyKey(m_picture) ? KORVA_PositionsObj::standard({})
+                                                    : std::make_unique<KORVA_PositionsObj>(m_picture);
     if (!buildBackground() || !measurePicture() || !buildCanvas()) return false;
     if (!adoptKeptHistory()) restoreKeptPainting();
     buildBackButton();
@@ -203,7 +205,9 @@ bool PaintPageLayer::buildBackground() {
 }
 
 bool PaintPageLayer::measurePicture() {
-    outlineFile = picture_files::outlineImage(m_picture);
+    // A family's line drawing has the outline the game made of it when it was added.
+    outlineFile = FamilyPictures::isFamilyKey(m_picture) ? FamilyPictures::outlineFile(m_picture)
+                                                         : picture_files::outlineImage(m_picture);
     // Measured through a sprite, so the texture the canvas shows is already in the cache.
     engine::Sprite* outline = engine::Sprite::create(outlineFile);
     if (outline == nullptr || outline->getContentSize().width <= 0.0f ||
@@ -246,6 +250,8 @@ bool PaintPageLayer::buildCanvas() {
     m_stencilUsable = detectStencilSupport();
     canvas = KORVA_MaskedPaintNode::create(m_stencilUsable);
     if (canvas == nullptr) return false;
+    if (FamilyPictures::isFamilyKey(m_picture))
+        canvas->setOutlineRule(KORVA_MaskedPaintNode::OutlineRule::LineArt);
     canvas->setImageToPaint(outlineFile);
     canvas->setImageScale(pictureScale);
     canvas->setImagePosition(picturePosition);

@@ -24,6 +24,7 @@
 #include "engine/platform/Device.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
+#include "game/FamilyShelf.h"
 #include "game/GameManager.h"
 #include "game/MenuLayout.h"
 #include "game/PaintPageLayer.h"
@@ -32,6 +33,7 @@
 #include "game/PuzzleSizeChooser.h"
 #include "game/content/KORVA_ContentPacks.h"
 #include "game/content/KORVA_PictureFiles.h"
+#include "game/family/FamilyPictures.h"
 
 namespace {
 constexpr const char* kTag = "menu";
@@ -285,6 +287,38 @@ void mainPageLayer::addPaintingBadge(KORVA_Button* button) {
     button->addChild(badge);
 }
 
+void mainPageLayer::buildFamilyShelf() {
+    if (m_familyShelf != nullptr) removeChild(m_familyShelf, true);
+    m_familyShelf = nullptr;
+    std::vector<engine::Vec2> cells;
+    std::vector<engine::Node*> firstPage;
+    float cardHeight = 0.0f;
+    for (KORVA_Button* button : pictureButtons) {
+        cells.push_back(button->getPosition());
+        firstPage.push_back(button);
+        cardHeight = std::max(cardHeight, button->getContentSize().height * button->getScale());
+    }
+    engine::Rect row;
+    if (m_sizeChooser != nullptr) {
+        if (const KORVA_Button* card = m_sizeChooser->getButton(KORVA_PuzzleSize::Normal)) {
+            const float height = card->getContentSize().height * card->getScale();
+            const engine::Vec2 at = m_sizeChooser->getPosition();
+            row = engine::Rect(at.x - m_sizeChooser->getRowWidth() * 0.5f, at.y, m_sizeChooser->getRowWidth(),
+                               height);
+        }
+    }
+    m_familyShelf = FamilyShelf::create(screenSize, cells, cardHeight, row);
+    if (m_familyShelf == nullptr) return;
+    m_familyShelf->setFirstPage(firstPage);
+    m_familyShelf->setPlaySelector(KORVA_Selector(this, &mainPageLayer::menuButtonRelease));
+    m_familyShelf->setDecorator([this](KORVA_Button* card) {
+        PuzzleProgress::decoratePictureButton(card, card->getTag());
+        addPaintingBadge(card);
+    });
+    m_familyShelf->layOut();
+    addChild(m_familyShelf, FamilyShelf::kZOrder);
+}
+
 void mainPageLayer::onAllEnterTransitionFinished() {
     animationIn();
     // The menu is showing: what the other pages need may come now, while the child looks.
@@ -294,6 +328,7 @@ void mainPageLayer::onAllEnterTransitionFinished() {
 void mainPageLayer::animationIn() {
     loadButtonPositions();
     stesuraBottoni(false);
+    buildFamilyShelf();
     for (size_t i = 0; i < pictureButtons.size(); ++i) {
         KORVA_Button* button = pictureButtons[i];
         const float scale = button->getScale();
@@ -430,11 +465,12 @@ void mainPageLayer::onMoreGamesSettingsChanged(engine::Ref* /*sender*/) {
 }
 
 void mainPageLayer::onProgressReset(engine::Ref* /*sender*/) {
-    std::vector<int> pictures;
+    std::vector<int> pictures = FamilyPictures::keys();
     for (const auto& entry : positionList) pictures.push_back(entry->getKey());
     PuzzleProgress::clear(pictures);
     for (KORVA_Button* button : pictureButtons)
         PuzzleProgress::decoratePictureButton(button, button->getTag());
+    if (m_familyShelf != nullptr) m_familyShelf->layOut();
 }
 
 void mainPageLayer::onKeyReleased(engine::KeyCode code) {

@@ -21,6 +21,7 @@
 #include "engine/base/Ref.h"
 #include "game/MenuButtonPosObj.h"
 
+class FamilyShelf;
 class KORVA_Button;
 class PuzzleSizeChooser;
 
@@ -69,6 +70,8 @@ public:
     KORVA_KidsControlButton2* getInfoButton() const { return infoButton; }
     KORVA_KidsControlButton2* getPaperToysButton() const { return m_paperToysButton; }
     PuzzleSizeChooser* getSizeChooser() const { return m_sizeChooser; }
+    /// The family's pictures on the pages after the built-in ones; nullptr before the entrance.
+    FamilyShelf* getFamilyShelf() const { return m_familyShelf; }
     KORVA_MessageBox* getExitBox() const { return exitBox.get(); }  ///< the last quit box; nullptr before
 
 protected:
@@ -82,6 +85,7 @@ private:
     void buildInfoButton();
     void buildPaperToysButton();
     void buildSizeChooser();
+    void buildFamilyShelf();
     void replaceAdvImage();
     /// Opens `scene` once `packs` are here; meanwhile `button` shows their progress (or their failure).
     void openWhenReady(KORVA_Button* button, const std::vector<std::string>& packs, int scene);
@@ -96,6 +100,7 @@ private:
     KORVA_KidsControlButton2* infoButton = nullptr;
     KORVA_KidsControlButton2* m_paperToysButton = nullptr;
     PuzzleSizeChooser* m_sizeChooser = nullptr;
+    FamilyShelf* m_familyShelf = nullptr;
     KORVA_Button* m_waitingButton = nullptr;  ///< a child of the page, or nullptr
     std::vector<std::string> m_waitingPacks;
     int m_waitingScene = 0;

@@ -29,7 +29,9 @@
 #include "engine/stage/Stage.h"
 #include "game/GameManager.h"
 #include "game/PuzzleProgress.h"
+#include "game/RuntimeJigsaw.h"
 #include "game/content/KORVA_PictureFiles.h"
+#include "game/family/FamilyPictures.h"
 
 namespace {
 constexpr const char* kTag = "puzzle";
@@ -165,13 +167,14 @@ bool puzzlePageLayer::buildBackground() {
 }
 
 bool puzzlePageLayer::buildBaseImage() {
-    const std::string image = picture_files::baseImage(m_picture);
+    if (FamilyPictures::isFamilyKey(m_picture) && !m_jigsaw) return false;
+    const std::string image = m_jigsaw ? m_jigsaw->getBaseTexture() : picture_files::baseImage(m_picture);
     m_baseImage = KORVA_TouchObject::create(image);
     if (m_baseImage == nullptr) {
         ENGINE_LOG_ERROR(kTag, "no picture \"%s\": the puzzle cannot be built", image.c_str());
         return false;
     }
-    m_pictureFiles.push_back(image);
+    if (!m_jigsaw) m_pictureFiles.push_back(image);
     m_baseImage->setSelectorRelease(this, &puzzlePageLayer::buttonEffectCallback);
     m_baseImage->setNotPassThrough(false);
     m_baseImage->setDiscardTouchOnAlphaChannel(true);
@@ -205,7 +208,10 @@ bool puzzlePageLayer::buildBaseImage() {
 
 void puzzlePageLayer::buildButtons() {
     m_backButton = createBackButton(KORVA_Selector(this, &puzzlePageLayer::buttonIndietroCallback));
-    paintButton = KORVA_Button::create(kPaintImage);
+    // A family's photograph has no colouring page; its line drawing has.
+    const bool paintable =
+        !FamilyPictures::isFamilyKey(m_picture) || !FamilyPictures::outlineFile(m_picture).empty();
+    paintButton = paintable ? KORVA_Button::create(kPaintImage) : nullptr;
     // On a narrow screen the way on is sized beside the way back; everywhere at least a finger.
     const bool tall = screen_shapes::isTall(screenSize.width, screenSize.height);
     const float paint = tall && m_backButton != nullptr
@@ -230,6 +236,10 @@ std::vector<engine::Rect> puzzlePageLayer::buttonAreas() const {
 
 void puzzlePageLayer::readLayout() {
     m_size = PuzzleProgress::chosenSize();
+    if (FamilyPictures::isFamilyKey(m_picture)) {
+        cutFamilyPicture();
+        return;
+    }
     layout = std::make_unique<KORVA_PositionsObj>(picture_files::layoutFile(m_picture, m_size));
     if (!layout->getPositions().empty() || m_size == KORVA_PuzzleSize::Normal) return;
     // Content made before a picture had every size: the usual cut still makes a puzzle of it.
@@ -237,6 +247,22 @@ void puzzlePageLayer::readLayout() {
                     puzzle_sizes::nameOf(m_size));
     m_size = KORVA_PuzzleSize::Normal;
     layout = std::make_unique<KORVA_PositionsObj>(picture_files::layoutFile(m_picture, m_size));
+}
+
+void puzzlePageLayer::cutFamilyPicture() {
+    // A family's picture is cut now, with the shapes of the built-in cuts, and laid out as they are.
+    const std::string path =
+        FamilyPictures::contains(m_picture) ? FamilyPictures::pictureFile(m_picture) : "";
+    engine::RefPtr<engine::Image> picture(path.empty() ? nullptr : engine::Image::createWithImageFile(path));
+    if (picture) {
+        m_jigsaw = RuntimeJigsaw::cut(
+            *picture, m_size, FamilyPictures::cutSeed(m_picture),
+            "family" + std::to_string(m_picture) + "-" + puzzle_sizes::nameOf(m_size) + "-");
+    }
+    if (!m_jigsaw) ENGINE_LOG_ERROR(kTag, "family picture %d cannot be read: no puzzle", m_picture);
+    layout = KORVA_PositionsObj::standard(m_jigsaw ? m_jigsaw->getOrigins() : std::vector<engine::Vec2>());
+    if (!m_jigsaw) return;
+    for (const std::string& name : m_jigsaw->textureNames()) m_pictureFiles.push_back(name);
 }
 
 engine::Node* puzzlePageLayer::getHalo(const KORVA_TouchObjectShadow* piece) {
@@ -252,10 +278,14 @@ KORVA_TouchObjectShadow* puzzlePageLayer::makePiece(const std::string& image) {
         ENGINE_LOG_WARN(kTag, "no piece \"%s\": left out", image.c_str());
         return nullptr;
     }
-    KORVA_TouchObjectShadow* piece = KORVA_TouchObjectShadow::create(image);
-    if (piece == nullptr) return nullptr;
     m_pictureFiles.push_back(image);
-    const PieceShape shape(*pixels);
+    return makePiece(image, *pixels);
+}
+
+KORVA_TouchObjectShadow* puzzlePageLayer::makePiece(const std::string& texture, const engine::Image& pixels) {
+    KORVA_TouchObjectShadow* piece = KORVA_TouchObjectShadow::create(texture);
+    if (piece == nullptr) return nullptr;
+    const PieceShape shape(pixels);
     if (engine::Sprite* halo = shape.makeHalo()) {
         piece->addChild(halo, PieceShape::kHaloZOrder, PieceShape::kHaloTag);
         // The halo dims with its piece while another one is dragged.
@@ -272,8 +302,9 @@ void puzzlePageLayer::buildPieces() {
     const engine::Vec2 origin = layout->getFinalPosition();
     const std::vector<engine::Vec2> origins = layout->getPositions();
     for (size_t i = 0; i < origins.size(); ++i) {
-        const std::string image = picture_files::pieceImage(m_picture, m_size, static_cast<int>(i) + 1);
-        KORVA_TouchObjectShadow* piece = makePiece(image);
+        KORVA_TouchObjectShadow* piece =
+            m_jigsaw ? makePiece(m_jigsaw->getPieces()[i].texture, *m_jigsaw->getPieces()[i].pixels)
+                     : makePiece(picture_files::pieceImage(m_picture, m_size, static_cast<int>(i) + 1));
         if (piece == nullptr) continue;
         piece->setDisableDispatcher(true);
         const engine::Size size = piece->getContentSize();
@@ -598,7 +629,8 @@ void puzzlePageLayer::checkCompletion() {
 }
 
 void puzzlePageLayer::buttonEffectCallback(engine::Ref* /*sender*/) {
-    if (!completed) return;
+    // A family's picture has no sound of its own: the applause is its celebration.
+    if (!completed || m_jigsaw) return;
     audio()->stopEffect(pictureSoundId);
     pictureSoundId = audio()->playEffect(picture_files::sound(m_picture));
 }

@@ -23,8 +23,12 @@
 #include "game/content/KORVA_PuzzleScenery.h"
 #include "game/content/KORVA_PuzzleSizes.h"
 
+namespace engine {
+class Image;
+}
 class KORVA_Button;
 class KORVA_SkeletonNode;
+class RuntimeJigsaw;
 class KORVA_TouchObject;
 class KORVA_TouchObjectShadow;
 
@@ -116,7 +120,9 @@ private:
     bool buildBaseImage();
     void readLayout();
     void buildPieces();
+    void cutFamilyPicture();
     KORVA_TouchObjectShadow* makePiece(const std::string& image);
+    KORVA_TouchObjectShadow* makePiece(const std::string& texture, const engine::Image& pixels);
     void scatter(KORVA_TouchObjectShadow* piece, const PieceShape& shape);
     float scatterCost(const KORVA_TouchObjectShadow* piece, const PieceShape& shape, bool& fits) const;
     void settle(KORVA_TouchObjectShadow* piece, const PieceShape& shape);
@@ -183,6 +189,7 @@ private:
     KORVA_Button* m_backButton = nullptr;
     float m_pictureScale = 1.0f;
     std::vector<std::string> m_pictureFiles;  // base image and pieces, dropped from the cache on leaving
+    std::unique_ptr<RuntimeJigsaw> m_jigsaw;  // a picture cut on the device; none for a built-in one
     KORVA_PuzzleSize m_size = KORVA_PuzzleSize::Normal;
     /// What the scatter knows of each piece placed so far, in list order: its area in screen
     /// points (samples) and which of those are hidden under later pieces.

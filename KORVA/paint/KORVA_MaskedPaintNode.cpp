@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "KORVA/paint/KORVA_LineArtRegions.h"
 #include "engine/action/CallFunc.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -69,11 +70,13 @@ struct PreparedOutline {
 namespace {
 
 /// Runs on the background worker: reads and decodes the picture, labels it, draws the large masks.
-void prepareOutline(const std::string& path, bool withBoard, PreparedOutline& out) {
+void prepareOutline(const std::string& path, bool withBoard, bool lineArt, PreparedOutline& out) {
     engine::Image* image = new engine::Image();
     if (image->initWithImageFile(path)) {
-        out.regions = KORVA_OutlineRegions::find(image->getWidth(), image->getHeight(), kOutlineBytesPerPixel,
-                                                 image->getData());
+        out.regions = lineArt ? KORVA_LineArtRegions::find(image->getWidth(), image->getHeight(),
+                                                           kOutlineBytesPerPixel, image->getData())
+                              : KORVA_OutlineRegions::find(image->getWidth(), image->getHeight(),
+                                                           kOutlineBytesPerPixel, image->getData());
     }
     image->release();
     if (!out.regions) return;
@@ -229,8 +232,9 @@ void KORVA_MaskedPaintNode::prepareRegions() {
     auto prepared = std::make_shared<PreparedOutline>();
     const std::string path = m_outlinePath;
     const bool withBoard = stencilEnabled;
+    const bool lineArt = m_outlineRule == OutlineRule::LineArt;
     m_preparation = engine::BackgroundWorker::sharedInstance().post(
-        [path, withBoard, prepared] { prepareOutline(path, withBoard, *prepared); },
+        [path, withBoard, lineArt, prepared] { prepareOutline(path, withBoard, lineArt, *prepared); },
         [this, prepared] { adoptPreparedRegions(prepared); });
 }
 

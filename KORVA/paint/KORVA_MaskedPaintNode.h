@@ -90,6 +90,11 @@ public:
     /// makes the canvas that size, empty, with no history. A missing or undecodable file leaves no
     /// outline and no regions: free painting still works.
     void setImageToPaint(const std::string& file);
+    /// How the outline's lines are told from its regions: the built-in pictures' hard black lines
+    /// (KORVA_OutlineRegions), or a drawing from outside (KORVA_LineArtRegions: grey and soft lines,
+    /// small gaps closed). Set before setImageToPaint; the built-in rule until then.
+    enum class OutlineRule { Drawn, LineArt };
+    void setOutlineRule(OutlineRule rule) { m_outlineRule = rule; }
     /// Starts finding the outline's regions beside the main thread (see the file comment). Does
     /// nothing when they are found or being found, or when there is no outline.
     void prepareRegions();
@@ -215,6 +220,7 @@ private:
 
     bool m_boardFound = false;  ///< the board fill succeeded, so area id 1 is the board
     std::string m_outlinePath;  ///< full path of the outline whose regions are (to be) found
+    OutlineRule m_outlineRule = OutlineRule::Drawn;
     engine::BackgroundWorker::Ticket m_preparation = engine::BackgroundWorker::kNoTicket;
     bool m_regionsAdopted = false;
     bool m_masksUploaded = false;

@@ -199,6 +199,10 @@ void KORVA_Bridge::printPicture(const unsigned char* /*rgba*/, int /*width*/, in
     if (done) done(PrintOutcome());
 }
 
+bool KORVA_Bridge::pickFamilyPicture() {
+    return false;
+}
+
 int KORVA_Bridge::getVideoPlayerPlaybackStatus() {
     return kNeutralVideoStatus;
 }

@@ -76,6 +76,9 @@ public:
     /// the device has answered (a moment later). Here: Failed, at once.
     virtual void printPicture(const unsigned char* rgba, int width, int height, const std::string& title,
                               PrintDone done);
+    /// Opens the device's own picker for a family picture (its files and its camera); the chosen
+    /// file comes back to the game later, on its own. False when there is none: always, here.
+    virtual bool pickFamilyPicture();
 
     /// The requests the neutral answers stood in for, oldest first: "openURL|<url>",
     /// "openReviewsPage", "openSettings", "requestReview", "getPaperToy|<n>", "trackScreen|<name>",

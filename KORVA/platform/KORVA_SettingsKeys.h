@@ -79,6 +79,12 @@ inline constexpr int32_t kPuzzleStarsDefault = 0;
 /// left half-done, one character a piece in layout order, '1' placed and '0' loose; absent when none.
 inline constexpr const char* kPuzzlePlacedPrefix = "PUZZLE_PLACED_";
 
+// The family's own pictures
+/// Their picture numbers, in the order they were added, separated by commas.
+inline constexpr StringKey kFamilyPictures{"FAMILY_PICTURES", ""};
+/// The number the next picture added gets (above FamilyPictures' first key); never reused.
+inline constexpr IntKey kFamilyNextId{"FAMILY_NEXT_ID", 1};
+
 // Remote content
 inline constexpr BoolKey kBannerDisabled{"BANNER_DISABLED", true};
 inline constexpr IntKey kDataCheckFileAdv{"DATACHECK_FILE_ADV", 0};

@@ -5,6 +5,7 @@
 
 #include "KORVA/platform/desktop/KORVA_BridgeDESKTOP.h"
 #include "KORVA/sound/KORVA_AudioEngine.h"
+#include "KORVA/text/KORVA_LocalizedString.h"
 #include "app/CommandLineOptions.h"
 #include "app/GameSession.h"
 #include "app/desktop/DemoDriver.h"
@@ -13,6 +14,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/stage/Stage.h"
+#include "game/family/FamilyPictureIntake.h"
+#include "game/family/FamilyPictures.h"
 #include "generated/BuildSettings.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/WindowPlacement.h"
@@ -87,6 +90,20 @@ void addContentFolders() {
     files.addSearchPath(build_settings::kAssetsDir);
 }
 
+/// --add-picture: each file is added to the family's pictures before the game starts, or refused
+/// with the reason. False when one was refused.
+bool addPictures(const app::CommandLineOptions& options) {
+    bool allAdded = true;
+    for (const std::string& file : options.addPictures) {
+        FamilyPictures::Refusal refusal = FamilyPictures::Refusal::None;
+        const int picture = FamilyPictures::addFile(file, refusal);
+        const char* told = KORVA_LocalizedString(FamilyPictures::messageKeyFor(refusal), "");
+        std::fprintf(picture != 0 ? stdout : stderr, "moonfable: %s: %s\n", file.c_str(), told);
+        allAdded = allAdded && picture != 0;
+    }
+    return allAdded;
+}
+
 int playDemo(platform::DesktopHost& host, const app::DemoEntry& demo,
              const app::CommandLineOptions& options) {
     app::DemoDriver driver(host, options.screenshotDir, options.recordEvery);
@@ -128,6 +145,12 @@ int main(int argc, char** argv) {
     platform::DesktopHost host;
     if (!host.open(config)) return 1;
     addContentFolders();
+    if (!addPictures(options)) {
+        host.close();
+        return 1;
+    }
+    // A picture dropped on the window: a parent answers the gate, then it joins the menu.
+    host.setDropHandler([](const std::string& path) { FamilyPictureIntake::offerFile(path); });
     int code = 1;
     {
         app::GameSession session;

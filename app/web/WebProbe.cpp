@@ -6,6 +6,8 @@
  * "pictures" (the menu's picture buttons, with "tag", their width "w" and, while their content is on its
  * way, "loading" (0 to 1) or "failed"), "toys" (the paper-toys button, the same way), "splash" (with
  * "skippable" and "contentWait", the seconds it held its title for content), "info" (the menu's info button),
+ * "family" (the menu's pages of family pictures: the "page" shown, its "cards" with their "tag", the
+ * "add" button and the "next" and "previous" page arrows while they show),
  * "gateAnswer" (the gate's right keys, in the order they are tapped), "musicSwitch" (the info panel's, with
  * "checked"), "pieces" (each with "at", its "place" and "locked"), "dragged" (index of the piece under a
  * finger, or -1), "paintButton", "paint" (picture pixels 0,0 and 1000,1000 as "pixel0" and "pixel1000", the
@@ -41,6 +43,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/stage/Stage.h"
+#include "game/FamilyShelf.h"
 #include "game/PaintPageLayer.h"
 #include "game/PaperToysScene.h"
 #include "game/PictureLoadMark.h"
@@ -122,6 +125,22 @@ void describeMenu(const mainPageLayer& menu, Json::Value& out) {
     }
     if (menu.getPaperToysButton() != nullptr) out["toys"] = tileOf(menu.getPaperToysButton());
     if (menu.getInfoButton() != nullptr) out["info"] = centreOf(menu.getInfoButton());
+    if (const FamilyShelf* shelf = menu.getFamilyShelf()) {
+        Json::Value family;
+        family["page"] = shelf->getPage();
+        family["cards"] = Json::Value(Json::arrayValue);
+        for (const KORVA_Button* card : shelf->getCards()) {
+            Json::Value entry = centreOf(card);
+            entry["tag"] = card->getTag();
+            family["cards"].append(entry);
+        }
+        if (shelf->getAddButton() != nullptr) family["add"] = centreOf(shelf->getAddButton());
+        if (shelf->getNextButton() != nullptr && shelf->getNextButton()->isVisible())
+            family["next"] = centreOf(shelf->getNextButton());
+        if (shelf->getPreviousButton() != nullptr && shelf->getPreviousButton()->isVisible())
+            family["previous"] = centreOf(shelf->getPreviousButton());
+        out["family"] = family;
+    }
 }
 
 void describePuzzle(const puzzlePageLayer& page, Json::Value& out) {

@@ -5,6 +5,9 @@
  * The page passes the options of its address (only --lang) as arguments. The host, the session and
  * the game live on after main returns: the page keeps running them.
  */
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/ContentPacks.h"
 #include "engine/stage/Stage.h"
+#include "game/family/FamilyPictureIntake.h"
 #include "platform/web/WebContentSource.h"
 #include "platform/web/WebHost.h"
 
@@ -24,6 +28,14 @@ namespace {
 constexpr const char* kSavedFolder = "/data";
 constexpr const char* kContentFolder = "/assets";
 }  // namespace
+
+/// The page's picture picker chose a family picture (platform/web/picturepicker.js) behind the game's
+/// parental gate and copied it to `path`: the game adds it, and the copy goes.
+extern "C" EMSCRIPTEN_KEEPALIVE void moonfable_family_picture(const char* path) {
+    if (path == nullptr) return;
+    FamilyPictureIntake::addChosenFile(path);
+    std::remove(path);
+}
 
 int main(int argc, char** argv) {
     app::CommandLineOptions options;

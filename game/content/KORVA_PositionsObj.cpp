@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <pugixml.hpp>
 
@@ -11,6 +12,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/stage/Stage.h"
 #include "game/content/KORVA_PictureFiles.h"
+#include "game/content/KORVA_PictureFrame.h"
 
 namespace {
 constexpr const char* kTag = "layout";
@@ -52,6 +54,24 @@ KORVA_PositionsObj::KORVA_PositionsObj(int pictureNumber) {
 
 KORVA_PositionsObj::KORVA_PositionsObj(const std::string& layoutFile) {
     read(layoutFile);
+}
+
+std::unique_ptr<KORVA_PositionsObj> KORVA_PositionsObj::standard(
+    const std::vector<engine::Vec2>& pieceOrigins) {
+    std::unique_ptr<KORVA_PositionsObj> layout(new KORVA_PositionsObj());
+    layout->positions = pieceOrigins;
+    const char* const shapes[] = {"scala_4_3", "scala_16_10", "scala_16_9"};
+    const std::string shape = shapeKeyFor(engine::Stage::sharedInstance().getWinSize());
+    for (size_t i = 0; i < std::size(shapes); ++i) {
+        const float paint = static_cast<float>(picture_frame::kPaintScale[i]);
+        layout->m_paintScales[shapes[i]] = paint;
+        if (shape != shapes[i]) continue;
+        layout->puzzleScale = static_cast<float>(picture_frame::kPuzzleScale[i]);
+        layout->paintScale = paint;
+    }
+    layout->puzzleOffsetY = picture_frame::kPuzzleOffsetY;
+    layout->paintOffsetY = picture_frame::kPaintOffsetY;
+    return layout;
 }
 
 std::string KORVA_PositionsObj::layoutFileFor(int pictureNumber) {

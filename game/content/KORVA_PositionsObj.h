@@ -10,6 +10,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ public:
     explicit KORVA_PositionsObj(int pictureNumber);
     /// The same from a file name resolved through the search paths, for callers with their own files.
     explicit KORVA_PositionsObj(const std::string& layoutFile);
+    /// The layout of a picture made at run time (a family's picture, a painting) with these piece
+    /// origins: picture origin (0,0) and the scales and offsets every picture of the game's size
+    /// has (KORVA_PictureFrame.h), for the window's shape now.
+    static std::unique_ptr<KORVA_PositionsObj> standard(const std::vector<engine::Vec2>& pieceOrigins);
     virtual ~KORVA_PositionsObj() = default;
 
     /// "scala_4_3", "scala_16_10" or "scala_16_9" for a window of this size (portrait or landscape).
@@ -56,6 +61,7 @@ public:
     const std::map<std::string, std::string>& getCustomParameters() const { return m_customParameters; }
 
 private:
+    KORVA_PositionsObj() = default;
     void read(const std::string& layoutFile);
 
     engine::Vec2 finalPosition;

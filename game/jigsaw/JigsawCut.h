@@ -26,6 +26,17 @@ struct JigsawCut {
         }
         return {4, 3, kNormalSeedBase + pictureSeed * kSeedStep};
     }
+    /// The cut of a `width` × `height` picture: an upright one has the columns and rows traded, so
+    /// its pieces keep about the same shape as a landscape picture's.
+    static JigsawCut forPicture(KORVA_PuzzleSize size, unsigned pictureSeed, int width, int height) {
+        JigsawCut cut = forSize(size, pictureSeed);
+        if (height > width) {
+            const int cols = cut.cols;
+            cut.cols = cut.rows;
+            cut.rows = cols;
+        }
+        return cut;
+    }
     int pieceCount() const { return cols * rows; }
 
     static constexpr unsigned kEasySeedBase = 500u;

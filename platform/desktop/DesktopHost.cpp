@@ -339,9 +339,21 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             engine::Stage::sharedInstance().handleTextInput(event.text.text);
             break;
+        case SDL_DROPFILE:
+            handleDrop(event);
+            break;
         default:
             break;
     }
+}
+
+void DesktopHost::handleDrop(const SDL_Event& event) {
+    // SDL hands over the name; it is ours to free whatever becomes of it.
+    char* file = event.drop.file;
+    if (file == nullptr) return;
+    const std::string path(file);
+    SDL_free(file);
+    if (m_dropHandler) m_dropHandler(path);
 }
 
 void DesktopHost::handleWindowEvent(const SDL_Event& event) {

@@ -4,7 +4,8 @@
  * through the hosts' shared translation (engine::HostInput): the left mouse button is one finger
  * (id 0), Escape is the back key, Ctrl+Z undo and Ctrl+Shift+Z or Ctrl+Y redo, each acting as its
  * key goes down; minimise/restore are background/foreground for the Application. F11 switches full screen and
- * F3 the tester's overlay; neither reaches the game. The window is resizable: each new drawable size goes to
+ * F3 the tester's overlay; neither reaches the game. A file dropped on the window goes to the drop handler (the
+ * program's). The window is resizable: each new drawable size goes to
  * Stage::frameResized, and once the stage says it has settled the last one goes there again as
  * settled. A frame the stage found unchanged is not swapped: the window keeps the last one drawn; an
  * uncovered window is drawn again. Headless (asked for, or no DISPLAY and no WAYLAND_DISPLAY) it uses
@@ -13,7 +14,9 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/base/Geometry.h"
 #include "engine/event/HostInput.h"
@@ -73,6 +76,10 @@ public:
     /// A window position (mouse coordinates, from the top-left) in stage points, y up.
     engine::Vec2 windowToPoint(int x, int y) const;
     void setApplication(engine::Application* app) { m_app = app; }
+    /// Called with the path of each file dropped on the window; none: drops are ignored.
+    void setDropHandler(std::function<void(const std::string&)> handler) {
+        m_dropHandler = std::move(handler);
+    }
     static std::string executableFolder();  ///< ends with "/"; "" when unknown
     static bool hasDisplay();               ///< DISPLAY or WAYLAND_DISPLAY is set: a window can open
     /// Draws the scene as it is now and writes it to `path` as PNG; false when that fails (logged).
@@ -101,6 +108,7 @@ private:
     void handleWindowEvent(const SDL_Event& event);
     void handleMouse(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
+    void handleDrop(const SDL_Event& event);
     void updateFrameSize(bool settled);
     void updatePixelsPerDip();  ///< tells the stage the drawable pixels per window coordinate
     void settlePendingResize();
@@ -120,6 +128,7 @@ private:
     engine::Size m_windowedSize;
     TesterOverlay m_overlay;
     engine::HostInput m_input{engine::Stage::sharedInstance().getEventDispatcher()};
+    std::function<void(const std::string&)> m_dropHandler;
 };
 
 }  // namespace platform

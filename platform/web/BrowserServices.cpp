@@ -36,6 +36,10 @@ EM_JS(void, moonfable_print_page, (const unsigned char* png, int length, const c
     Module.moonfablePrintView(HEAPU8.subarray(png, png + length), UTF8ToString(title), landscape !== 0);
 });
 
+EM_JS(void, moonfable_pick_picture, (const char* path), {
+    Module.moonfablePickPicture(UTF8ToString(path));
+});
+
 EM_JS(int, moonfable_is_online, (), {
     return navigator.onLine ? 1 : 0;
 });
@@ -59,6 +63,10 @@ void BrowserServices::openContentInNewTab(const std::string& path, const std::st
 void BrowserServices::openPrintView(const std::vector<unsigned char>& png, const std::string& title,
                                     bool landscape) {
     moonfable_print_page(png.data(), static_cast<int>(png.size()), title.c_str(), landscape ? 1 : 0);
+}
+
+void BrowserServices::pickPicture() {
+    moonfable_pick_picture(kPickedPicturePath);
 }
 
 bool BrowserServices::isOnline() {

@@ -24,6 +24,11 @@ public:
     /// which asks for the browser's print dialog; phones print or save it from there.
     static void openPrintView(const std::vector<unsigned char>& png, const std::string& title,
                               bool landscape);
+    /// Opens the browser's file picker for a JPEG or PNG picture (phones offer their camera in it).
+    /// The chosen file is written to kPickedPicturePath and the page calls the exported
+    /// moonfable_family_picture with that path; nothing happens when the picker is dismissed.
+    static void pickPicture();
+    static constexpr const char* kPickedPicturePath = "/tmp/moonfable-picked-picture";
     /// The browser's idea of the network: false when it knows it is offline.
     static bool isOnline();
 

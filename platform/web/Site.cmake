@@ -35,13 +35,13 @@ target_link_libraries(moonfable PRIVATE moonfable_app)
 target_link_options(moonfable PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sFULL_ES2=1 -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_moonfable_probe,_moonfable_back,_moonfable_page_leaving,_moonfable_page_back,_moonfable_open_link,_moonfable_text_replaced,_moonfable_text_enter,_moonfable_text_dismissed
+  -sEXPORTED_FUNCTIONS=_main,_moonfable_probe,_moonfable_back,_moonfable_page_leaving,_moonfable_page_back,_moonfable_open_link,_moonfable_text_replaced,_moonfable_text_enter,_moonfable_text_dismissed,_moonfable_family_picture
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/audio-functions.json
   "SHELL:--pre-js ${_web}/storage.js" "SHELL:--pre-js ${_web}/textfield.js" "SHELL:--pre-js ${_web}/printview.js"
-  "SHELL:--pre-js ${_web}/content.js")
+  "SHELL:--pre-js ${_web}/content.js" "SHELL:--pre-js ${_web}/picturepicker.js")
 set_property(TARGET moonfable APPEND PROPERTY LINK_DEPENDS ${_web}/storage.js ${_web}/textfield.js ${_web}/printview.js
-  ${_web}/content.js)
+  ${_web}/content.js ${_web}/picturepicker.js)
 
 # Runs on every build: the content's encodings and compressed copies are cached by their inputs, so
 # only what changed costs time.

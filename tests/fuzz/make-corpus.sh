@@ -35,6 +35,8 @@ add strings "$assets"/Localized_* "$fixtures"/texts/Localized_* "$fixtures"/text
 add ods "$fixtures"/texts/*.ods "$fixtures"/texts/*.fods
 add layout "$assets"/*-ipad-normal.xml "$assets"/*ButtonsPos.xml "$fixtures"/layout/*.xml
 add image "$fixtures"/spine/*.png "$fixtures"/images/*
+# The family pictures' header reader reads every picture the image target does, and its own seeds.
+add photoheader "$fixtures"/images/* "$seeds"/image/*
 # A handful of the generated pictures, smallest first: pieces, buttons, user-interface images.
 mapfile -t small_pngs < <(ls -S -r "$assets"/*.png | head -n 24)
 add image "${small_pngs[@]}"

@@ -114,3 +114,8 @@ void KORVA_BridgeWEB::printPicture(const unsigned char* rgba, int width, int hei
     outcome.result = PrintOutcome::Result::Opened;
     if (done) done(outcome);
 }
+
+bool KORVA_BridgeWEB::pickFamilyPicture() {
+    platform::BrowserServices::pickPicture();
+    return true;
+}

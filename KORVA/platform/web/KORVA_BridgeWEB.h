@@ -35,4 +35,5 @@ public:
     /// Opens the print view (Opened); Failed when the picture cannot be encoded (logged).
     void printPicture(const unsigned char* rgba, int width, int height, const std::string& title,
                       PrintDone done) override;
+    bool pickFamilyPicture() override;  ///< the browser's file picker, which offers the camera too: true
 };

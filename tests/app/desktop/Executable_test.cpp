@@ -17,6 +17,7 @@
 
 #include "engine/render/Image.h"
 #include "generated/BuildSettings.h"
+#include "tests/harness/PhotoFiles.h"
 #include "tests/harness/ScratchFolder.h"
 
 extern char** environ;
@@ -177,9 +178,10 @@ protected:
 TEST_F(ExecutableTest, HelpListsTheOptionsAndTheDemosAndSucceeds) {
     const Outcome help = runGame(m_folder, {"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"usage: moonfable", "--size WxH", "--fullscreen", "--lang CODE", "--headless",
-                               "--frames N", "--screenshot FILE", "--screenshot-dir DIR", "--demo NAME",
-                               "--data-dir DIR", "--help", "--version", "\nDemos:\n", "\n  menu "})
+    for (const char* option :
+         {"usage: moonfable", "--size WxH", "--fullscreen", "--lang CODE", "--headless", "--frames N",
+          "--screenshot FILE", "--screenshot-dir DIR", "--demo NAME", "--data-dir DIR", "--add-picture FILE",
+          "--help", "--version", "\nDemos:\n", "\n  menu "})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     const Outcome version = runGame(m_folder, {"--version"});
     EXPECT_EQ(version.status, 0);
@@ -253,6 +255,36 @@ TEST_F(ExecutableTest, AHeadlessRunEndsOnItsOwnWithTheSettingsOnDisk) {
     engine::RefPtr<engine::Image> image(engine::Image::createWithImageFile(shot));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->getWidth(), 1280);
+}
+
+TEST_F(ExecutableTest, AddPictureKeepsAPhotoAndRefusesANonPictureWithAMessage) {
+    const auto familyFiles = [](const std::string& folder) {
+        int count = 0;
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(folder, ignored))
+            count += entry.path().filename().string().rfind("Family_", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    const std::string photo = m_folder.file("holiday.jpg");
+    ASSERT_TRUE(moonfable::test::writeFile(
+        photo, moonfable::test::jpegOf(moonfable::test::uprightMarkers(640, 480))));
+    const std::string note = m_folder.file("note.jpg");
+    ASSERT_TRUE(moonfable::test::writeFile(note, {'h', 'e', 'l', 'l', 'o'}));
+
+    const std::string refusedData = m_folder.file("refused");
+    const Outcome refused = runGame(m_folder, {"--headless", "--frames", "5", "--lang", "en", "--data-dir",
+                                               refusedData, "--add-picture", note});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("note.jpg: This file is not a picture"), std::string::npos) << refused.err;
+    EXPECT_EQ(familyFiles(refusedData), 0) << "nothing is kept";
+
+    const std::string data = m_folder.file("added");
+    const Outcome added = runGame(m_folder, {"--headless", "--frames", "5", "--lang", "en", "--data-dir",
+                                             data, "--add-picture", photo});
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_NE(added.out.find("holiday.jpg: The picture was added"), std::string::npos) << added.out;
+    EXPECT_TRUE(fs::exists(data + "/Family_1.png"));
+    EXPECT_NE(readText(data + "/settings.kvs").find("FAMILY_PICTURES"), std::string::npos);
 }
 
 TEST_F(ExecutableTest, MenuDemoShowsTheMenuThenThePaperToys) {

@@ -24,6 +24,7 @@ void addSkeletonJobs(std::vector<Job>& jobs);
 void addPaperToyJobs(std::vector<Job>& jobs);
 void addMenuLayoutJobs(std::vector<Job>& jobs);
 void addPuzzleSizeJobs(std::vector<Job>& jobs);
+void addFamilyJobs(std::vector<Job>& jobs);
 
 /// Draws contact-sheet.png from every PNG and JPEG already in the assets folder.
 bool writeContactSheet(const Output& out);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/content/KORVA_PictureFiles.h"
+#include "game/content/KORVA_PictureFrame.h"
 #include "tools/assetgen/src/Canvas.h"
 #include "tools/assetgen/src/Jigsaw.h"
 #include "tools/assetgen/src/Motifs.h"
@@ -16,12 +17,10 @@
 namespace assetgen {
 namespace {
 
-/// Puzzle and colouring scales per screen shape: the puzzle leaves room around the picture for
-/// the scattered pieces and the corner buttons, the colouring page room for the pen column.
-const double kPuzzleScale[3] = {0.70, 0.76, 0.80};
-const double kPaintScale[3] = {0.80, 0.86, 0.90};
-constexpr int kPuzzleOffsetY = -2;
-constexpr int kPaintOffsetY = 0;
+using picture_frame::kPaintOffsetY;
+using picture_frame::kPaintScale;
+using picture_frame::kPuzzleOffsetY;
+using picture_frame::kPuzzleScale;
 
 /// Smaller regions than this are filled in as line: nobody can aim a finger at them.
 constexpr int kMinRegionPixels = 150;
@@ -142,9 +141,10 @@ Canvas pictureButton(const Canvas& picture, int n) {
     cairo_set_line_width(cr, 8);
     setColour(cr, pal::kInk);
     cairo_stroke(cr);
-    const double ix = 34, iy = 34, iw = w - 76, ih = h - 82;
+    namespace card = picture_frame::card;
+    const double ix = card::kWindowX, iy = card::kWindowY, iw = card::kWindowWidth, ih = card::kWindowHeight;
     cairo_save(cr);
-    pathRoundRect(cr, ix, iy, iw, ih, 28);
+    pathRoundRect(cr, ix, iy, iw, ih, card::kWindowRadius);
     cairo_clip_preserve(cr);
     cairo_translate(cr, ix, iy);
     cairo_scale(cr, iw / picture.width(), ih / picture.height());

@@ -1,13 +1,14 @@
 /** @file Pictures.h The puzzle and colouring pictures: one drawing routine per picture number. */
 #pragma once
 
+#include "game/content/KORVA_PictureFrame.h"
 #include "tools/assetgen/src/Painter.h"
 
 namespace assetgen {
 
 constexpr int kPictureCount = 8;
-constexpr int kPictureWidth = 1536;  ///< artwork pixels; the pages scale it to the screen
-constexpr int kPictureHeight = 1152;
+constexpr int kPictureWidth = picture_frame::kPictureWidth;
+constexpr int kPictureHeight = picture_frame::kPictureHeight;
 constexpr double kPictureLine = 7.0;  ///< outline width: thick enough for small fingers and closed regions
 
 /// Draws picture n (0 <= n < kPictureCount) over the whole kPictureWidth x kPictureHeight area.

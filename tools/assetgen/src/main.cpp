@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     assetgen::addPaperToyJobs(jobs);
     assetgen::addMenuLayoutJobs(jobs);
     assetgen::addPuzzleSizeJobs(jobs);
+    assetgen::addFamilyJobs(jobs);
     bool ok = runAll(jobs, out);
     ok &= assetgen::writeContactSheet(out);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
