@@ -62,12 +62,13 @@ bool FamilyShelf::init(const engine::Size& window, const std::vector<engine::Vec
     const float reach = size * (0.5f + kArrowGap);
     float previousX = hasRow ? besideArea.getMinX() - reach : kPreviousX * window.width;
     float nextX = hasRow ? besideArea.getMaxX() + reach : kNextX * window.width;
-    // No room beside the row (a narrow window): the arrows stand at the window's sides above it.
+    // No room beside the row (a narrow, tall window, whose cards reach down to the row): the arrows
+    // stand in the top corners, beside the title.
     const float edge = size * (0.5f + kArrowGap);
     if (previousX < edge || nextX > window.width - edge) {
         previousX = edge;
         nextX = window.width - edge;
-        if (hasRow) y = besideArea.getMaxY() + reach;
+        if (hasRow) y = window.height - edge;
     }
     m_previous =
         makeArrow(card::kPreviousPageFile, engine::Vec2(previousX, y), size, &FamilyShelf::previousReleased);
@@ -104,8 +105,12 @@ int FamilyShelf::getPageCount() const {
     return 1 + static_cast<int>((items + m_cells.size() - 1) / m_cells.size());
 }
 
+int FamilyShelf::pageOf(size_t index) const {
+    return 1 + static_cast<int>(index / m_cells.size());
+}
+
 engine::Vec2 FamilyShelf::placeOf(size_t index) const {
-    const size_t page = 1 + index / m_cells.size();
+    const size_t page = static_cast<size_t>(pageOf(index));
     return m_cells[index % m_cells.size()] + engine::Vec2(m_window.width * static_cast<float>(page), 0.0f);
 }
 
@@ -116,6 +121,7 @@ void FamilyShelf::clearCards() {
         removeChild(node, true);
     }
     m_paged.clear();
+    m_pageOf.clear();
     m_cards.clear();
     m_removeButtons.clear();
     m_addButton = nullptr;
@@ -124,12 +130,17 @@ void FamilyShelf::clearCards() {
 void FamilyShelf::layOut() {
     clearCards();
     const std::vector<int> pictures = FamilyPictures::keys();
-    for (size_t i = 0; i < pictures.size(); ++i) addCard(pictures[i], placeOf(i));
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        addCard(pictures[i], placeOf(i));
+        m_pageOf.resize(m_paged.size(), pageOf(i));
+    }
     addAddButton(placeOf(pictures.size()));
+    m_pageOf.resize(m_paged.size(), pageOf(pictures.size()));
     // The new cards stand where the page shown puts them.
     const engine::Vec2 shift(-m_window.width * static_cast<float>(m_page), 0.0f);
     for (engine::Node* node : m_paged) node->setPosition(node->getPosition() + shift);
     if (m_page >= getPageCount()) showPage(getPageCount() - 1, false);
+    if (getActionByTag(kPageActionTag) == nullptr) showOnlyThePage();
     updateArrows();
 }
 
@@ -194,6 +205,15 @@ void FamilyShelf::showPage(int page, bool animated) {
     m_page = page;
     std::vector<engine::Node*> sliding = m_firstPage;
     sliding.insert(sliding.end(), m_paged.begin(), m_paged.end());
+    // Both pages show while they slide; once there, only the page shown takes touches.
+    for (engine::Node* node : sliding) node->setVisible(true);
+    stopActionByTag(kPageActionTag);
+    if (animated) {
+        engine::Action* settle = engine::Sequence::create(
+            engine::DelayTime::create(kPageSeconds), engine::CallFunc::create([this] { showOnlyThePage(); }));
+        settle->setTag(kPageActionTag);
+        runAction(settle);
+    }
     for (engine::Node* node : sliding) {
         // A slide under way ends where it was going before the next one starts.
         if (engine::Action* running = node->getActionByTag(kPageActionTag)) {
@@ -209,7 +229,14 @@ void FamilyShelf::showPage(int page, bool animated) {
         slide->setTag(kPageActionTag);
         node->runAction(slide);
     }
+    if (!animated) showOnlyThePage();
     updateArrows();
+}
+
+void FamilyShelf::showOnlyThePage() {
+    // What a page off the window holds can be neither seen nor touched.
+    for (engine::Node* node : m_firstPage) node->setVisible(m_page == 0);
+    for (size_t i = 0; i < m_paged.size(); ++i) m_paged[i]->setVisible(m_pageOf[i] == m_page);
 }
 
 void FamilyShelf::updateArrows() {

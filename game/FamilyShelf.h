@@ -4,9 +4,10 @@
  * The menu's first page is the built-in pictures as the menu lays them out; each page after it
  * puts family cards in the same places (so a page of them looks like the first), the add button
  * (a photograph with a plus) in the place after the last card. The arrows beside the size cards
- * slide every page's cards along together. A card shows the family's picture in a frame of the
- * built-in cards' shape, with the same stars and palette badge, and a remove button in its corner;
- * adding and removing are behind the parental gate. Every control is at least kMinTarget points.
+ * (in the top corners of a narrow window) slide every page's cards along together. A card shows the family's
+ * picture in a frame of the built-in cards' shape, with the same stars and palette badge, and a remove button
+ * in its corner; adding and removing are behind the parental gate. Every control is at least kMinTarget
+ * points.
  *
  * The shelf listens for FamilyPictureIntake::kChanged and lays itself out again. It is a node of
  * the menu page. Main thread only.
@@ -34,7 +35,8 @@ public:
 
     /// A shelf for a menu of `window` size whose built-in cards stand at `cells` (their centres,
     /// in file order) `cardHeight` points high; the arrows stand either side of `besideArea` (the
-    /// size cards' row). nullptr when there are no cells. Autoreleased.
+    /// size cards' row), or in the window's top corners where the row leaves no room. nullptr when there are
+    /// no cells. Autoreleased.
     static FamilyShelf* create(const engine::Size& window, const std::vector<engine::Vec2>& cells,
                                float cardHeight, const engine::Rect& besideArea);
 
@@ -75,8 +77,10 @@ private:
     void addAddButton(const engine::Vec2& at);
     /// Where item `index` (cards, then the add button) stands with the first page shown.
     engine::Vec2 placeOf(size_t index) const;
+    int pageOf(size_t index) const;  ///< the page item `index` is on (1 and up)
     void clearCards();
     void updateArrows();
+    void showOnlyThePage();  ///< hides every card and button of the pages not shown
 
     engine::Size m_window;
     std::vector<engine::Vec2> m_cells;
@@ -84,6 +88,7 @@ private:
     int m_page = 0;
     std::vector<engine::Node*> m_firstPage;  // children of the page
     std::vector<engine::Node*> m_paged;      // this shelf's children that slide: cards, badges, add
+    std::vector<int> m_pageOf;               // beside m_paged: the page each is on
     std::vector<KORVA_Button*> m_cards;      // children of this shelf, in the order added
     std::vector<KORVA_KidsControlButton2*> m_removeButtons;  // beside m_cards
     KORVA_KidsControlButton2* m_addButton = nullptr;

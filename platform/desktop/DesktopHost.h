@@ -4,12 +4,12 @@
  * through the hosts' shared translation (engine::HostInput): the left mouse button is one finger
  * (id 0), Escape is the back key, Ctrl+Z undo and Ctrl+Shift+Z or Ctrl+Y redo, each acting as its
  * key goes down; minimise/restore are background/foreground for the Application. F11 switches full screen and
- * F3 the tester's overlay; neither reaches the game. A file dropped on the window goes to the drop handler (the
- * program's). The window is resizable: each new drawable size goes to
- * Stage::frameResized, and once the stage says it has settled the last one goes there again as
- * settled. A frame the stage found unchanged is not swapped: the window keeps the last one drawn; an
- * uncovered window is drawn again. Headless (asked for, or no DISPLAY and no WAYLAND_DISPLAY) it uses
- * SDL's offscreen driver, which still renders for real. Main thread only.
+ * F3 the tester's overlay; neither reaches the game. A file dropped on the window goes to the drop handler
+ * (the program's). The window is resizable: each new drawable size goes to Stage::frameResized, and once the
+ * stage says it has settled the last one goes there again as settled. A frame the stage found unchanged is
+ * not swapped: the window keeps the last one drawn; an uncovered window is drawn again. Headless (asked for,
+ * or no DISPLAY and no WAYLAND_DISPLAY) it uses SDL's offscreen driver, which still renders for real. Main
+ * thread only.
  */
 #pragma once
 

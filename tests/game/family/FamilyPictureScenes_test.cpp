@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -90,9 +91,11 @@ protected:
         ASSERT_NE(gate, nullptr);
         tapGateAnswer(stage(), gate);
     }
-    /// Steps until the intake is done (its work beside the main thread too), at most ten seconds.
+    /// Steps until the intake is done: its work beside the main thread takes real time, however
+    /// fast the frames are stepped (a minute at most, for a loaded machine).
     void waitForIntake() {
-        for (int frame = 0; frame < 600 && FamilyPictureIntake::isBusy(); ++frame) stage().step();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (FamilyPictureIntake::isBusy() && std::chrono::steady_clock::now() < deadline) stage().step();
         stage().step();
     }
     void saveShot(const std::string& name) {
