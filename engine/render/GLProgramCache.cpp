@@ -66,10 +66,6 @@ GLProgramCache::~GLProgramCache() {
     removeAllPrograms();
 }
 
-bool GLProgramCache::loadDefaultPrograms() {
-    return getProgram(kPositionTextureColor) != nullptr;
-}
-
 GLProgram* GLProgramCache::getProgram(const std::string& name) {
     const auto it = m_programs.find(name);
     if (it != m_programs.end()) return it->second;

@@ -2,9 +2,9 @@
  *
  * Owned by the renderer (Stage::sharedInstance().getRenderer().getProgramCache()); main thread, GL
  * context current. A built-in is compiled the first time it is asked for: a first frame that only
- * shows pictures compiles one program, not every one the engine has. Built-in programs take the
- * engine Vertex (a_position, a_texCoord, a_color) and the built-in u_MVPMatrix; the alpha-test
- * ones also take u_alphaValue and discard fragments whose alpha is not above it.
+ * shows pictures compiles one program, not every one the engine has, and one of plain colour none. Built-in
+ * programs take the engine Vertex (a_position, a_texCoord, a_color) and the built-in u_MVPMatrix; the
+ * alpha-test ones also take u_alphaValue and discard fragments whose alpha is not above it.
  */
 #pragma once
 
@@ -28,9 +28,6 @@ public:
     GLProgramCache& operator=(const GLProgramCache&) = delete;
     ~GLProgramCache();
 
-    /// Builds kPositionTextureColor, which every frame of pictures needs, so a context that cannot
-    /// draw is found at once. False when it fails to build (logged); the other built-ins wait.
-    bool loadDefaultPrograms();
     /// nullptr when unknown; a built-in is built on its first request (nullptr when that fails, logged).
     GLProgram* getProgram(const std::string& name);
     void addProgram(GLProgram* program, const std::string& name);  ///< retains; replaces an older one

@@ -69,8 +69,8 @@ Renderer::~Renderer() = default;
 
 bool Renderer::initGL() {
     if (m_ready) return true;
-    if (!m_programs.loadDefaultPrograms()) return false;
-    m_textureColor = m_programs.getProgram(GLProgramCache::kPositionTextureColor);
+    // No program yet: each is compiled when first drawn with, and a first frame of one colour is a
+    // clear that needs none.
     glGenBuffers(1, &m_vertexBuffer);
     glGenBuffers(1, &m_indexBuffer);
     glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &m_maxVertexAttribs);
@@ -117,9 +117,10 @@ void Renderer::pushCommand(Command command) {
 void Renderer::addQuad(const Texture2D* texture, const BlendFunc& blend, const Vertex quad[4],
                        GLProgram* program) {
     Queue& queue = currentQueue();
-    Command command{Kind::Triangles, blend};
+    Command command{Kind::Triangles, blendFor(texture, blend, quad, 4, program)};
     command.texture = texture ? texture->getName() : 0;
     command.program = program;
+    markSolid(command, texture, quad);
     command.firstVertex = static_cast<uint32_t>(queue.vertices.size());
     command.vertexCount = 4;
     queue.vertices.insert(queue.vertices.end(), quad, quad + 4);
@@ -141,7 +142,7 @@ void Renderer::addTriangles(const Texture2D* texture, const BlendFunc& blend, co
         }
     }
     Queue& queue = currentQueue();
-    Command command{Kind::Triangles, blend};
+    Command command{Kind::Triangles, blendFor(texture, blend, vertices, vertexCount, program)};
     command.texture = texture ? texture->getName() : 0;
     command.program = program;
     command.firstVertex = static_cast<uint32_t>(queue.vertices.size());
@@ -157,6 +158,32 @@ void Renderer::addTriangles(const Texture2D* texture, const BlendFunc& blend, co
     }
     queue.indices.insert(queue.indices.end(), indices, indices + indexCount);
     queue.commands.push_back(command);
+}
+
+void Renderer::markSolid(Command& command, const Texture2D* texture, const Vertex quad[4]) {
+    if (command.blend != BlendFunc::disabled() || command.program != nullptr) return;
+    for (int i = 1; i < 4; ++i) {
+        if (!(quad[i].color == quad[0].color)) return;
+    }
+    Color4B picture(255, 255, 255, 255);
+    if (texture != nullptr && !texture->isOneColour(picture)) return;
+    const Color4B& tint = quad[0].color;
+    command.solid = true;
+    command.solidColor = Color4B(static_cast<uint8_t>(picture.r * tint.r / 255),
+                                 static_cast<uint8_t>(picture.g * tint.g / 255),
+                                 static_cast<uint8_t>(picture.b * tint.b / 255), 255);
+}
+
+BlendFunc Renderer::blendFor(const Texture2D* texture, const BlendFunc& blend, const Vertex* vertices,
+                             size_t vertexCount, const GLProgram* program) {
+    // Drawing something opaque "over" what is there replaces it: the same pixels with no blending,
+    // which spares the GPU reading back every pixel under it.
+    const bool over = blend == BlendFunc::alphaPremultiplied() || blend == BlendFunc::alphaNonPremultiplied();
+    if (!over || program != nullptr || (texture != nullptr && !texture->isOpaque())) return blend;
+    for (size_t i = 0; i < vertexCount; ++i) {
+        if (vertices[i].color.a != 255) return blend;
+    }
+    return BlendFunc::disabled();
 }
 
 void Renderer::addCustom(const AffineTransform& modelView, CustomCallback callback) {
@@ -251,11 +278,13 @@ size_t Renderer::getQueuedCommandCount() const {
 void Renderer::beginFrame() {
     m_drawCalls = 0;
     m_vertexCount = 0;
+    m_fill = 0.0;
 }
 
 void Renderer::endFrame() {
     m_lastDrawCalls = m_drawCalls;
     m_lastVertices = m_vertexCount;
+    m_lastFill = m_fill;
     // A window's swap hands the frame to the driver; an offscreen surface's swap does not, and a
     // software driver then keeps every frame's buffers queued. Flushing here keeps memory flat.
     if (m_ready) glFlush();
@@ -326,7 +355,7 @@ void Renderer::render() {
     if (!m_queues[0].commands.empty()) ++m_executions;
     m_targetStack.assign(1, m_screen);
     restoreState();
-    executeQueue(0);
+    executeQueue(0, findScreenCover(m_queues[0]));
     if (m_targetStack.size() != 1) ENGINE_LOG_WARN(kTag, "render target left open at the end of the queue");
     m_targetStack.resize(1);
     m_targetStack[0].scissors.clear();
@@ -351,13 +380,21 @@ void Renderer::resetQueues() {
     m_stencilLayers.clear();
 }
 
-void Renderer::executeQueue(size_t queueIndex) {
+void Renderer::executeQueue(size_t queueIndex, size_t hiddenBefore) {
     // Iterate by index: the queue's storage stays put while it runs (submissions wait for the next render).
     const Queue& queue = m_queues[queueIndex];
     const size_t count = queue.commands.size();
     size_t i = 0;
     while (i < count) {
         const Command& command = queue.commands[i];
+        if (command.kind == Kind::Triangles && i <= hiddenBefore && hiddenBefore > 0 && onBareScreen()) {
+            // Behind the cover nothing shows; a cover of one colour is a clear, which needs no shader.
+            if (i < hiddenBefore || command.solid) {
+                if (i == hiddenBefore) clearScreenTo(command.solidColor);
+                ++i;
+                continue;
+            }
+        }
         if (command.kind != Kind::Triangles) {
             executeCommand(queue, command);
             ++i;
@@ -365,7 +402,9 @@ void Renderer::executeQueue(size_t queueIndex) {
         }
         size_t end = i + 1;
         uint32_t vertices = command.vertexCount;
-        while (end < count && sameBatch(command, queue.commands[end]) &&
+        // A batch stops before the cover: its run of the same texture starts with it.
+        const size_t batchLimit = i < hiddenBefore ? hiddenBefore : count;
+        while (end < batchLimit && sameBatch(command, queue.commands[end]) &&
                vertices + queue.commands[end].vertexCount <= kMaxBatchVertices) {
             vertices += queue.commands[end].vertexCount;
             ++end;
@@ -373,6 +412,67 @@ void Renderer::executeQueue(size_t queueIndex) {
         drawBatch(queue, i, end);
         i = end;
     }
+}
+
+size_t Renderer::findScreenCover(const Queue& queue) const {
+    // Only commands drawn straight onto the screen count: inside a target, a scissor or a stencil
+    // clip a quad covers less than it seems to.
+    size_t cover = 0;
+    int nesting = 0;
+    for (size_t i = 0; i < queue.commands.size(); ++i) {
+        const Command& command = queue.commands[i];
+        switch (command.kind) {
+            case Kind::PushTarget:
+            case Kind::PushScissor:
+            case Kind::StencilBegin:
+                ++nesting;
+                break;
+            case Kind::PopTarget:
+            case Kind::PopScissor:
+            case Kind::StencilEnd:
+                --nesting;
+                break;
+            case Kind::Triangles:
+                if (nesting == 0 && coversScreen(queue, command)) cover = i;
+                break;
+            default:
+                break;
+        }
+    }
+    return cover;
+}
+
+bool Renderer::coversScreen(const Queue& queue, const Command& command) const {
+    if (command.blend != BlendFunc::disabled() || command.program != nullptr || command.indexCount != 0 ||
+        command.vertexCount != 4)
+        return false;
+    const Vertex* v = &queue.vertices[command.firstVertex];
+    // The quad's triangles (0 1 2) and (2 1 3) fill an upright rectangle when 0 and 3 are opposite
+    // corners and 1 and 2 the other two.
+    const bool upright = (v[1].x == v[3].x && v[1].y == v[0].y && v[2].x == v[0].x && v[2].y == v[3].y) ||
+                         (v[1].x == v[0].x && v[1].y == v[3].y && v[2].x == v[3].x && v[2].y == v[0].y);
+    if (!upright) return false;
+    const float left = std::min(v[0].x, v[3].x), right = std::max(v[0].x, v[3].x);
+    const float bottom = std::min(v[0].y, v[3].y), top = std::max(v[0].y, v[3].y);
+    const Vec2& origin = m_screen.pointOrigin;
+    const Size& size = m_screen.pointSize;
+    return left <= origin.x && bottom <= origin.y && right >= origin.x + size.width &&
+           top >= origin.y + size.height;
+}
+
+bool Renderer::onBareScreen() const {
+    const TargetState& target = m_targetStack.back();
+    return m_targetStack.size() == 1 && target.scissors.empty() && target.stencil.empty() && !target.discard;
+}
+
+void Renderer::clearScreenTo(const Color4B& color) {
+    // Only the viewport: bars around it keep the frame's own clear colour.
+    const IntRect& view = m_screen.viewport;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view.x, view.y, view.w, view.h);
+    glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    applyScissor(m_targetStack.back());
 }
 
 bool Renderer::sameBatch(const Command& a, const Command& b) const {
@@ -385,14 +485,14 @@ GLProgram* Renderer::programFor(const Command& command) {
     const TargetState& target = m_targetStack.back();
     const bool alphaTest =
         target.drawingStencil && !target.stencil.empty() && target.stencil.back().alphaThreshold < 1.0f;
-    // The others are compiled when first drawn with: most screens never need all of them.
+    // Compiled when first drawn with: most screens never need all of them.
     auto cached = [this](GLProgram*& slot, const char* name) {
         if (slot == nullptr) slot = m_programs.getProgram(name);
         return slot;
     };
     if (command.texture) {
         return alphaTest ? cached(m_textureColorAlphaTest, GLProgramCache::kPositionTextureColorAlphaTest)
-                         : m_textureColor;
+                         : cached(m_textureColor, GLProgramCache::kPositionTextureColor);
     }
     return alphaTest ? cached(m_colorAlphaTest, GLProgramCache::kPositionColorAlphaTest)
                      : cached(m_color, GLProgramCache::kPositionColor);
@@ -442,6 +542,29 @@ void Renderer::drawBatch(const Queue& queue, size_t first, size_t last) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_batchIndices.size()), GL_UNSIGNED_SHORT, nullptr);
     ++m_drawCalls;
     m_vertexCount += vertexCount;
+    for (size_t c = first; c < last; ++c) m_fill += coveredPixels(queue, queue.commands[c]);
+}
+
+double Renderer::coveredPixels(const Queue& queue, const Command& command) const {
+    const TargetState& target = m_targetStack.back();
+    const double sx = target.pointSize.width > 0.0f ? target.viewport.w / target.pointSize.width : 1.0;
+    const double sy = target.pointSize.height > 0.0f ? target.viewport.h / target.pointSize.height : 1.0;
+    auto triangle = [&](uint32_t a, uint32_t b, uint32_t c) {
+        const Vertex& p = queue.vertices[command.firstVertex + a];
+        const Vertex& q = queue.vertices[command.firstVertex + b];
+        const Vertex& r = queue.vertices[command.firstVertex + c];
+        return std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5 * sx * sy;
+    };
+    double area = 0.0;
+    if (command.indexCount == 0) {
+        for (uint32_t q = 0; q + 3 < command.vertexCount; q += 4)
+            area += triangle(q, q + 1, q + 2) + triangle(q + 2, q + 1, q + 3);
+    } else {
+        const uint16_t* indices = &queue.indices[command.firstIndex];
+        for (uint32_t k = 0; k + 2 < command.indexCount; k += 3)
+            area += triangle(indices[k], indices[k + 1], indices[k + 2]);
+    }
+    return area;
 }
 
 void Renderer::executeCommand(const Queue& queue, const Command& command) {
@@ -548,6 +671,8 @@ void Renderer::executeCommand(const Queue& queue, const Command& command) {
 }
 
 void Renderer::runCustom(const CustomEntry& entry) {
+    // Custom drawing sets its own blend function and expects blending on, as it always was.
+    if (m_boundBlend == BlendFunc::disabled()) glEnable(GL_BLEND);
     entry.callback(entry.modelView, m_targetStack.back().projection);
     restoreState();
 }
@@ -639,7 +764,12 @@ void Renderer::bindTexture(uint32_t texture) {
 
 void Renderer::setBlend(const BlendFunc& blend) {
     if (blend == m_boundBlend) return;
-    glBlendFunc(blend.src, blend.dst);
+    if (blend == BlendFunc::disabled()) {
+        glDisable(GL_BLEND);
+    } else {
+        if (m_boundBlend == BlendFunc::disabled()) glEnable(GL_BLEND);
+        glBlendFunc(blend.src, blend.dst);
+    }
     m_boundBlend = blend;
 }
 

@@ -47,7 +47,7 @@ public:
     ~Renderer();
 
     // Setup (GL context current)
-    bool initGL();      ///< buffers and built-in programs; false on failure (logged)
+    bool initGL();      ///< buffers (programs come when first drawn with); false on failure (logged)
     void shutdownGL();  ///< releases GL objects; call before the context goes
     bool isReady() const { return m_ready; }
     std::string describeContext() const;  ///< GL version and renderer strings, for the start-up log line
@@ -111,6 +111,9 @@ public:
     void beginFrame();
     void endFrame();
     unsigned getDrawCallsLastFrame() const { return m_lastDrawCalls; }
+    /// Pixels the last frame's triangles covered, in every target (overdraw counts each time): what a
+    /// fill-bound GPU spends its frame on.
+    double getFillLastFrame() const { return m_lastFill; }
     size_t getVerticesLastFrame() const { return m_lastVertices; }
     unsigned getDrawCalls() const { return m_drawCalls; }
     size_t getVertexCount() const { return m_vertexCount; }
@@ -141,6 +144,8 @@ private:
         uint32_t firstIndex = 0;
         uint32_t indexCount = 0;  ///< 0 for quads: their indices are implied
         uint32_t payload = 0;     ///< index into the side table of its kind
+        bool solid = false;       ///< an opaque quad of one colour: where it covers the screen, a clear
+        Color4B solidColor{};
     };
     struct Queue {
         std::vector<Command> commands;
@@ -174,11 +179,18 @@ private:
 
     Queue& currentQueue() { return m_queues[m_queueStack.back()]; }
     void pushCommand(Command command);
-    void executeQueue(size_t queueIndex);
+    /// Runs a queue; the screen's own draws before `hiddenBefore` are skipped (an opaque quad there
+    /// covers the whole screen).
+    void executeQueue(size_t queueIndex, size_t hiddenBefore = 0);
+    size_t findScreenCover(const Queue& queue) const;
+    bool coversScreen(const Queue& queue, const Command& command) const;
+    bool onBareScreen() const;
+    void clearScreenTo(const Color4B& color);
     void executeCommand(const Queue& queue, const Command& command);
     void flushBatch(const Queue& queue, size_t first, size_t last);
     bool sameBatch(const Command& a, const Command& b) const;
     void drawBatch(const Queue& queue, size_t first, size_t last);
+    double coveredPixels(const Queue& queue, const Command& command) const;
     void runCustom(const CustomEntry& entry);
     void restoreState();
     void applyTarget(const TargetState& target);
@@ -190,6 +202,9 @@ private:
     void bindVertexLayout();
     IntRect toTargetPixels(const TargetState& target, const Rect& worldRect) const;
     GLProgram* programFor(const Command& command);
+    static void markSolid(Command& command, const Texture2D* texture, const Vertex quad[4]);
+    static BlendFunc blendFor(const Texture2D* texture, const BlendFunc& blend, const Vertex* vertices,
+                              size_t vertexCount, const GLProgram* program);
     void resetQueues();
     bool fingerprintQueue(size_t queueIndex, uint64_t& hash) const;
 
@@ -221,6 +236,8 @@ private:
     bool m_warnedNoStencil = false;
 
     uint64_t m_executions = 0;
+    double m_fill = 0.0;
+    double m_lastFill = 0.0;
     unsigned m_drawCalls = 0;
     size_t m_vertexCount = 0;
     unsigned m_lastDrawCalls = 0;

@@ -3,6 +3,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -12,13 +13,24 @@ namespace engine {
 namespace {
 constexpr const char* kTag = "gl";
 
-std::vector<uint8_t> premultiplied(const Image& image) {
+/// Whether every pixel of an opaque picture is the first one's colour (a plain backdrop).
+bool allOneColour(const std::vector<uint8_t>& pixels) {
+    for (size_t i = 4; i + 3 < pixels.size(); i += 4) {
+        if (std::memcmp(&pixels[i], pixels.data(), 4) != 0) return false;
+    }
+    return !pixels.empty();
+}
+
+/// The image's pixels premultiplied; `opaque` says whether every one of them has alpha 255.
+std::vector<uint8_t> premultiplied(const Image& image, bool& opaque) {
     std::vector<uint8_t> out(image.getData(), image.getData() + image.getDataLen());
+    opaque = true;
     if (!image.hasAlpha()) return out;
     for (size_t i = 0; i + 3 < out.size(); i += 4) {
         const unsigned a = out[i + 3];
         // Most pixels of a sprite sheet are opaque or empty: both are answered without arithmetic.
         if (a == 255) continue;
+        opaque = false;
         if (a == 0) {
             out[i] = out[i + 1] = out[i + 2] = 0;
             continue;
@@ -64,9 +76,13 @@ bool Texture2D::initWithImage(const Image* image) {
         ENGINE_LOG_WARN(kTag, "texture from an empty image refused");
         return false;
     }
-    const std::vector<uint8_t> pixels = premultiplied(*image);
+    bool opaque = false;
+    const std::vector<uint8_t> pixels = premultiplied(*image, opaque);
     if (!initWithData(pixels.data(), image->getWidth(), image->getHeight(), true)) return false;
     m_hasAlpha = image->hasAlpha();
+    m_opaque = opaque;
+    m_isOneColour = opaque && allOneColour(pixels);
+    if (m_isOneColour) m_oneColour = Color4B(pixels[0], pixels[1], pixels[2], pixels[3]);
     return true;
 }
 
@@ -74,6 +90,8 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height, bool pr
     if (!upload(rgba, width, height, GL_RGBA, 4)) return false;
     m_premultiplied = premultipliedAlpha;
     m_hasAlpha = true;
+    m_opaque = false;  // not looked at: these may be any pixels, or none yet
+    m_isOneColour = false;
     return true;
 }
 
@@ -82,6 +100,8 @@ bool Texture2D::initWithAlpha(const uint8_t* alpha, int width, int height) {
     // Black with an alpha is the same premultiplied or not.
     m_premultiplied = true;
     m_hasAlpha = true;
+    m_opaque = false;
+    m_isOneColour = false;
     return true;
 }
 
@@ -114,6 +134,7 @@ bool Texture2D::upload(const uint8_t* pixels, int width, int height, uint32_t fo
     }
     m_width = width;
     m_height = height;
+    m_contentSize = Size(static_cast<float>(width), static_cast<float>(height));
     m_bytesPerPixel = bytesPerPixel;
     return true;
 }
@@ -122,13 +143,17 @@ bool Texture2D::updateWithImage(const Image* image) {
     if (!image || m_name == 0 || m_bytesPerPixel != 4 || image->getWidth() != m_width ||
         image->getHeight() != m_height)
         return false;
-    const std::vector<uint8_t> pixels = premultiplied(*image);
+    bool opaque = false;
+    const std::vector<uint8_t> pixels = premultiplied(*image, opaque);
     glBindTexture(GL_TEXTURE_2D, m_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     ++s_pixelGeneration;
     m_premultiplied = true;
     m_hasAlpha = image->hasAlpha();
+    m_opaque = opaque;
+    m_isOneColour = opaque && allOneColour(pixels);
+    if (m_isOneColour) m_oneColour = Color4B(pixels[0], pixels[1], pixels[2], pixels[3]);
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -141,6 +166,8 @@ bool Texture2D::updateRegion(int x, int y, int width, int height, const uint8_t*
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     ++s_pixelGeneration;
+    m_opaque = false;  // the new pixels are not looked at
+    m_isOneColour = false;
     return glGetError() == GL_NO_ERROR;
 }
 

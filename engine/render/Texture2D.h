@@ -38,7 +38,19 @@ public:
     uint32_t getName() const { return m_name; }  ///< the GL texture id; 0 when not created
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
-    Size getContentSize() const { return Size(static_cast<float>(m_width), static_cast<float>(m_height)); }
+    /// The picture's size in points: its pixel size, unless its pixels were made fewer (setContentSize).
+    Size getContentSize() const { return m_contentSize; }
+    /// A picture kept at fewer pixels than it was drawn at: sprites still lay it out at `size` and
+    /// sample the whole texture over it. Reset to the pixel size by every upload.
+    void setContentSize(const Size& size) { m_contentSize = size; }
+    /// Every pixel opaque (alpha 255), as found when the picture was uploaded from an image.
+    bool isOpaque() const { return m_opaque; }
+    /// Every pixel the same opaque colour (premultiplied), as found when uploaded from an image: such
+    /// a picture drawn over the whole screen is a clear. False when the pixels differ or were not seen.
+    bool isOneColour(Color4B& colour) const {
+        colour = m_oneColour;
+        return m_isOneColour;
+    }
     bool hasPremultipliedAlpha() const { return m_premultiplied; }
     bool hasAlpha() const { return m_hasAlpha; }
     size_t getByteSize() const { return static_cast<size_t>(m_width) * m_height * m_bytesPerPixel; }
@@ -62,6 +74,10 @@ private:
     uint32_t m_name = 0;
     int m_width = 0;
     int m_height = 0;
+    Size m_contentSize;
+    bool m_opaque = false;
+    bool m_isOneColour = false;
+    Color4B m_oneColour;
     bool m_premultiplied = true;
     bool m_hasAlpha = true;
     int m_bytesPerPixel = 4;

@@ -2,16 +2,54 @@
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageDownscale.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
 namespace {
 constexpr const char* kTag = "assets";
+
+bool everyPixelOpaque(const Image& image) {
+    if (!image.hasAlpha()) return true;
+    const uint8_t* pixels = image.getData();
+    for (size_t i = 3; i < image.getDataLen(); i += 4) {
+        if (pixels[i] != 255) return false;
+    }
+    return true;
+}
 }  // namespace
+
+Size TextureCache::fittedPictureSize(int width, int height, int screenW, int screenH) {
+    const Size own(static_cast<float>(width), static_cast<float>(height));
+    if (screenW <= 0 || screenH <= 0 || width <= screenW || height <= screenH) return own;
+    // The larger of the two ratios covers the screen both ways; rounded up, so it never falls short.
+    const double scale =
+        std::max(static_cast<double>(screenW) / width, static_cast<double>(screenH) / height);
+    return Size(static_cast<float>(std::ceil(width * scale)), static_cast<float>(std::ceil(height * scale)));
+}
+
+Image* TextureCache::decodeFitted(const std::string& path, int screenW, int screenH, Size& pictureSize) {
+    auto* image = new Image();
+    if (!image->initWithImageFile(path)) {
+        image->release();
+        return nullptr;
+    }
+    pictureSize = Size(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight()));
+    const Size fitted = fittedPictureSize(image->getWidth(), image->getHeight(), screenW, screenH);
+    if (fitted == pictureSize || !everyPixelOpaque(*image)) return image;
+    auto* smaller = new Image();
+    if (!downscaleImage(*image, static_cast<int>(fitted.width), static_cast<int>(fitted.height), *smaller)) {
+        smaller->release();
+        return image;
+    }
+    image->release();
+    return smaller;
+}
 
 TextureCache::~TextureCache() {
     removeAllTextures();
@@ -23,15 +61,28 @@ std::string TextureCache::resolveKey(const std::string& path) const {
     return full.empty() ? path : full;
 }
 
+Texture2D* TextureCache::uploadDecoded(Image* image, const Size& pictureSize, const std::string& key) {
+    Texture2D* texture = addImage(image, key);
+    const bool fitted = texture != nullptr && texture->getContentSize() != pictureSize;
+    image->release();
+    if (fitted) {
+        texture->setContentSize(pictureSize);
+        m_fitted[key] = Fitted{m_screenW, m_screenH};
+    }
+    return texture;
+}
+
 Texture2D* TextureCache::addImage(const std::string& path) {
     const std::string key = resolveKey(path);
-    if (Texture2D* cached = getTextureForKey(key)) return cached;
+    if (Texture2D* cached = getTextureForKey(key)) {
+        if (needsRefit(key)) refitPictures();
+        return cached;
+    }
     const bool reported = m_failedPaths.count(key) != 0;
     if (reported) return nullptr;
-    auto* image = new Image();
-    Texture2D* texture = nullptr;
-    if (image->initWithImageFile(key)) texture = addImage(image, key);
-    image->release();
+    Size pictureSize;
+    Image* image = decodeFitted(key, m_screenW, m_screenH, pictureSize);
+    Texture2D* texture = image != nullptr ? uploadDecoded(image, pictureSize, key) : nullptr;
     if (!texture) {
         m_failedPaths.insert(key);
         ENGINE_LOG_WARN(kTag, "no texture for '%s'", path.c_str());
@@ -50,23 +101,24 @@ BackgroundWorker::Ticket TextureCache::addImageAsync(const std::string& path,
     // (a cancelled load) touches nothing shared.
     struct Decoded {
         Image* image = nullptr;
+        Size pictureSize;
         ~Decoded() {
             if (image != nullptr) image->release();
         }
     };
     auto decoded = std::make_shared<Decoded>();
     const bool known = FileUtils::isAbsolutePath(key);
+    const int screenW = m_screenW, screenH = m_screenH;
     return BackgroundWorker::sharedInstance().post(
-        [decoded, key, known] {
-            if (!known) return;
-            auto* image = new Image();
-            if (image->initWithImageFile(key))
-                decoded->image = image;
-            else
-                image->release();
+        [decoded, key, known, screenW, screenH] {
+            if (known) decoded->image = decodeFitted(key, screenW, screenH, decoded->pictureSize);
         },
         [this, decoded, key, path, loaded = std::move(loaded)] {
-            Texture2D* texture = decoded->image != nullptr ? addImage(decoded->image, key) : nullptr;
+            Texture2D* texture = getTextureForKey(key);
+            if (texture == nullptr && decoded->image != nullptr) {
+                texture = uploadDecoded(decoded->image, decoded->pictureSize, key);
+                decoded->image = nullptr;  // uploadDecoded let it go
+            }
             if (texture == nullptr) ENGINE_LOG_WARN(kTag, "no texture for '%s'", path.c_str());
             if (loaded) loaded(texture);
         });
@@ -135,7 +187,42 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
+void TextureCache::setScreenPixels(int width, int height) {
+    m_screenW = width;
+    m_screenH = height;
+}
+
+bool TextureCache::needsRefit(const std::string& key) const {
+    const auto fitted = m_fitted.find(key);
+    return fitted != m_fitted.end() &&
+           (m_screenW > fitted->second.screenW || m_screenH > fitted->second.screenH);
+}
+
+void TextureCache::refitPictures() {
+    for (auto it = m_fitted.begin(); it != m_fitted.end();) {
+        const std::string key = it->first;
+        const auto cached = m_textures.find(key);
+        if (cached == m_textures.end()) {
+            it = m_fitted.erase(it);
+            continue;
+        }
+        ++it;
+        if (!needsRefit(key)) continue;
+        // The same texture object takes the new pixels: every sprite showing it follows.
+        Size pictureSize;
+        Image* image = decodeFitted(key, m_screenW, m_screenH, pictureSize);
+        if (image == nullptr) continue;
+        Texture2D* texture = cached->second;
+        if (texture->initWithImage(image)) {
+            texture->setContentSize(pictureSize);
+            m_fitted[key] = Fitted{m_screenW, m_screenH};
+        }
+        image->release();
+    }
+}
+
 void TextureCache::removeAllTextures() {
+    m_fitted.clear();
     m_kept.clear();
     for (auto& entry : m_textures) entry.second->release();
     m_textures.clear();

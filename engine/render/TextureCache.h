@@ -6,6 +6,13 @@
  * What nobody else holds leaves with removeUnusedTextures, which the stage runs after each scene
  * change: a page's pictures go with the page. Textures kept with keepTexturesInUse (a page likely to
  * come back) stay through those purges until forgetKeptTextures.
+ *
+ * An opaque picture read from a file that is larger than the screen (setScreenPixels) both ways is
+ * a backdrop or another full-screen picture: no screen shows more of it than its own pixels, so it
+ * is averaged down (ImageDownscale) to the least size that still covers the screen, keeping its
+ * shape. Its texture keeps the picture's own content size, so sprites lay it out as before; only
+ * the pixels are fewer. A screen that grows later gets such pictures read again (refitPictures).
+ * Pictures with any transparency (sprite sheets, outlines, pieces) are always kept whole.
  */
 #pragma once
 
@@ -17,6 +24,7 @@
 #include <vector>
 
 #include "engine/base/BackgroundWorker.h"
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -54,15 +62,34 @@ public:
     void forgetKeptTextures();
     std::vector<std::string> getKeys() const;  ///< what is cached, for checks and the tester's overlay
 
+    /// The drawable's size in pixels, which full-screen pictures are fitted to (see above).
+    void setScreenPixels(int width, int height);
+    /// Reads again every fitted picture the screen now shows at more pixels than it holds.
+    void refitPictures();
+    /// The pixel size an opaque `width`×`height` picture is kept at on a `screenW`×`screenH` screen:
+    /// its own when it is not larger than the screen both ways. Pure, any thread.
+    static Size fittedPictureSize(int width, int height, int screenW, int screenH);
+
     size_t getTextureCount() const { return m_textures.size(); }
     size_t getTotalBytes() const;  ///< GPU bytes of the cached textures, for the debug overlay
 
 private:
+    struct Fitted {
+        int screenW = 0;  ///< the screen it was fitted to
+        int screenH = 0;
+    };
     std::string resolveKey(const std::string& path) const;
+    /// Decodes `path` and fits it to the screen; nullptr when unreadable. Any thread.
+    static Image* decodeFitted(const std::string& path, int screenW, int screenH, Size& pictureSize);
+    Texture2D* uploadDecoded(Image* image, const Size& pictureSize, const std::string& key);
+    bool needsRefit(const std::string& key) const;
 
     std::map<std::string, Texture2D*> m_textures;
     std::vector<RefPtr<Texture2D>> m_kept;
-    std::set<std::string> m_failedPaths;  ///< so a missing picture is reported once, not every frame
+    std::set<std::string> m_failedPaths;     ///< so a missing picture is reported once, not every frame
+    std::map<std::string, Fitted> m_fitted;  ///< pictures kept at fewer pixels than their own
+    int m_screenW = 0;                       ///< 0: not known yet, nothing is fitted
+    int m_screenH = 0;
 };
 
 }  // namespace engine

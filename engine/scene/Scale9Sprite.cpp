@@ -54,8 +54,9 @@ void Scale9Sprite::setCapInsets(const Rect& insets) {
 void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     const Texture2D* texture = m_texture.get();
     if (!texture || m_contentSize.width <= 0.0f || m_contentSize.height <= 0.0f) return;
-    const float texW = static_cast<float>(texture->getPixelsWide());
-    const float texH = static_cast<float>(texture->getPixelsHigh());
+    // Rectangles are in the picture's points; a picture kept at fewer pixels still spans them all.
+    const float texW = texture->getContentSize().width;
+    const float texH = texture->getContentSize().height;
     const Rect& c = m_capInsets;
     const float left = c.getMinX(), right = m_rect.size.width - c.getMaxX();
     const float top = c.getMinY(), bottom = m_rect.size.height - c.getMaxY();

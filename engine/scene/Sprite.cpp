@@ -116,8 +116,9 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
         m_contentSize.height <= 0.0f) {
         return;
     }
-    const float texW = static_cast<float>(texture->getPixelsWide());
-    const float texH = static_cast<float>(texture->getPixelsHigh());
+    // Rectangles are in the picture's points; a picture kept at fewer pixels still spans them all.
+    const float texW = texture->getContentSize().width;
+    const float texH = texture->getContentSize().height;
     // Fractions of the picture (fx from the left, fy from the top) for the four corners.
     float fxs[4] = {0.0f, 1.0f, 0.0f, 1.0f};
     float fys[4] = {1.0f, 1.0f, 0.0f, 0.0f};

@@ -76,6 +76,8 @@ void Stage::frameResized(int pixelWidth, int pixelHeight, bool settled) {
         m_resizeHandler(pixelWidth, pixelHeight, settled);
     else
         setFrameSize(pixelWidth, pixelHeight);
+    // Backdrops fitted to a smaller window are read again once, not on every step of a drag.
+    if (settled) m_textureCache.refitPictures();
 }
 
 bool Stage::takeSettledResize() {
@@ -90,6 +92,7 @@ void Stage::setFrameSize(int pixelWidth, int pixelHeight) {
     if (pixelWidth <= 0 || pixelHeight <= 0) return;
     m_frameWidth = pixelWidth;
     m_frameHeight = pixelHeight;
+    m_textureCache.setScreenPixels(pixelWidth, pixelHeight);
     updateViewport();
 }
 

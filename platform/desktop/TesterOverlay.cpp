@@ -41,6 +41,12 @@ void TesterOverlay::frameDrawn(double seconds, bool drawn) {
     if (m_sinceRefresh >= kRefreshSeconds) refreshText();
 }
 
+double TesterOverlay::screensFilled() {
+    const engine::Size frame = engine::Stage::sharedInstance().getFrameSize();
+    const double screen = static_cast<double>(frame.width) * frame.height;
+    return screen > 0.0 ? engine::Stage::sharedInstance().getRenderer().getFillLastFrame() / screen : 0.0;
+}
+
 void TesterOverlay::refreshText() {
     engine::Stage& stage = engine::Stage::sharedInstance();
     const engine::TextureCache& textures = stage.getTextureCache();

@@ -1,6 +1,6 @@
 /** @file TesterOverlay.h The tester's overlay (F3): frame time, how many frames were drawn and how
- * many skipped as unchanged, draw calls, live nodes, textures and texture memory, drawn over the game
- * in the top-left corner.
+ * many skipped as unchanged, draw calls and the pixels they covered (in screens: 2.0 is every pixel
+ * drawn twice), live nodes, textures and texture memory, drawn over the game in the top-left corner.
  *
  * Off by default. The host hands it to the stage as its overlay (Stage::setOverlay): it is queued
  * after the running scene, outside it, so no page can touch it and the game's screenshots never hold
@@ -44,6 +44,7 @@ public:
 
 private:
     void refreshText();
+    static double screensFilled();  ///< the last drawn frame's covered pixels, in screens
     bool build();
 
     bool m_visible = false;

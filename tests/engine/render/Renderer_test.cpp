@@ -147,3 +147,100 @@ TEST_F(RendererTest, ScissorKeepsDrawingInsideItsRectangle) {
     EXPECT_EQ(stage().pixelAt(25, 35), kBlack);
     EXPECT_EQ(stage().pixelAt(60, 60), kBlack);
 }
+
+// ---- fill: opaque draws replace, covered draws are skipped, a one-colour cover is a clear
+
+namespace {
+const Color4B kBlue(0, 0, 255, 255);
+
+/// Draws its children inside a scissor rectangle, as a scroll view does.
+class ScissoredNode final : public engine::Node {
+public:
+    static ScissoredNode* create(const engine::Rect& rect) {
+        auto* node = new ScissoredNode();
+        node->m_rect = rect;
+        node->autorelease();
+        return node;
+    }
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parent, uint64_t& order) override {
+        renderer.pushScissor(m_rect);
+        engine::Node::visit(renderer, parent, order);
+        renderer.popScissor();
+    }
+
+private:
+    engine::Rect m_rect;
+};
+
+/// A sprite of `image` stretched over the whole test window.
+engine::Sprite* fullScreen(engine::Texture2D* texture, float width, float height) {
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint(engine::Vec2::zero());
+    sprite->setScale(width / texture->getContentSize().width, height / texture->getContentSize().height);
+    return sprite;
+}
+}  // namespace
+
+TEST_F(RendererTest, WhatAnOpaqueFullScreenPictureCoversIsNotDrawnAndTheRestStillBlends) {
+    const float w = static_cast<float>(stage().width()), h = static_cast<float>(stage().height());
+    engine::Image* striped = paintedImage(4, 4, [](int x, int) { return x < 2 ? kRed : kGreen; });
+    engine::Scene* scene = engine::Scene::create();
+    for (int i = 0; i < 3; ++i) {  // three layers that the picture hides
+        auto* hidden = engine::LayerColor::create(Color4B(9, 9, 9, 255), 50.0f, 50.0f);
+        hidden->setPosition(10.0f * i, 0.0f);
+        scene->addChild(hidden);
+    }
+    scene->addChild(fullScreen(exactTexture(striped), w, h));
+    auto* veil = engine::LayerColor::create(Color4B(0, 0, 255, 128), 40.0f, 40.0f);
+    scene->addChild(veil);
+    stage().runScene(scene);
+    stage().step();
+    EXPECT_EQ(renderer().getDrawCallsLastFrame(), 2u)
+        << "the picture and the veil; nothing under the picture";
+    EXPECT_EQ(stage().pixelAt(5, static_cast<int>(h) - 5), kRed);
+    EXPECT_EQ(stage().pixelAt(static_cast<int>(w) - 5, static_cast<int>(h) - 5), kGreen);
+    const Color4B veiled = stage().pixelAt(5, 5);  // half blue over red
+    EXPECT_NEAR(veiled.r, 127, 2);
+    EXPECT_NEAR(veiled.b, 128, 2);
+}
+
+TEST_F(RendererTest, AFullScreenPictureOfOneColourIsDrawnAsAClear) {
+    const float w = static_cast<float>(stage().width()), h = static_cast<float>(stage().height());
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::LayerColor::create(kRed, 30.0f, 30.0f));
+    engine::Sprite* white = fullScreen(exactTexture(solidImage(Color4B(255, 255, 255, 255), 8, 8)), w, h);
+    white->setColor(engine::Color3B(0, 255, 255));  // tinted: the clear takes the tint
+    scene->addChild(white);
+    stage().runScene(scene);
+    stage().step();
+    EXPECT_EQ(renderer().getDrawCallsLastFrame(), 0u) << "no shader runs for a plain backdrop";
+    EXPECT_EQ(stage().pixelAt(5, 5), Color4B(0, 255, 255, 255));
+    EXPECT_EQ(stage().pixelAt(static_cast<int>(w) - 1, static_cast<int>(h) - 1), Color4B(0, 255, 255, 255));
+}
+
+TEST_F(RendererTest, ACoverLimitedByAScissorOrLetThroughByTransparencyHidesNothing) {
+    const float w = static_cast<float>(stage().width()), h = static_cast<float>(stage().height());
+    for (const bool clipped : {false, true}) {
+        engine::Scene* scene = engine::Scene::create();
+        auto* under = engine::LayerColor::create(kRed, 30.0f, 30.0f);
+        under->setPosition(w - 30.0f, 0.0f);
+        scene->addChild(under);
+        engine::Sprite* cover = fullScreen(exactTexture(solidImage(kBlue, 4, 4)), w, h);
+        if (clipped) {
+            // The cover reaches only the left half: the red square at the right must show.
+            auto* scissor = ScissoredNode::create(engine::Rect(0.0f, 0.0f, w / 2.0f, h));
+            scissor->addChild(cover);
+            scene->addChild(scissor);
+        } else {
+            cover->setOpacity(200);  // faded: what lies under it shows through
+            scene->addChild(cover);
+        }
+        stage().runScene(scene);
+        stage().step();
+        const Color4B seen = stage().pixelAt(static_cast<int>(w) - 5, 5);
+        if (clipped)
+            EXPECT_EQ(seen, kRed) << "outside the scissor";
+        else
+            EXPECT_GT(seen.r, 40) << "through the faded cover";
+    }
+}
