@@ -28,6 +28,7 @@ constexpr int32_t kOneDay = 1440;
 constexpr int32_t kThreeDays = 4320;
 /// A campaign id the install tracker writes when it knows none; it must not reach analytics.
 constexpr const char* kUnknownCampaign = "-1";
+constexpr const char* kRemoteLoadKey = "remoteLoadAfterTheFirstFrame";
 
 void flush() {
     KORVA_UserDefault::sharedUserDefault()->flush();
@@ -35,6 +36,7 @@ void flush() {
 }  // namespace
 
 AppDelegate::~AppDelegate() {
+    engine::Stage::sharedInstance().getScheduler().unscheduleAllForTarget(this);
     KORVA_AudioEngine::sharedInstance()->end();
 }
 
@@ -54,9 +56,21 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const bool firstRun = keys::readSetting(keys::kFirstRun);
     updateVersionBookkeeping(now);
     updateFirstRunBookkeeping(firstRun, now);
-    loadRemoteContent();
+    loadRemoteContentAfterTheFirstFrame();
     runFirstScene();
     return true;
+}
+
+void AppDelegate::loadRemoteContentAfterTheFirstFrame() {
+    // A timer set from a timer runs a frame later: the first one is drawn by then.
+    engine::Scheduler& scheduler = engine::Stage::sharedInstance().getScheduler();
+    scheduler.scheduleOnce(
+        this, kRemoteLoadKey,
+        [this, &scheduler](float) {
+            scheduler.scheduleOnce(
+                this, kRemoteLoadKey, [this](float) { loadRemoteContent(); }, 0.0f);
+        },
+        0.0f);
 }
 
 void AppDelegate::updateVersionBookkeeping(int32_t now) {

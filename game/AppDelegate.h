@@ -1,7 +1,9 @@
 /** @file AppDelegate.h The application as the host sees it: launch, background and foreground.
  *
  * The host creates one and calls it on the main thread. Launch keeps the first-run and version
- * bookkeeping that the pop-ups rely on, starts the remote loads and runs the first scene; background
+ * bookkeeping that the pop-ups rely on and runs the first scene; the remote loads start once the
+ * first frame is on screen, so the network library is not set up before the player sees the game;
+ * background
  * and foreground pause and resume the loop and all sound, refresh a day-old remote configuration and
  * tell the pages. It keeps no state: everything that must last is in the settings store. Destroying
  * it shuts the audio engine down.
@@ -34,4 +36,5 @@ protected:
 private:
     void updateVersionBookkeeping(int32_t now);
     void updateFirstRunBookkeeping(bool firstRun, int32_t now);
+    void loadRemoteContentAfterTheFirstFrame();
 };

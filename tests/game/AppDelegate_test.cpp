@@ -63,11 +63,13 @@ protected:
     /// What the next process would read: the file as flushed.
     static KeyValueStore onDisk() { return KeyValueStore(KeyValueStore::defaultFilePath()); }
     int32_t now() const { return engine::Clock::minuteClock(); }
-    /// A launch of a new process: the store is read again from its file.
+    /// A launch of a new process and its first two frames: the store is read again from its file.
     int launch() {
         store().load(KeyValueStore::defaultFilePath());
         CountingDelegate app;
         EXPECT_TRUE(app.applicationDidFinishLaunching());
+        EXPECT_EQ(app.remoteLoads, 0) << "nothing is fetched before the first frame";
+        stage().step(2);
         return app.remoteLoads;
     }
 

@@ -1,6 +1,8 @@
 /** @file HttpClient.cpp A curl multi loop on one worker thread; answers go back through the scheduler. */
 #include "engine/net/HttpClient.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 #include <unordered_map>
@@ -18,13 +20,18 @@ const char* const kTag = "http";
 constexpr int kPollMilliseconds = 500;
 const char* const kShutDownError = "the HTTP client was shut down";
 const char* const kNotHttpsError = "not an https:// address";
+const char* const kNoCurlError = "the HTTP library could not be set up";
 
 }  // namespace
 
 /// Owns the multi handle and every transfer; all of it lives on the worker thread except the queue.
 class HttpClient::Worker final {
 public:
-    explicit Worker(HttpClient& owner) : m_owner(owner), m_multi(curl_multi_init()) {
+    /// Made by the first send, after the first frame: curl and its TLS library are set up here, on
+    /// the calling thread, never on the worker, whose set-up would race with the process's exit.
+    explicit Worker(HttpClient& owner) : m_owner(owner) {
+        ensureCurlGlobalInit();
+        m_multi = curl_multi_init();
         m_thread = std::thread([this] { run(); });
     }
     ~Worker() {
@@ -32,9 +39,9 @@ public:
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_stopping = true;
         }
-        curl_multi_wakeup(m_multi);
+        wake();
         m_thread.join();
-        curl_multi_cleanup(m_multi);
+        if (CURLM* multi = m_multi.load()) curl_multi_cleanup(multi);
     }
 
     /// Takes `pending` only when it returns true.
@@ -44,7 +51,7 @@ public:
             if (m_stopping) return false;
             m_queue.push_back(std::move(pending));
         }
-        curl_multi_wakeup(m_multi);
+        wake();
         return true;
     }
 
@@ -59,13 +66,16 @@ private:
     };
 
     void run();
+    void wake() {
+        if (CURLM* multi = m_multi.load()) curl_multi_wakeup(multi);
+    }
     bool takeQueue(std::vector<Pending>& out);
     void begin(Pending pending);
     void finish(CURL* easy, CURLcode result);
     void failEverything();
 
     HttpClient& m_owner;
-    CURLM* m_multi;
+    std::atomic<CURLM*> m_multi{nullptr};  ///< nullptr when curl could not be set up
     std::mutex m_mutex;
     std::vector<Pending> m_queue;
     bool m_stopping = false;
@@ -145,6 +155,16 @@ void HttpClient::Worker::failEverything() {
 
 void HttpClient::Worker::run() {
     std::vector<Pending> incoming;
+    if (m_multi.load() == nullptr) {
+        ENGINE_LOG_ERROR(kTag, "no HTTP transfers: curl could not be set up");
+        while (takeQueue(incoming)) {
+            m_owner.failAll(incoming, kNoCurlError);
+            incoming.clear();
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds));
+        }
+        m_owner.failAll(incoming, kShutDownError);
+        return;
+    }
     while (takeQueue(incoming)) {
         for (Pending& pending : incoming) begin(std::move(pending));
         incoming.clear();
@@ -172,9 +192,7 @@ HttpClient& HttpClient::sharedInstance() {
 HttpClient::HttpClient(Scheduler& scheduler) : HttpClient(scheduler, Settings()) {}
 
 HttpClient::HttpClient(Scheduler& scheduler, Settings settings)
-    : m_scheduler(scheduler), m_settings(std::move(settings)), m_self(std::make_shared<HttpClient*>(this)) {
-    ensureCurlGlobalInit();
-}
+    : m_scheduler(scheduler), m_settings(std::move(settings)), m_self(std::make_shared<HttpClient*>(this)) {}
 
 HttpClient::~HttpClient() {
     shutdown();
