@@ -3,6 +3,8 @@
 
 #include "engine/action/EaseActions.h"
 #include "engine/action/FadeTo.h"
+#include "engine/action/Hide.h"
+#include "engine/action/Sequence.h"
 #include "engine/action/Spawn.h"
 #include "engine/action/TintTo.h"
 
@@ -11,6 +13,8 @@ constexpr float kFadeSeconds = 0.1f;
 constexpr uint8_t kShownOpacity = 60;
 /// Hidden is almost, not fully, transparent; the sprite stays a child for the next show.
 constexpr uint8_t kHiddenOpacity = 1;
+/// The fade out ends with the sprite made invisible, so a piece at rest draws no shadow at all.
+constexpr int kHideActionTag = 0x5ad0;
 constexpr float kEaseRate = 2.0f;
 constexpr float kOffsetOfHeight = 0.02f;  ///< right and down, as a fraction of the image height
 constexpr int kShadowZOrder = -1;
@@ -33,6 +37,8 @@ void KORVA_TouchObjectShadow::showShadow() {
         makeShadow();
         return;
     }
+    m_shadow->stopActionByTag(kHideActionTag);
+    m_shadow->setVisible(true);
     m_shadow->runAction(
         engine::EaseInOut::create(engine::FadeTo::create(kFadeSeconds, kShownOpacity), kEaseRate));
 }
@@ -55,8 +61,11 @@ void KORVA_TouchObjectShadow::makeShadow() {
 void KORVA_TouchObjectShadow::hideShadow() {
     if (!m_shadowShown) return;
     if (m_shadow) {
-        m_shadow->runAction(
-            engine::EaseInOut::create(engine::FadeTo::create(kFadeSeconds, kHiddenOpacity), kEaseRate));
+        engine::Action* fade = engine::Sequence::create(
+            engine::EaseInOut::create(engine::FadeTo::create(kFadeSeconds, kHiddenOpacity), kEaseRate),
+            engine::Hide::create());
+        fade->setTag(kHideActionTag);
+        m_shadow->runAction(fade);
     }
     m_shadowShown = false;
 }

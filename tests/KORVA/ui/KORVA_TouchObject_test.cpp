@@ -337,10 +337,20 @@ TEST_F(TouchObjectSceneTest, ShadowFadesInBehindAndStaysAfterHiding) {
     piece->hideShadow();
     stepSeconds(0.2f);
     EXPECT_EQ(shadow->getOpacity(), 1);
+    EXPECT_FALSE(shadow->isVisible()) << "a piece at rest draws no shadow";
     EXPECT_EQ(shadow->getParent(), piece);
     piece->showShadow();
     stepSeconds(0.2f);
     EXPECT_EQ(piece->getShadow(), shadow) << "the same sprite comes back";
+    EXPECT_TRUE(shadow->isVisible());
+    EXPECT_EQ(shadow->getOpacity(), 60);
+
+    // Picked up again while the shadow is still fading out: the fade's end must not hide it.
+    piece->hideShadow();
+    stepSeconds(0.05f);
+    piece->showShadow();
+    stepSeconds(0.2f);
+    EXPECT_TRUE(shadow->isVisible());
     EXPECT_EQ(shadow->getOpacity(), 60);
 }
 
