@@ -6,6 +6,10 @@
  * resident memory, with the game's ratio against its peer. The peer draws one textured quad, the
  * least a program does to show a picture; the ratios against a frame that is only a clear follow.
  * The game runs as a player's relaunch: its settings folder is made by a first, untimed run.
+ *
+ * With valgrind installed, each of the three also runs once under callgrind, with the rasteriser on
+ * the main thread, and the instructions of the whole process (the dynamic loader's symbol lookups
+ * included) are printed beside the times: they repeat from run to run whatever the machine's load.
  */
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,7 +42,7 @@ double msOf(const timeval& t) {
 }
 
 /// Runs `argv` to its end with its output discarded; its own resource use only (wait4).
-Run runOnce(const std::vector<std::string>& argv, const std::string& home) {
+Run runOnce(const std::vector<std::string>& argv, const std::string& home, bool rasteriseInline = false) {
     Run run;
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
@@ -49,6 +54,7 @@ Run runOnce(const std::vector<std::string>& argv, const std::string& home) {
         setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (rasteriseInline) setenv("LP_NUM_THREADS", "0", 1);
         if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr)
             _exit(126);
         std::vector<char*> args;
@@ -96,6 +102,48 @@ void printMedians(const char* label, const Medians& m) {
     std::printf("  %-28s %8.1f ms wall %8.1f ms cpu %8.1f MB peak\n", label, m.wallMs, m.cpuMs, m.peakMb);
 }
 
+bool haveValgrind() {
+    return std::system("valgrind --version >/dev/null 2>&1") == 0;
+}
+
+/// The instructions `argv` runs from exec to exit, counted by callgrind; 0 when it failed.
+double instructionsOf(const std::vector<std::string>& argv, const std::string& home) {
+    const std::string out = home + "/callgrind.out";
+    std::vector<std::string> counted{"/usr/bin/env", "valgrind", "--tool=callgrind",
+                                     "--callgrind-out-file=" + out};
+    counted.insert(counted.end(), argv.begin(), argv.end());
+    if (!runOnce(counted, home, true).ok) return 0.0;
+    std::ifstream file(out);
+    std::string line;
+    double total = 0.0;
+    while (std::getline(file, line)) {
+        if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0)
+            total = std::atof(line.substr(line.find(':') + 1).c_str());
+    }
+    std::remove(out.c_str());
+    return total;
+}
+
+void printInstructions(const std::string& home, const std::vector<std::string>& game,
+                       const std::vector<std::string>& quad, const std::vector<std::string>& clear) {
+    if (!haveValgrind()) {
+        std::printf("instructions: valgrind not installed, skipped\n");
+        return;
+    }
+    const double g = instructionsOf(game, home), q = instructionsOf(quad, home),
+                 c = instructionsOf(clear, home);
+    if (g <= 0.0 || q <= 0.0 || c <= 0.0) {
+        std::printf("instructions: a run under callgrind failed\n");
+        return;
+    }
+    std::printf("instructions, start to exit after the first frame (callgrind)\n");
+    std::printf("  %-28s %8.1fM\n", "moonfable --frames 1", g / 1e6);
+    std::printf("  %-28s %8.1fM\n", "minimal window, one quad", q / 1e6);
+    std::printf("  %-28s %8.1fM\n", "minimal window, clear only", c / 1e6);
+    std::printf("%-30s %5.2f   (goal <= %.1f)\n", "ratio game / one-quad peer", g / q, kTimeGoal);
+    std::printf("%-30s %5.2f   (goal <= %.1f)\n", "ratio game / clear-only peer", g / c, kTimeGoal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +183,7 @@ int main(int argc, char** argv) {
     printMedians("minimal window, clear only", c);
     printRatios("ratio game / one-quad peer", g, q);
     printRatios("ratio game / clear-only peer", g, c);
+    printInstructions(home, game, quad, clear);
     std::string cleanup = "rm -rf '" + home + "'";
     if (std::system(cleanup.c_str()) != 0) std::fprintf(stderr, "startup_bench: %s left behind\n", folder);
     return allOk ? 0 : 1;
