@@ -319,3 +319,42 @@ TEST_F(ExecutableTest, RecordingSavesEveryNthFrameBesideTheScreenshots) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->getWidth(), 640);
 }
+
+namespace {
+
+/// The libraries the dynamic loader opened during a run, by file name, from its own log (LD_DEBUG).
+std::set<std::string> librariesOpened(const std::string& loaderLog) {
+    std::set<std::string> names;
+    std::istringstream in(loaderLog);
+    for (std::string line; std::getline(in, line);) {
+        const size_t file = line.find("file=");
+        if (file == std::string::npos) continue;
+        const std::string path = line.substr(file + 5, line.find(' ', file) - file - 5);
+        names.insert(fs::path(path).filename().string());
+    }
+    return names;
+}
+
+}  // namespace
+
+// What the first frame does not use is opened when first used: the loader's log of a run that ends
+// after its first frame names none of it, and a longer run still reaches sound and the net.
+TEST_F(ExecutableTest, TheFirstFrameOpensNoneOfTheLibrariesItDoesNotNeed) {
+    const char* const later[] = {"libcurl.so.4",           "libssl.so.3",          "libcairo.so.2",
+                                 "libSDL2_mixer-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libfontconfig.so.1"};
+    ::setenv("LD_DEBUG", "files", 1);
+    const Outcome first =
+        runGame(m_folder, {"--headless", "--frames", "1", "--data-dir", m_folder.file("data")});
+    const Outcome longer =
+        runGame(m_folder, {"--headless", "--frames", "60", "--data-dir", m_folder.file("data")});
+    ::unsetenv("LD_DEBUG");
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(longer.status, 0) << longer.err;
+    const std::set<std::string> atStart = librariesOpened(first.err + first.out);
+    ASSERT_TRUE(atStart.count("libGLESv2.so.2")) << "the loader's log lists what the first frame needs";
+    for (const char* library : later)
+        EXPECT_FALSE(atStart.count(library)) << library << " before the first frame";
+    const std::set<std::string> afterwards = librariesOpened(longer.err + longer.out);
+    EXPECT_TRUE(afterwards.count("libSDL2_mixer-2.0.so.0")) << "the splash's sound opens the mixer";
+    EXPECT_TRUE(afterwards.count("libcurl.so.4")) << "the remote loads after the first frame open curl";
+}
