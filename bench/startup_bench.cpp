@@ -44,6 +44,8 @@ double msOf(const timeval& t) {
 /// Runs `argv` to its end with its output discarded; its own resource use only (wait4).
 Run runOnce(const std::vector<std::string>& argv, const std::string& home, bool rasteriseInline = false) {
     Run run;
+    // The child's freopen would write out whatever the parent has printed but not flushed yet.
+    std::fflush(stdout);
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid < 0) return run;
