@@ -2,9 +2,14 @@
  */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <pugixml.hpp>
 
+#include "KORVA/paint/KORVA_OutlineRegions.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Image.h"
 #include "game/content/KORVA_PictureFiles.h"
 #include "tests/assetgen/AssetCheck.h"
 
@@ -83,6 +88,36 @@ Regions labelRegions(const Rgba& img) {
         }
     }
     return r;
+}
+
+/// Areas a picture names (the generator writes where each lies) that a child sees as apart, or as
+/// one: under the colouring fill they must be so, or a magic stroke crosses a line that looks closed.
+struct AreaPair {
+    int picture;
+    const char* a;
+    const char* b;
+    bool apart;
+};
+const AreaPair kAreaPairs[] = {
+    {0, "sky", "ground", true},         {0, "sky", "moon", true},    {0, "sky", "cloud", true},
+    {1, "sky", "ground", true},         {1, "ground", "path", true}, {1, "sky", "fence", true},
+    {2, "sky", "ground", true},         {2, "sky", "moon", true},    {2, "ground", "wall", true},
+    {3, "sky", "ground", true},         {3, "sky", "moon", true},    {3, "sky", "cloud", true},
+    {4, "sky", "ground", true},         {4, "sky", "wall", true},    {4, "wall", "ground", true},
+    {4, "sky", "moon", true},           {5, "sky", "ground", true},  {5, "sky", "moon", true},
+    {6, "sky", "ground", true},         {6, "sky", "moon", true},    {6, "sky", "tree", true},
+    {6, "branch", "branch-tip", false}, {7, "sky", "ground", true},  {7, "sky", "moon", true},
+    {7, "cloud", "cloud-end", false},
+};
+
+/// The named areas of picture n: name -> (column, row from the top).
+std::map<std::string, std::pair<int, int>> namedAreas(int n) {
+    std::map<std::string, std::pair<int, int>> areas;
+    std::istringstream lines(readText(checkFile(std::to_string(n) + "_dc_areas.txt")));
+    std::string name;
+    int x, y;
+    while (lines >> name >> x >> y) areas[name] = {x, y};
+    return areas;
 }
 
 }  // namespace
@@ -198,6 +233,46 @@ TEST(PictureAssets, OutlineRegionsAreClosedAndFewEnough) {
         for (size_t i = 0; i < lines.px.size(); i += 4) {
             if (lines.px[i + 3] == 0) continue;
             ASSERT_LE(lines.px[i], 10) << "picture " << n;
+        }
+    }
+}
+
+// The regions as the colouring page finds them (the game's own fill rule, on the outline as the game
+// decodes it), held to the areas each picture names: apart where a child sees two, one where one.
+TEST(PictureAssets, AreasAPictureShowsApartAreApartUnderTheColouringFill) {
+    for (int n = 0; n < pictureCount(); ++n) {
+        SCOPED_TRACE(testing::Message() << "picture " << n);
+        const bool skyAndGround =
+            std::any_of(std::begin(kAreaPairs), std::end(kAreaPairs), [n](const AreaPair& p) {
+                return p.picture == n && std::string(p.a) == "sky" && std::string(p.b) == "ground" && p.apart;
+            });
+        EXPECT_TRUE(skyAndGround) << "every picture keeps its sky apart from its ground";
+        const engine::RefPtr<engine::Image> outline(
+            engine::Image::createWithImageFile(asset(picture_files::outlineImage(n))));
+        ASSERT_TRUE(outline);
+        const std::unique_ptr<KORVA_OutlineRegions> regions =
+            KORVA_OutlineRegions::find(outline->getWidth(), outline->getHeight(), 4, outline->getData());
+        ASSERT_TRUE(regions);
+        const std::map<std::string, std::pair<int, int>> areas = namedAreas(n);
+        const auto labelOf = [&](const char* name) {
+            const auto it = areas.find(name);
+            if (it == areas.end()) {
+                ADD_FAILURE() << "no area \"" << name << "\" named";
+                return -1;
+            }
+            const int label = regions->labelAt(it->second.first, it->second.second);
+            EXPECT_NE(label, 0) << "\"" << name << "\" lies on a line";
+            return label;
+        };
+        for (const AreaPair& pair : kAreaPairs) {
+            if (pair.picture != n) continue;
+            const int a = labelOf(pair.a), b = labelOf(pair.b);
+            if (a <= 0 || b <= 0) continue;
+            if (pair.apart) {
+                EXPECT_NE(a, b) << "one region covers \"" << pair.a << "\" and \"" << pair.b << "\"";
+            } else {
+                EXPECT_EQ(a, b) << "\"" << pair.a << "\" and \"" << pair.b << "\" are cut apart";
+            }
         }
     }
 }

@@ -85,6 +85,11 @@ bool Painter::findSeed(double x0, double y0, double x1, double y1, double cleara
     return true;
 }
 
+void Painter::area(const std::string& name, double x, double y) {
+    cairo_user_to_device(m_cr, &x, &y);
+    m_areas.push_back({name, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))});
+}
+
 void Painter::shape(Rgb fill) {
     if (colour()) {
         setColour(m_cr, fill);

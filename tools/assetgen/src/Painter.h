@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <string>
 #include <vector>
 
 namespace assetgen {
@@ -57,6 +58,12 @@ struct Seed {
     int x, y;
 };
 
+/// A point of an area a child sees as one (the sky, the ground, a path), in device pixels.
+struct NamedArea {
+    std::string name;
+    int x, y;
+};
+
 /// Wraps a cairo context so one drawing routine yields both the coloured picture and its line art.
 /// Every operation consumes the current path.
 class Painter final {
@@ -76,7 +83,12 @@ public:
     /// colour-only decoration (highlights, glows); nothing in line mode
     void tint(Rgb fill, double alpha);
 
+    /// Names the area under (x, y), in the current user space; nothing is drawn. The asset checks
+    /// hold the outline to it: areas a picture names apart must be apart under the colouring fill.
+    void area(const std::string& name, double x, double y);
+
     const std::vector<Seed>& seeds() const { return m_seeds; }
+    const std::vector<NamedArea>& areas() const { return m_areas; }
 
 private:
     void outline();
@@ -88,6 +100,7 @@ private:
     PaintMode m_mode;
     double m_lineWidth;
     std::vector<Seed> m_seeds;
+    std::vector<NamedArea> m_areas;
 };
 
 // Path helpers: each adds a closed sub-path to the current path.

@@ -90,6 +90,14 @@ std::string seedsText(const Canvas& lines, const std::vector<Seed>& seeds) {
     return text;
 }
 
+/// One "name column row" line per area the picture names, for the asset checks.
+std::string areasText(const std::vector<NamedArea>& areas) {
+    std::string text;
+    for (const NamedArea& a : areas)
+        text += a.name + " " + std::to_string(a.x) + " " + std::to_string(a.y) + "\n";
+    return text;
+}
+
 std::string scales(const double (&v)[3], int offsetY, bool withBg) {
     std::string s = "\t\t<scala_4_3>" + fmt(v[0]) + "</scala_4_3>\n\t\t<scala_16_10>" + fmt(v[1]) +
                     "</scala_16_10>\n\t\t<scala_16_9>" + fmt(v[2]) + "</scala_16_9>\n\t\t<offsetY>" +
@@ -178,6 +186,7 @@ bool writePictureAssets(int n, const Output& out) {
     hardenLines(lines);
     ok &= lines.savePng(out.asset(picture_files::outlineImage(n)));
     ok &= writeText(out.checkFile(std::to_string(n) + "_dc_seeds.txt"), seedsText(lines, ink.seeds()));
+    ok &= writeText(out.checkFile(std::to_string(n) + "_dc_areas.txt"), areasText(ink.areas()));
 
     for (const KORVA_PuzzleSize size : puzzle_sizes::kAll) {
         const JigsawCut cut = JigsawCut::forSize(size, static_cast<unsigned>(n));

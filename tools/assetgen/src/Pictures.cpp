@@ -31,6 +31,10 @@ void witchMoonFlight(Painter& p) {
     pumpkin(p, 250, 960, 100, true);
     pumpkin(p, 1290, 990, 80, false);
     mushroom(p, 500, 1030, 55, pal::kRed);
+    p.area("sky", 120, 80);
+    p.area("moon", 1150, 350);
+    p.area("cloud", 300, 520);
+    p.area("ground", 800, 1120);
 }
 
 void pumpkinPatch(Painter& p) {
@@ -41,15 +45,20 @@ void pumpkinPatch(Painter& p) {
     bat(p, 520, 330, 70, 0.15);
     fence(p, 40, 1500, 760, 260, pal::kBrownLight);
     hill(p, W, H, 720, 25, 1.2, pal::kGreen, pal::kGreenDark);
+    // The path through the field runs off the picture at both ends, so field and path are two areas.
     cairo_t* cr = p.cr();
-    cairo_move_to(cr, 100, 1080);
-    cairo_curve_to(cr, 400, 900, 900, 1150, 1450, 960);
+    cairo_move_to(cr, -10, 1110);
+    cairo_curve_to(cr, 400, 900, 900, 1150, W + 10, 950);
     p.line(1.0);
     pumpkin(p, 330, 900, 150, false);
     pumpkin(p, 1180, 920, 140, true);
     pumpkin(p, 760, 830, 230, true);
     candy(p, 480, 1070, 45, pal::kPink, 0.3);
     candy(p, 1000, 1080, 45, pal::kTeal, -0.2);
+    p.area("sky", 120, 80);
+    p.area("fence", 80, 680);
+    p.area("ground", 1450, 820);
+    p.area("path", 1300, 1120);
 }
 
 void hauntedHouse(Painter& p) {
@@ -65,6 +74,10 @@ void hauntedHouse(Painter& p) {
     gravestone(p, 1360, 980, 70, -0.1);
     pumpkin(p, 450, 990, 85, true);
     ghost(p, 1300, 700, 90);
+    p.area("sky", 1450, 80);
+    p.area("moon", 1080, 420);
+    p.area("wall", 780, 700);
+    p.area("ground", 900, 1100);
 }
 
 void friendlyGhosts(Painter& p) {
@@ -81,6 +94,10 @@ void friendlyGhosts(Painter& p) {
     candy(p, 820, 1030, 60, pal::kPumpkin, 0.2);
     lollipop(p, 400, 980, 110, pal::kPink);
     bat(p, 1240, 560, 55, 0.2);
+    p.area("sky", 1450, 450);
+    p.area("moon", 420, 380);
+    p.area("cloud", 1150, 320);
+    p.area("ground", 700, 1100);
 }
 
 void blackCat(Painter& p) {
@@ -105,6 +122,10 @@ void blackCat(Painter& p) {
     cat(p, 768, 560, 240);
     pumpkin(p, 1250, 1030, 95, true);
     pumpkin(p, 280, 1040, 80, false);
+    p.area("sky", 120, 80);
+    p.area("moon", 1080, 400);
+    p.area("wall", 200, 830);
+    p.area("ground", 700, 1100);
 }
 
 void monsterParty(Painter& p) {
@@ -121,6 +142,9 @@ void monsterParty(Painter& p) {
     candy(p, 800, 1050, 55, pal::kPink, -0.3);
     candy(p, 330, 1070, 50, pal::kMoon, 0.4);
     bat(p, 880, 300, 60, 0.1);
+    p.area("sky", 80, 400);
+    p.area("moon", 1215, 230);
+    p.area("ground", 1000, 1120);
 }
 
 void owlTree(Painter& p) {
@@ -129,12 +153,19 @@ void owlTree(Painter& p) {
     bat(p, 1380, 220, 55, 0.2);
     bat(p, 560, 170, 60, -0.2);
     hill(p, W, H, 900, 50, 3.0, pal::kGreen, pal::kGreenDark);
+    // The spider hangs behind the branch: a thread across it would cut its tip off as an area of its own.
+    spider(p, 760, 420, 55, 6.5);
     tree(p, 470, 560, 480);
     owl(p, 340, 300, 110);
-    spider(p, 760, 420, 55, 6.5);
     pumpkin(p, 1000, 1000, 110, true);
     mushroom(p, 1320, 1020, 70, pal::kPumpkin);
     mushroom(p, 190, 1040, 55, pal::kRed);
+    p.area("sky", 1450, 80);
+    p.area("moon", 900, 600);
+    p.area("tree", 470, 800);
+    p.area("branch", 650, 300);
+    p.area("branch-tip", 800, 240);
+    p.area("ground", 700, 1100);
 }
 
 void cauldronBrew(Painter& p) {
@@ -142,13 +173,19 @@ void cauldronBrew(Painter& p) {
     moon(p, 300, 260, 180, false);
     star(p, 1360, 160, 40, 0.1);
     star(p, 1000, 240, 28, 0.3);
+    // The spider hangs from behind the cloud: its thread across the cloud would cut it in two.
+    spider(p, 1250, 560, 70, 8.0);
     cloud(p, 1150, 420, 220, 80);
     hill(p, W, H, 900, 25, 0.4, pal::kGreen, pal::kGreenDark);
     cauldron(p, 768, 700, 300);
-    spider(p, 1250, 560, 70, 8.0);
     mushroom(p, 300, 980, 80, pal::kViolet);
     pumpkin(p, 1240, 1000, 100, false);
     bat(p, 560, 230, 55, 0.0);
+    p.area("sky", 1450, 700);
+    p.area("moon", 380, 330);
+    p.area("cloud", 1000, 420);
+    p.area("cloud-end", 1300, 420);
+    p.area("ground", 500, 1100);
 }
 
 }  // namespace
