@@ -9,6 +9,7 @@
 #include "tools/assetgen/src/Canvas.h"
 #include "tools/assetgen/src/Jobs.h"
 #include "tools/assetgen/src/Motifs.h"
+#include "tools/assetgen/src/PaperNet.h"
 #include "tools/assetgen/src/Text.h"
 
 namespace assetgen {
@@ -39,14 +40,13 @@ std::vector<std::string> wrapSentences(const std::string& text, size_t maxChars)
     }
     return lines;
 }
-constexpr double kCutWidth = 1.4;
-constexpr double kFoldWidth = 1.0;
-/// Every line is laid on a white band this much wider than itself, so it shows on any fill.
-constexpr double kLineCasing = 2.2;
-const Rgb kTabGrey = hex(0xd8d6e2);
+
 /// Sheets go through home printers: solid dark fills soak the paper and empty the cartridge, so
 /// fills are printed at this share of their colour over the white paper.
 constexpr double kPrintInkShare = 0.5;
+constexpr double kSquareFold = 90.0;  ///< degrees: the walls of a box
+/// A tab is this share of the edge of a box's face deep: room for glue, still clear of its neighbours.
+constexpr double kTabOfFace = 0.22;
 
 Rgb printed(Rgb colour) {
     return mix(pal::kWhite, colour, kPrintInkShare);
@@ -60,205 +60,227 @@ void printLightly(cairo_t* cr, const std::function<void()>& art) {
     cairo_paint_with_alpha(cr, kPrintInkShare + 0.2);
 }
 
-/// Drawing a toy needs the context and the unit in points of one net cell.
-using Net = std::function<void(cairo_t*, Painter&)>;
+/// A toy's sheet: its pieces and the pictures printed on them.
+struct Sheet {
+    std::vector<NetPiece> pieces;
+    std::vector<NetPlacement> placements;         ///< where the separate pieces go on the first
+    std::function<void(cairo_t*, Painter&)> art;  ///< drawn over the faces, under the lines
+};
 
 struct Toy {
     int number;
     const char* title;
     const char* steps;
-    Net net;
+    std::function<Sheet()> sheet;
 };
 
-void cut(cairo_t* cr) {
-    cairo_set_dash(cr, nullptr, 0, 0);
-    cairo_set_line_width(cr, kCutWidth + kLineCasing);
-    setColour(cr, pal::kWhite);
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, kCutWidth);
-    setColour(cr, pal::kBlack);
-    cairo_stroke(cr);
+/// A cube in a cross: four faces in a row (0 to 3, the front second), the lid (4) above the front
+/// and the base (5) below it. Folded, the row's ends meet, and the lid and base close on the three
+/// walls around them: seven seams, one tab each.
+NetPiece cubeNet(double x, double y, double s, Rgb colour) {
+    NetPiece cube;
+    cube.name = "box";
+    cube.tabDepth = s * kTabOfFace;
+    const Rgb fill = printed(colour);
+    for (int i = 0; i < 4; ++i) cube.faces.push_back({netRectangle(x + i * s, y + s, s, s), fill});
+    cube.faces.push_back({netRectangle(x + s, y, s, s), fill});
+    cube.faces.push_back({netRectangle(x + s, y + 2 * s, s, s), fill});
+    for (int i = 1; i < 4; ++i)
+        cube.folds.push_back({i - 1, i, {x + i * s, y + s}, {x + i * s, y + 2 * s}, kSquareFold});
+    cube.folds.push_back({1, 4, {x + s, y + s}, {x + 2 * s, y + s}, kSquareFold});
+    cube.folds.push_back({1, 5, {x + s, y + 2 * s}, {x + 2 * s, y + 2 * s}, kSquareFold});
+    cube.tabs = {
+        {3, {x + 4 * s, y + s}, {x + 4 * s, y + 2 * s}},      // the row's end, onto the first face
+        {4, {x + s, y}, {x + 2 * s, y}},                      // the lid's far edge, onto the back
+        {0, {x, y + s}, {x + s, y + s}},                      // the sides, onto the lid
+        {2, {x + 2 * s, y + s}, {x + 3 * s, y + s}},          //
+        {0, {x, y + 2 * s}, {x + s, y + 2 * s}},              // the sides and the back, onto the base
+        {2, {x + 2 * s, y + 2 * s}, {x + 3 * s, y + 2 * s}},  //
+        {3, {x + 3 * s, y + 2 * s}, {x + 4 * s, y + 2 * s}},
+    };
+    return cube;
 }
 
-void fold(cairo_t* cr, double x0, double y0, double x1, double y1) {
-    const double dash[] = {6, 4};
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_set_line_width(cr, kFoldWidth + kLineCasing);
-    setColour(cr, pal::kWhite);
-    cairo_stroke_preserve(cr);
-    cairo_set_dash(cr, dash, 2, 0);
-    cairo_set_line_width(cr, kFoldWidth);
-    setColour(cr, pal::kInk);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+/// Where face `f` of a cube net starts (its top-left corner).
+NetPoint cubeFace(const NetPiece& cube, int f) {
+    return cube.faces[static_cast<size_t>(f)].corners.front();
 }
 
-/// A glue tab along the edge (x0,y0)-(x1,y1), on its left in y-down space.
-void tab(cairo_t* cr, double x0, double y0, double x1, double y1, double depth) {
-    const double len = std::hypot(x1 - x0, y1 - y0), ux = (x1 - x0) / len, uy = (y1 - y0) / len;
-    const double nx = uy, ny = -ux, inset = depth * 0.8;
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x0 + ux * inset + nx * depth, y0 + uy * inset + ny * depth);
-    cairo_line_to(cr, x1 - ux * inset + nx * depth, y1 - uy * inset + ny * depth);
-    cairo_line_to(cr, x1, y1);
-    cairo_close_path(cr);
-    setColour(cr, kTabGrey);
-    cairo_fill_preserve(cr);
-    cut(cr);
-    fold(cr, x0, y0, x1, y1);
-}
+constexpr double kBoxSide = 42 * kMm;
+constexpr double kBoxTop = 150;
 
-void face(cairo_t* cr, double x, double y, double s, Rgb colour) {
-    cairo_rectangle(cr, x, y, s, s);
-    setColour(cr, printed(colour));
-    cairo_fill(cr);
-}
-
-/// A cube net in a cross: four faces in a row, lid above and base below the second face.
-void cubeNet(cairo_t* cr, double x, double y, double s, Rgb colour,
-             const std::function<void(int face, double x, double y)>& deco) {
-    const double t = s * 0.22;
-    for (int i = 0; i < 4; ++i) face(cr, x + i * s, y + s, s, colour);
-    face(cr, x + s, y, s, colour);
-    face(cr, x + s, y + 2 * s, s, colour);
-    for (int i = 0; i < 4; ++i) deco(i, x + i * s, y + s);
-    deco(4, x + s, y);
-    deco(5, x + s, y + 2 * s);
-    // Tabs: right end of the row, and the sides of the lid and base faces' neighbours.
-    tab(cr, x + 4 * s, y + s, x + 4 * s, y + 2 * s, t);
-    tab(cr, x + s, y, x + 2 * s, y, t);
-    tab(cr, x, y + s, x + s, y + s, t);
-    tab(cr, x + 2 * s, y + s, x + 3 * s, y + s, t);
-    tab(cr, x + 3 * s, y + s, x + 4 * s, y + s, t);
-    tab(cr, x + 3 * s, y + 2 * s, x + 2 * s, y + 2 * s, t);
-    tab(cr, x + 4 * s, y + 2 * s, x + 3 * s, y + 2 * s, t);
-    // Outline of the cross, then the folds between faces.
-    cairo_move_to(cr, x + s, y);
-    cairo_line_to(cr, x + 2 * s, y);
-    cairo_line_to(cr, x + 2 * s, y + s);
-    cairo_line_to(cr, x + 4 * s, y + s);
-    cairo_line_to(cr, x + 4 * s, y + 2 * s);
-    cairo_line_to(cr, x + 2 * s, y + 2 * s);
-    cairo_line_to(cr, x + 2 * s, y + 3 * s);
-    cairo_line_to(cr, x + s, y + 3 * s);
-    cairo_line_to(cr, x + s, y + 2 * s);
-    cairo_line_to(cr, x, y + 2 * s);
-    cairo_line_to(cr, x, y + s);
-    cairo_line_to(cr, x + s, y + s);
-    cairo_close_path(cr);
-    cut(cr);
-    for (int i = 1; i < 4; ++i) fold(cr, x + i * s, y + s, x + i * s, y + 2 * s);
-    fold(cr, x + s, y + s, x + 2 * s, y + s);
-    fold(cr, x + s, y + 2 * s, x + 2 * s, y + 2 * s);
-}
-
-void pumpkinBox(cairo_t* cr, Painter& p) {
-    const double s = 42 * kMm, x = (kA4W - 4 * s) / 2, y = 150;
-    cubeNet(cr, x, y, s, pal::kPumpkin, [&](int f, double fx, double fy) {
-        if (f == 1) {
-            printLightly(cr, [&] { pumpkin(p, fx + s / 2, fy + s / 2, s * 0.4, true); });
-        } else if (f == 4) {
-            cairo_arc(cr, fx + s / 2, fy + s / 2, s * 0.12, 0, 2 * M_PI);
-            setColour(cr, printed(pal::kGreenDark));
-            cairo_fill(cr);
-        } else {
-            for (double k : {0.3, 0.5, 0.7}) {
-                cairo_move_to(cr, fx + s * k, fy + s * 0.1);
-                cairo_curve_to(cr, fx + s * (k - 0.08), fy + s * 0.4, fx + s * (k - 0.08), fy + s * 0.6,
-                               fx + s * k, fy + s * 0.9);
+Sheet pumpkinBox() {
+    const double s = kBoxSide, x = (kA4W - 4 * s) / 2, y = kBoxTop;
+    Sheet sheet;
+    sheet.pieces.push_back(cubeNet(x, y, s, pal::kPumpkin));
+    const NetPiece cube = sheet.pieces.front();
+    sheet.art = [cube, s](cairo_t* cr, Painter& p) {
+        for (int f = 0; f < 6; ++f) {
+            const NetPoint at = cubeFace(cube, f);
+            if (f == 1) {
+                printLightly(cr, [&] { pumpkin(p, at.x + s / 2, at.y + s / 2, s * 0.4, true); });
+            } else if (f == 4) {
+                cairo_arc(cr, at.x + s / 2, at.y + s / 2, s * 0.12, 0, 2 * M_PI);
+                setColour(cr, printed(pal::kGreenDark));
+                cairo_fill(cr);
+            } else {
+                for (double k : {0.3, 0.5, 0.7}) {
+                    cairo_move_to(cr, at.x + s * k, at.y + s * 0.1);
+                    cairo_curve_to(cr, at.x + s * (k - 0.08), at.y + s * 0.4, at.x + s * (k - 0.08),
+                                   at.y + s * 0.6, at.x + s * k, at.y + s * 0.9);
+                }
+                cairo_set_line_width(cr, 1.2);
+                setColour(cr, pal::kPumpkinDark);
+                cairo_stroke(cr);
             }
-            cairo_set_line_width(cr, 1.2);
-            setColour(cr, pal::kPumpkinDark);
-            cairo_stroke(cr);
         }
-    });
+    };
+    return sheet;
 }
 
-void ghostBox(cairo_t* cr, Painter& p) {
-    const double s = 42 * kMm, x = (kA4W - 4 * s) / 2, y = 150;
-    cubeNet(cr, x, y, s, pal::kGhost, [&](int f, double fx, double fy) {
-        if (f == 1)
-            printLightly(cr, [&] { ghost(p, fx + s / 2, fy + s / 2, s * 0.38); });
-        else if (f == 3)
-            printLightly(cr, [&] { bat(p, fx + s / 2, fy + s / 2, s * 0.2); });
-    });
+Sheet ghostBox() {
+    const double s = kBoxSide, x = (kA4W - 4 * s) / 2, y = kBoxTop;
+    Sheet sheet;
+    sheet.pieces.push_back(cubeNet(x, y, s, pal::kGhost));
+    const NetPiece cube = sheet.pieces.front();
+    sheet.art = [cube, s](cairo_t* cr, Painter& p) {
+        const NetPoint front = cubeFace(cube, 1), back = cubeFace(cube, 3);
+        printLightly(cr, [&] { ghost(p, front.x + s / 2, front.y + s / 2, s * 0.38); });
+        printLightly(cr, [&] { bat(p, back.x + s / 2, back.y + s / 2, s * 0.2); });
+    };
+    return sheet;
 }
 
-void batFolding(cairo_t* cr, Painter& p) {
-    const double cx = kA4W / 2, cy = 330, s = 150;
-    printLightly(cr, [&] { bat(p, cx, cy, s); });
-    // Cut around the bat, fold the wings up along the body.
-    fold(cr, cx - s * 0.25, cy - s * 0.6, cx - s * 0.25, cy + s * 0.5);
-    fold(cr, cx + s * 0.25, cy - s * 0.6, cx + s * 0.25, cy + s * 0.5);
-    // The stand: a strip rolled into a ring, glued under the body.
-    const double sx = cx - 60 * kMm, sy = 520, sw = 120 * kMm, sh = 18 * kMm;
-    cairo_rectangle(cr, sx, sy, sw, sh);
-    setColour(cr, printed(pal::kPurple));
-    cairo_fill_preserve(cr);
-    cut(cr);
-    tab(cr, sx + sw, sy, sx + sw, sy + sh, sh * 0.6);
-    cairo_new_path(cr);
-}
-
-void houseNet(cairo_t* cr, Painter& p) {
-    const double s = 40 * kMm, x = (kA4W - 4 * s) / 2, y = 200, roofH = s * 0.7;
-    const Rgb wall = hex(0x8a78c8);
-    for (int i = 0; i < 4; ++i) face(cr, x + i * s, y, s, wall);
-    // Gable triangles on the two end walls.
-    for (int i : {0, 2}) {
-        cairo_move_to(cr, x + i * s, y);
-        cairo_line_to(cr, x + i * s + s / 2, y - roofH);
-        cairo_line_to(cr, x + (i + 1) * s, y);
-        cairo_close_path(cr);
-        setColour(cr, printed(wall));
-        cairo_fill(cr);
+/// The bat's stand: a strip rolled into a ring, its end glued onto its start. Rolled, not creased:
+/// the description folds it as twelve narrow panels, which is how a ring holds its shape.
+NetPiece standStrip(double x, double y, double w, double h) {
+    constexpr int kPanels = 12;
+    NetPiece strip;
+    strip.name = "stand";
+    strip.tabDepth = h * 0.6;
+    const double panel = w / kPanels;
+    for (int i = 0; i < kPanels; ++i) {
+        strip.faces.push_back({netRectangle(x + i * panel, y, panel, h), printed(pal::kPurple)});
+        if (i > 0) {
+            strip.folds.push_back(
+                {i - 1, i, {x + i * panel, y}, {x + i * panel, y + h}, 360.0 / kPanels, false});
+        }
     }
+    strip.tabs.push_back({kPanels - 1, {x + w, y}, {x + w, y + h}});
+    return strip;
+}
+
+Sheet batFolding() {
+    const double cx = kA4W / 2, cy = 330, s = 150;
+    Sheet sheet;
+    sheet.pieces.push_back(standStrip(cx - 60 * kMm, 520, 120 * kMm, 18 * kMm));
+    sheet.art = [cx, cy, s](cairo_t* cr, Painter& p) {
+        printLightly(cr, [&] { bat(p, cx, cy, s); });
+        // Cut round the bat, fold the wings up along the body.
+        printFold(cr, {cx - s * 0.25, cy - s * 0.6}, {cx - s * 0.25, cy + s * 0.5});
+        printFold(cr, {cx + s * 0.25, cy - s * 0.6}, {cx + s * 0.25, cy + s * 0.5});
+    };
+    return sheet;
+}
+
+/// A house: four walls in a row (the gables on the first and third) with the floor under the front
+/// wall; the roof is a piece of its own, since beside the gables it would overlap their tabs.
+/// Folded, the floor closes the bottom, and the roof rests on the gables' slopes and the two long
+/// walls' tops; every seam has one tab.
+struct HouseShape {
+    double x, y, s, roofH;
+    double slope() const { return std::hypot(s / 2, roofH); }
+    /// The roof rises from the eaves at this pitch, in degrees; the walls stand straight.
+    double pitch() const { return std::atan2(roofH, s / 2) * 180.0 / M_PI; }
+};
+
+NetPiece houseWalls(const HouseShape& h) {
+    const double x = h.x, y = h.y, s = h.s, roofH = h.roofH;
+    const Rgb wall = printed(hex(0x8a78c8)), floor = printed(hex(0x6d5a9e));
+    NetPiece house;
+    house.name = "house";
+    house.tabDepth = s * 0.2;
     for (int i = 0; i < 4; ++i) {
         const double wx = x + i * s;
-        cairo_rectangle(cr, wx + s * 0.2, y + s * 0.2, s * 0.25, s * 0.25);
-        cairo_rectangle(cr, wx + s * 0.55, y + s * 0.2, s * 0.25, s * 0.25);
-        setColour(cr, printed(pal::kMoon));
-        cairo_fill(cr);
-        if (i == 1) {
-            cairo_rectangle(cr, wx + s * 0.38, y + s * 0.55, s * 0.24, s * 0.45);
-            setColour(cr, printed(pal::kBrown));
-            cairo_fill(cr);
-        }
+        std::vector<NetPoint> corners = netRectangle(wx, y, s, s);
+        if (i == 0 || i == 2) corners.insert(corners.begin() + 1, NetPoint{wx + s / 2, y - roofH});
+        house.faces.push_back({corners, wall});
     }
-    printLightly(cr, [&] { ghost(p, x + 3.5 * s, y + s * 0.7, s * 0.2); });
-    cairo_move_to(cr, x, y + s);
-    cairo_line_to(cr, x, y);
-    cairo_line_to(cr, x + s / 2, y - roofH);
-    cairo_line_to(cr, x + s, y);
-    cairo_line_to(cr, x + 2 * s, y);
-    cairo_line_to(cr, x + 2.5 * s, y - roofH);
-    cairo_line_to(cr, x + 3 * s, y);
-    cairo_line_to(cr, x + 4 * s, y);
-    cairo_line_to(cr, x + 4 * s, y + s);
-    cairo_close_path(cr);
-    cut(cr);
-    tab(cr, x + 4 * s, y, x + 4 * s, y + s, s * 0.2);
-    for (int i = 1; i < 4; ++i) fold(cr, x + i * s, y, x + i * s, y + s);
-    for (int i = 0; i < 4; ++i) tab(cr, x + (i + 1) * s, y + s, x + i * s, y + s, s * 0.2);
-    // Roof: one rectangle folded in the middle, resting on the gables.
-    const double rw = std::hypot(s / 2, roofH) * 2 + 6 * kMm, rl = s * 1.15, rx = (kA4W - rl) / 2,
-                 ry = y + s + 40;
+    house.faces.push_back({netRectangle(x + s, y + s, s, s), floor});  // 4, under the front wall
+    for (int i = 1; i < 4; ++i)
+        house.folds.push_back({i - 1, i, {x + i * s, y}, {x + i * s, y + s}, kSquareFold});
+    house.folds.push_back({1, 4, {x + s, y + s}, {x + 2 * s, y + s}, kSquareFold});
+    house.tabs = {
+        {3, {x + 4 * s, y}, {x + 4 * s, y + s}},          // the back wall's end, onto the first
+        {4, {x + s, y + s}, {x + s, y + 2 * s}},          // the floor, under the other walls
+        {4, {x + 2 * s, y + s}, {x + 2 * s, y + 2 * s}},  //
+        {4, {x + s, y + 2 * s}, {x + 2 * s, y + 2 * s}},  //
+        {0, {x, y}, {x + s / 2, y - roofH}},              // the gables' slopes, under the roof
+        {0, {x + s / 2, y - roofH}, {x + s, y}},          //
+        {2, {x + 2 * s, y}, {x + 2.5 * s, y - roofH}},    //
+        {2, {x + 2.5 * s, y - roofH}, {x + 3 * s, y}},    //
+    };
+    return house;
+}
+
+/// The roof: two panels creased at the ridge, the front one (0) below; each eave carries a tab.
+NetPiece houseRoof(double rx, double ry, const HouseShape& h) {
+    const double s = h.s, slope = h.slope();
     const Rgb roof = printed(hex(0x3a2c6a));
-    cairo_rectangle(cr, rx, ry, rl, rw);
-    setColour(cr, roof);
-    cairo_fill_preserve(cr);
-    cut(cr);
-    // Shingle rows first, then the fold over them, so the fold reads as the one line across.
-    for (int k = 1; k < 6; ++k) {
-        if (k == 3) continue;  // the fold's own place
-        cairo_move_to(cr, rx + 4, ry + rw * k / 6);
-        cairo_line_to(cr, rx + rl - 4, ry + rw * k / 6);
-    }
-    cairo_set_line_width(cr, 0.6);
-    setColour(cr, mix(roof, pal::kInk, 0.3));
-    cairo_stroke(cr);
-    fold(cr, rx, ry + rw / 2, rx + rl, ry + rw / 2);
+    NetPiece piece;
+    piece.name = "roof";
+    piece.tabDepth = s * 0.2;
+    piece.faces.push_back({netRectangle(rx, ry + slope, s, slope), roof});
+    piece.faces.push_back({netRectangle(rx, ry, s, slope), roof});
+    piece.folds.push_back({0, 1, {rx, ry + slope}, {rx + s, ry + slope}, 2.0 * h.pitch()});
+    piece.tabs = {{0, {rx, ry + 2 * slope}, {rx + s, ry + 2 * slope}}, {1, {rx, ry}, {rx + s, ry}}};
+    return piece;
+}
+
+Sheet hauntedHouse() {
+    HouseShape h{0, 0, 40 * kMm, 40 * kMm * 0.7};
+    h.x = (kA4W - 4 * h.s) / 2;
+    h.y = 150 + h.roofH + h.s * 0.2;
+    const double s = h.s, slope = h.slope(), x = h.x, y = h.y;
+    const double rx = (kA4W - s) / 2, ry = y + 2 * s + s * 0.5;
+    Sheet sheet;
+    sheet.pieces.push_back(houseWalls(h));
+    sheet.pieces.push_back(houseRoof(rx, ry, h));
+    // The front panel's eave on the front wall's top.
+    sheet.placements.push_back({"roof",
+                                0,
+                                {rx, ry + 2 * slope},
+                                {rx + s, ry + 2 * slope},
+                                "house",
+                                1,
+                                {x + s, y},
+                                {x + 2 * s, y},
+                                90.0 - h.pitch()});
+    sheet.art = [x, y, s, slope, rx, ry](cairo_t* cr, Painter& p) {
+        for (int i = 0; i < 4; ++i) {
+            const double wx = x + i * s;
+            cairo_rectangle(cr, wx + s * 0.2, y + s * 0.2, s * 0.25, s * 0.25);
+            cairo_rectangle(cr, wx + s * 0.55, y + s * 0.2, s * 0.25, s * 0.25);
+            setColour(cr, printed(pal::kMoon));
+            cairo_fill(cr);
+            if (i == 1) {
+                cairo_rectangle(cr, wx + s * 0.38, y + s * 0.55, s * 0.24, s * 0.45);
+                setColour(cr, printed(pal::kBrown));
+                cairo_fill(cr);
+            }
+        }
+        printLightly(cr, [&] { ghost(p, x + 3.5 * s, y + s * 0.7, s * 0.2); });
+        // Shingle rows across both roof panels.
+        for (int k = 1; k < 8; ++k) {
+            if (k == 4) continue;  // the ridge's own place
+            cairo_move_to(cr, rx + 4, ry + slope * k / 4);
+            cairo_line_to(cr, rx + s - 4, ry + slope * k / 4);
+        }
+        cairo_set_line_width(cr, 0.6);
+        setColour(cr, mix(printed(hex(0x3a2c6a)), pal::kInk, 0.3));
+        cairo_stroke(cr);
+    };
+    return sheet;
 }
 
 const Toy kToys[] = {
@@ -270,12 +292,19 @@ const Toy kToys[] = {
      "glue it and stand the bat on it.",
      batFolding},
     {3, "Haunted House",
-     "Cut along the solid lines. Fold the walls into a box and glue the tabs. Fold the roof in half and glue "
-     "it on the gables.",
-     houseNet},
+     "Cut out the house and the roof along the solid lines. Fold along the dashed lines and glue the walls "
+     "into a box on the floor. Fold the roof at its ridge and glue it on the gables and the walls.",
+     hauntedHouse},
     {4, "Ghost Box",
      "Cut along the solid lines. Fold along the dashed lines and glue the grey tabs inside. Boo!", ghostBox},
 };
+
+/// The toy's net as the asset checks read it (PaperNet.h).
+bool writeNetDescription(const Output& out, const Toy& toy) {
+    const Sheet sheet = toy.sheet();
+    return writeText(out.checkFile("PaperToys_" + std::to_string(toy.number) + "_net.txt"),
+                     describeNet(sheet.pieces, sheet.placements));
+}
 
 bool writePdf(const Output& out, const Toy& toy) {
     const std::string path = out.asset("PaperToys_" + std::to_string(toy.number) + ".pdf");
@@ -301,13 +330,16 @@ bool writePdf(const Output& out, const Toy& toy) {
     const std::vector<std::string> lines = wrapSentences(toy.steps, kStepsLineChars);
     for (size_t i = 0; i < lines.size(); ++i) drawText(cr, lines[i], kA4W / 2, 100 + 15.0 * i, body);
     Painter p(cr, PaintMode::Colour, 1.2);
-    toy.net(cr, p);
+    const Sheet sheet = toy.sheet();
+    for (const NetPiece& piece : sheet.pieces) drawNetFaces(cr, piece);
+    if (sheet.art) sheet.art(cr, p);
+    for (const NetPiece& piece : sheet.pieces) drawNetLines(cr, piece);
     // Legend at the foot of the page.
     const double ly = kA4H - 60;
     cairo_move_to(cr, 60, ly);
     cairo_line_to(cr, 110, ly);
-    cut(cr);
-    fold(cr, 250, ly, 300, ly);
+    printCut(cr);
+    printFold(cr, {250, ly}, {300, ly});
     TextStyle legend = body;
     legend.sizePx = 10;
     drawText(cr, "cut", 140, ly, legend);
@@ -372,7 +404,7 @@ Canvas toyButton(const Toy& toy) {
 void addPaperToyJobs(std::vector<Job>& jobs) {
     for (const Toy& toy : kToys) {
         jobs.push_back({std::string("paper toy ") + toy.title, [&toy](const Output& out) {
-                            return writePdf(out, toy) &&
+                            return writePdf(out, toy) && writeNetDescription(out, toy) &&
                                    toyButton(toy).savePng(
                                        out.asset("btn_papertoys_" + std::to_string(toy.number) + ".png"));
                         }});
