@@ -52,6 +52,11 @@ constexpr float kTallBoardWidth = 0.96f;
 constexpr float kTallBoardHeight = 0.6f;
 constexpr float kTallPaintButtonGrowth = 1.2f;  ///< the way on stands out beside the way back
 constexpr float kPictureSoundDelay = 1.0f;      ///< after completion
+/// A piece dropped on a button or partly off the screen glides clear in this time: short enough
+/// to follow the finger's drop, long enough to show where it went.
+constexpr float kDropGlideSeconds = 0.25f;
+constexpr float kDropGlideRate = 2.0f;
+constexpr float kDropClearance = 0.01f;  ///< room kept between a dropped piece and a button, of the height
 /// The base image is the whole picture in full colour; shaded, it guides the child to the empty
 /// places without looking like pieces already laid. The placed pieces cover it completely.
 constexpr engine::Color3B kGuideShade(96, 96, 128);
@@ -598,17 +603,63 @@ void puzzlePageLayer::onTouchCancelled(engine::Touch* /*touch*/) {
 
 void puzzlePageLayer::finishDrag() {
     inputReady = true;
+    KORVA_TouchObjectShadow* dropped = nullptr;
     if (draggedPiece != nullptr && !draggedPiece->getLocked()) {
         draggedPiece->hideShadow();
         audio()->playEffect(kDropSound);
+        dropped = draggedPiece;
     }
     for (KORVA_TouchObjectShadow* piece : pieces) {
         piece->stopAllActions();
         piece->setOpacity(255);
         piece->hideShadow();
     }
+    if (dropped != nullptr) glideClear(dropped);
     checkCompletion();
     draggedPiece = nullptr;
+}
+
+engine::Vec2 puzzlePageLayer::clearPlaceFor(const KORVA_TouchObjectShadow* piece) const {
+    // The page hears touches before its buttons: a piece left on one would take its taps. The
+    // nearest place where the whole piece is on screen and off every button, found among the
+    // places that put one of its edges against a button's or the screen's.
+    const engine::Size size = scaledSize(piece);
+    const float gap = screenSize.height * kDropClearance;
+    const std::vector<engine::Rect> buttons = buttonAreas();
+    const auto onScreen = [](float at, float half, float screen) {
+        return half * 2.0f >= screen ? screen * 0.5f : std::clamp(at, half, screen - half);
+    };
+    const engine::Vec2 from = piece->getPosition();
+    std::vector<float> xs{onScreen(from.x, size.width * 0.5f, screenSize.width)};
+    std::vector<float> ys{onScreen(from.y, size.height * 0.5f, screenSize.height)};
+    for (const engine::Rect& b : buttons) {
+        for (const float x : {b.getMinX() - gap - size.width * 0.5f, b.getMaxX() + gap + size.width * 0.5f})
+            xs.push_back(onScreen(x, size.width * 0.5f, screenSize.width));
+        for (const float y : {b.getMinY() - gap - size.height * 0.5f, b.getMaxY() + gap + size.height * 0.5f})
+            ys.push_back(onScreen(y, size.height * 0.5f, screenSize.height));
+    }
+    engine::Vec2 best(xs.front(), ys.front());
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const float x : xs) {
+        for (const float y : ys) {
+            const engine::Rect box = boxOf(engine::Vec2(x, y), size);
+            const bool clear = std::none_of(buttons.begin(), buttons.end(),
+                                            [&box](const engine::Rect& b) { return b.intersectsRect(box); });
+            const float distance = (engine::Vec2(x, y) - from).length();
+            if (clear && distance < bestDistance) {
+                bestDistance = distance;
+                best = engine::Vec2(x, y);
+            }
+        }
+    }
+    return best;
+}
+
+void puzzlePageLayer::glideClear(KORVA_TouchObjectShadow* piece) {
+    const engine::Vec2 to = clearPlaceFor(piece);
+    if (to == piece->getPosition()) return;
+    // A finger that catches it on the way stops it there (touch began stops a piece's actions).
+    piece->runAction(engine::EaseOut::create(engine::MoveTo::create(kDropGlideSeconds, to), kDropGlideRate));
 }
 
 void puzzlePageLayer::checkCompletion() {

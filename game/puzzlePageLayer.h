@@ -3,11 +3,13 @@
  *
  * The page's own touch listener has a fixed priority ahead of every other listener and does all
  * piece handling (the pieces register none); touches on no loose piece go on to the scenery and the
- * buttons. Around the picture stands a night scene with tappable monsters. When the puzzle is
- * complete fifteen balloons rise in three waves over a happy tune (the music ducked), and the paint
- * button starts pulsing towards the colouring page of the same picture. The pieces placed are kept
- * (PuzzleProgress) as each snaps, so a puzzle left half-done in any way comes back with them in place
- * and only the others scattered; finishing it forgets them.
+ * buttons; a piece dropped over a button or partly off the screen glides to the nearest place
+ * where it lies whole on screen and clear of them. Around the picture stands a night scene with
+ * tappable monsters. When the puzzle is complete fifteen balloons rise in three waves over a happy
+ * tune (the music ducked), and the paint button starts pulsing towards the colouring page of the
+ * same picture. The pieces placed are kept (PuzzleProgress) as each snaps, so a puzzle left
+ * half-done in any way comes back with them in place and only the others scattered; finishing it
+ * forgets them.
  *
  * The page owns its layout object; everything else is a child. Main thread only.
  */
@@ -145,6 +147,9 @@ private:
     /// landscape screen of its width would have.
     float sceneryHeight() const;
     void finishDrag();
+    /// Where a dropped piece lies whole on screen and off the buttons, nearest to where it was let go.
+    engine::Vec2 clearPlaceFor(const KORVA_TouchObjectShadow* piece) const;
+    void glideClear(KORVA_TouchObjectShadow* piece);
     void checkCompletion();
     void toggleOverlay(engine::Ref* sender, bool& shown, int& soundId, const char* whenShown,
                        const char* whenHidden);

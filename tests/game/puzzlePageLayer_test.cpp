@@ -242,6 +242,48 @@ TEST_F(PuzzlePageTest, ButtonsWaitWhileAPieceIsDragged) {
     EXPECT_NE(current<mainPageLayer>(), nullptr);
 }
 
+// A piece let go over a button or half off the screen glides, in a moment, to the nearest place
+// where it lies whole on screen and off the buttons; the back button then goes back at a tap.
+TEST_F(PuzzlePageTest, ADroppedPieceGlidesClearOfTheButtonsAndWhollyOnScreen) {
+    setWindow(1024, 768);
+    puzzlePageLayer* page = runPuzzle(2);
+    ASSERT_NE(page, nullptr);
+    const engine::Rect back = page->getBackButton()->getBoundingBox();
+    const engine::Rect paint = page->getPaintButton()->getBoundingBox();
+    const struct {
+        const char* where;
+        Vec2 at;
+    } drops[] = {{"on the back button", Vec2(back.getMidX(), back.getMidY())},
+                 {"on the paint button", Vec2(paint.getMidX(), paint.getMidY())},
+                 {"in the bottom-left corner", Vec2(0.0f, 0.0f)},
+                 {"on the right edge", Vec2(1024.0f, 384.0f)},
+                 {"on the top edge between the buttons", Vec2(512.0f, 768.0f)}};
+    const auto& pieces = page->getPieces();
+    ASSERT_GE(pieces.size(), std::size(drops));
+    for (size_t i = 0; i < std::size(drops); ++i) {
+        SCOPED_TRACE(drops[i].where);
+        KORVA_TouchObjectShadow* piece = pieces[i];
+        drag(piece, drops[i].at);
+        ASSERT_FALSE(piece->getLocked());
+        EXPECT_NE(piece->getPosition(), piece->getFinalPosition());
+        const Vec2 dropped = piece->getPosition();
+        stepSeconds(0.4f);
+        const engine::Rect box = piece->getBoundingBox();
+        EXPECT_GE(box.getMinX(), -0.01f);
+        EXPECT_GE(box.getMinY(), -0.01f);
+        EXPECT_LE(box.getMaxX(), 1024.01f);
+        EXPECT_LE(box.getMaxY(), 768.01f);
+        EXPECT_FALSE(box.intersectsRect(back));
+        EXPECT_FALSE(box.intersectsRect(paint));
+        // Only as far as it takes: never more than a piece and a button away from where it was let go.
+        EXPECT_LT((piece->getPosition() - dropped).length(),
+                  box.size.width + box.size.height + back.size.width + back.size.height);
+    }
+    stage().tap(Vec2(back.getMidX(), back.getMidY()));
+    stepSeconds(2.2f);
+    EXPECT_NE(current<mainPageLayer>(), nullptr) << "the back button is not buried";
+}
+
 TEST_F(PuzzlePageTest, WitchIgnoresTapsWhileFlying) {
     puzzlePageLayer* page = runPuzzle(1);
     KORVA_TouchObject* witch = page->getScenery("sanim7_monster.png");
