@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "KORVA/platform/KORVA_SettingsKeys.h"
 #include "KORVA/platform/KORVA_UserDefault.h"
@@ -10,10 +11,11 @@
 #include "engine/scene/Sprite.h"
 
 namespace {
-/// Star height as a share of the button's own height: readable from across the menu, small
-/// enough that three leave the picture visible.
-constexpr float kStarHeight = 0.26f;
-constexpr float kStarOverlap = 0.1f;  ///< neighbouring stars overlap by this share of a star
+/// Badge height as a share of the button's own height: its stars read from across the menu.
+constexpr float kBadgeHeight = 0.24f;
+/// The row of badges keeps within this share of the button's width, smaller badges when all show.
+constexpr float kRowMostWidth = 0.94f;
+constexpr float kBadgeGap = 0.06f;  ///< between two badges, of a badge's height
 /// Where the row's centre sits, as shares of the button's size: on its bottom frame.
 constexpr float kRowX = 0.5f;
 constexpr float kRowY = 0.08f;
@@ -91,19 +93,36 @@ void PuzzleProgress::forgetPlaced(int picture, KORVA_PuzzleSize size) {
 void PuzzleProgress::decoratePictureButton(KORVA_Button* button, int picture) {
     if (button == nullptr) return;
     if (engine::Node* old = button->getChildByTag(kStarsTag)) button->removeChild(old, true);
-    const int stars = completedCount(picture);
-    if (stars == 0) return;
-    const engine::Size size = button->getContentSize();
+    // One badge per completed size, each with that size card's stars: three gold stars after the
+    // three-star size, as the card shows, and never a lone star a parent reads as "only one".
+    std::vector<engine::Sprite*> badges;
+    for (const KORVA_PuzzleSize size : puzzle_sizes::kAll) {
+        if (!isCompleted(picture, size)) continue;
+        engine::Sprite* badge = engine::Sprite::create(puzzle_sizes::completedBadgeFile(size));
+        if (badge == nullptr) return;
+        badges.push_back(badge);
+    }
+    if (badges.empty()) return;
+    const engine::Size face = button->getContentSize();
+    float height = face.height * kBadgeHeight;
+    const auto rowWidth = [&badges](float h) {
+        float width = h * kBadgeGap * static_cast<float>(badges.size() - 1);
+        for (const engine::Sprite* b : badges)
+            width += b->getContentSize().width * h / b->getContentSize().height;
+        return width;
+    };
+    if (rowWidth(height) > face.width * kRowMostWidth)
+        height *= face.width * kRowMostWidth / rowWidth(height);
     engine::Node* row = engine::Node::create();
-    row->setPosition(size.width * kRowX, size.height * kRowY);
-    const float height = size.height * kStarHeight;
-    const float step = height * (1.0f - kStarOverlap);
-    for (int i = 0; i < stars; ++i) {
-        engine::Sprite* star = engine::Sprite::create(puzzle_sizes::kCompletedStarFile);
-        if (star == nullptr) return;
-        star->setScale(height / star->getContentSize().height);
-        star->setPosition((static_cast<float>(i) - static_cast<float>(stars - 1) * 0.5f) * step, 0.0f);
-        row->addChild(star);
+    row->setPosition(face.width * kRowX, face.height * kRowY);
+    float left = -rowWidth(height) * 0.5f;
+    for (engine::Sprite* badge : badges) {
+        const float scale = height / badge->getContentSize().height;
+        const float width = badge->getContentSize().width * scale;
+        badge->setScale(scale);
+        badge->setPosition(left + width * 0.5f, 0.0f);
+        left += width + height * kBadgeGap;
+        row->addChild(badge);
     }
     button->addChild(row, kStarsZOrder, kStarsTag);
 }

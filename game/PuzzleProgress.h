@@ -2,10 +2,10 @@
  * the pieces placed of a puzzle left half-done.
  *
  * All are kept in the settings store (KORVA_SettingsKeys.h) and flushed with every change, so a
- * finished puzzle keeps its star across launches until the info panel's reset clears it, and a
+ * finished puzzle keeps its badge across launches until the info panel's reset clears it, and a
  * half-done one keeps its placed pieces (per picture and size) however the page was left, a closed
  * window or tab included, until it is finished. The menu decorates each picture button with one
- * star per size completed. Main thread only.
+ * badge per size completed, carrying that size card's own stars. Main thread only.
  */
 #pragma once
 
@@ -17,7 +17,7 @@ class KORVA_Button;
 
 class PuzzleProgress final {
 public:
-    static constexpr int kStarsTag = 7311;  ///< the star row on a picture button
+    static constexpr int kStarsTag = 7311;  ///< the row of badges on a picture button
 
     static KORVA_PuzzleSize chosenSize();  ///< the usual cut until a size is chosen
     static void chooseSize(KORVA_PuzzleSize size);
@@ -36,8 +36,9 @@ public:
     static void keepPlaced(int picture, KORVA_PuzzleSize size, const std::vector<bool>& placed);
     static void forgetPlaced(int picture, KORVA_PuzzleSize size);  ///< the puzzle was finished
 
-    /// Puts one star per completed size along the bottom edge of `button` (replacing the row it
-    /// had); a picture never completed gets none. Nothing when the star image is missing.
+    /// Puts one badge per completed size, in size order, along the bottom edge of `button`
+    /// (replacing the row it had); a picture never completed gets none. Nothing when a badge image
+    /// is missing.
     static void decoratePictureButton(KORVA_Button* button, int picture);
 
     PuzzleProgress() = delete;

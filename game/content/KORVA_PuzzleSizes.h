@@ -43,7 +43,10 @@ inline std::string chooserButtonFile(KORVA_PuzzleSize size) {
     return std::string("btn_size_") + nameOf(size) + ".png";
 }
 
-/// The star a picture's menu button wears for each size of it that has been completed.
-inline constexpr const char* kCompletedStarFile = "menu_star.png";
+/// The badge a picture's menu button wears for each size of it that has been completed: the size
+/// card's own stars in gold on its colour, so the button reads as the card does.
+inline std::string completedBadgeFile(KORVA_PuzzleSize size) {
+    return std::string("menu_stars_") + nameOf(size) + ".png";
+}
 
 }  // namespace puzzle_sizes

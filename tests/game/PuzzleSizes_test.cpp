@@ -45,12 +45,65 @@ protected:
         }
         return nullptr;
     }
-    static int starsOn(const KORVA_Button* button) {
+    /// The completed sizes a picture's button shows: one badge each.
+    static int sizesShownOn(const KORVA_Button* button) {
         const engine::Node* row = button->getChildByTag(PuzzleProgress::kStarsTag);
         return row == nullptr ? 0 : static_cast<int>(row->getChildren().size());
     }
 
     PuzzlePlayer player() { return PuzzlePlayer(stage()); }
+
+    /// Gold stars the screen shows inside `area` (points): blobs of the stars' yellow, each big
+    /// enough to be a star rather than a speck of the picture.
+    int goldStarsIn(const engine::Rect& area) {
+        stage().step();
+        const engine::RefPtr<engine::Image> shot(stage().screenshot());
+        // Points to the picture's pixels (the design size is fitted to the window): the points
+        // of its top-left and bottom-right corners give the map.
+        const engine::Stage& st = engine::Stage::sharedInstance();
+        const Vec2 topLeft = st.convertFramePixelToPoint(Vec2(0.0f, 0.0f));
+        const Vec2 bottomRight = st.convertFramePixelToPoint(
+            Vec2(static_cast<float>(shot->getWidth()), static_cast<float>(shot->getHeight())));
+        const auto column = [&](float x) {
+            return static_cast<int>((x - topLeft.x) / (bottomRight.x - topLeft.x) * shot->getWidth());
+        };
+        const auto rowOf = [&](float y) {
+            return static_cast<int>((y - topLeft.y) / (bottomRight.y - topLeft.y) * shot->getHeight());
+        };
+        const int x0 = std::max(0, column(area.getMinX()));
+        const int x1 = std::min(shot->getWidth(), column(area.getMaxX()));
+        const int r0 = std::max(0, rowOf(area.getMaxY()));
+        const int r1 = std::min(shot->getHeight(), rowOf(area.getMinY()));
+        const auto gold = [&](int x, int row) {
+            const engine::Color4B c = shot->getPixel(x, row);
+            return c.r > 200 && c.g > 150 && c.b < 150 && c.r - c.b > 100;
+        };
+        std::vector<bool> seen(static_cast<size_t>(shot->getWidth()) * shot->getHeight(), false);
+        const int smallest = static_cast<int>((r1 - r0) * (r1 - r0) * 0.02f);
+        int stars = 0;
+        for (int row = r0; row < r1; ++row) {
+            for (int x = x0; x < x1; ++x) {
+                if (seen[row * shot->getWidth() + x] || !gold(x, row)) continue;
+                int size = 0;
+                std::vector<std::pair<int, int>> todo{{x, row}};
+                seen[row * shot->getWidth() + x] = true;
+                while (!todo.empty()) {
+                    const auto [px, pr] = todo.back();
+                    todo.pop_back();
+                    ++size;
+                    for (const auto& [dx, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                        const int nx = px + dx, nr = pr + dr;
+                        if (nx < x0 || nx >= x1 || nr < r0 || nr >= r1) continue;
+                        if (seen[nr * shot->getWidth() + nx] || !gold(nx, nr)) continue;
+                        seen[nr * shot->getWidth() + nx] = true;
+                        todo.push_back({nx, nr});
+                    }
+                }
+                stars += size >= smallest ? 1 : 0;
+            }
+        }
+        return stars;
+    }
 };
 
 TEST_F(PuzzleSizesTest, EachSizeChosenOnTheMenuIsPlayedToTheEndAndLeavesAStar) {
@@ -65,7 +118,7 @@ TEST_F(PuzzleSizesTest, EachSizeChosenOnTheMenuIsPlayedToTheEndAndLeavesAStar) {
     mainPageLayer* menu = player().settledMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->getSizeChooser(), nullptr);
-    EXPECT_EQ(starsOn(pictureButton(menu, kPicture)), 0);
+    EXPECT_EQ(sizesShownOn(pictureButton(menu, kPicture)), 0);
     int earned = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(puzzle_sizes::nameOf(c.size));
@@ -99,16 +152,53 @@ TEST_F(PuzzleSizesTest, EachSizeChosenOnTheMenuIsPlayedToTheEndAndLeavesAStar) {
         player().tapBack(*page);
         menu = player().settledMenu();
         ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(starsOn(pictureButton(menu, kPicture)), earned);
-        EXPECT_EQ(starsOn(pictureButton(menu, kPicture + 1)), 0) << "other pictures earn nothing";
+        EXPECT_EQ(sizesShownOn(pictureButton(menu, kPicture)), earned);
+        EXPECT_EQ(sizesShownOn(pictureButton(menu, kPicture + 1)), 0) << "other pictures earn nothing";
     }
     // A new menu, as after a relaunch, still shows the stars and the last size chosen.
     stage().runScene(GameManager::sharedInstance()->getScene(SceneMainMenu, false));
     menu = player().settledMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(starsOn(pictureButton(menu, kPicture)), 3);
+    EXPECT_EQ(sizesShownOn(pictureButton(menu, kPicture)), 3);
     EXPECT_EQ(menu->getSizeChooser()->getButton(KORVA_PuzzleSize::Hard)->getColor(),
               engine::Color3B(255, 255, 255));
+}
+
+// A finished size shows on the picture's button as that size's card does: after the three-star
+// size three gold stars, never one; with several sizes done, each one's own.
+TEST_F(PuzzleSizesTest, TheMenuShowsEachFinishedSizeWithItsCardsOwnStars) {
+    setWindow(1024, 768);
+    const struct {
+        std::vector<KORVA_PuzzleSize> done;
+        int stars;
+    } cases[] = {{{KORVA_PuzzleSize::Hard}, 3},
+                 {{KORVA_PuzzleSize::Easy}, 1},
+                 {{KORVA_PuzzleSize::Normal}, 2},
+                 {{KORVA_PuzzleSize::Easy, KORVA_PuzzleSize::Hard}, 4},
+                 {{KORVA_PuzzleSize::Easy, KORVA_PuzzleSize::Normal, KORVA_PuzzleSize::Hard}, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stars << " stars");
+        PuzzleProgress::clear({kPicture});
+        for (const KORVA_PuzzleSize size : c.done) PuzzleProgress::markCompleted(kPicture, size);
+        stage().runScene(GameManager::sharedInstance()->getScene(SceneMainMenu, false));
+        mainPageLayer* menu = player().settledMenu();
+        ASSERT_NE(menu, nullptr);
+        const KORVA_Button* button = pictureButton(menu, kPicture);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(sizesShownOn(button), static_cast<int>(c.done.size()));
+        const engine::Node* row = button->getChildByTag(PuzzleProgress::kStarsTag);
+        ASSERT_NE(row, nullptr);
+        engine::Rect area;
+        for (const engine::Node* badge : row->getChildren()) {
+            const engine::Size size = badge->getContentSize();
+            const Vec2 low = badge->convertToWorldSpace(Vec2::zero());
+            const Vec2 high = badge->convertToWorldSpace(Vec2(size.width, size.height));
+            const engine::Rect box(low.x, low.y, high.x - low.x, high.y - low.y);
+            area = area.size.width == 0.0f ? box : area.unionWithRect(box);
+        }
+        EXPECT_EQ(goldStarsIn(area), c.stars);
+        EXPECT_LE(area.size.width, button->getBoundingBox().size.width) << "the row stays on its button";
+    }
 }
 
 TEST_F(PuzzleSizesTest, InfoPanelResetClearsEveryStarButKeepsTheChosenSize) {
@@ -119,15 +209,15 @@ TEST_F(PuzzleSizesTest, InfoPanelResetClearsEveryStarButKeepsTheChosenSize) {
     stage().runScene(GameManager::sharedInstance()->getScene(SceneMainMenu, false));
     mainPageLayer* menu = player().settledMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(starsOn(pictureButton(menu, kPicture)), 1);
-    EXPECT_EQ(starsOn(pictureButton(menu, 2)), 1);
+    EXPECT_EQ(sizesShownOn(pictureButton(menu, kPicture)), 1);
+    EXPECT_EQ(sizesShownOn(pictureButton(menu, 2)), 1);
 
     menu->infoButtonPressed(nullptr);
     auto* info = dynamic_cast<KORVA_InfoLayer*>(menu->getChildByTag(KORVA_PageLayer::kInfoLayerTag));
     ASSERT_NE(info, nullptr);
     info->messageBox_ResetMap_result(nullptr);  // the confirmation's yes
-    EXPECT_EQ(starsOn(pictureButton(menu, kPicture)), 0);
-    EXPECT_EQ(starsOn(pictureButton(menu, 2)), 0);
+    EXPECT_EQ(sizesShownOn(pictureButton(menu, kPicture)), 0);
+    EXPECT_EQ(sizesShownOn(pictureButton(menu, 2)), 0);
     EXPECT_EQ(PuzzleProgress::completedCount(kPicture), 0);
     EXPECT_EQ(PuzzleProgress::completedCount(2), 0);
     EXPECT_EQ(PuzzleProgress::chosenSize(), KORVA_PuzzleSize::Easy);

@@ -1,4 +1,4 @@
-/** @file PuzzleSizeImages.cpp The menu's puzzle-size cards (one, two, three stars) and the star
+/** @file PuzzleSizeImages.cpp The menu's puzzle-size cards (one, two, three stars) and the badge
  * a picture's button wears for each size completed. */
 #include <cmath>
 
@@ -12,8 +12,12 @@ namespace {
 
 constexpr int kCardWidth = 360;  ///< wide enough for three stars a finger can tell apart
 constexpr int kCardHeight = 260;
-constexpr int kStarSize = 120;
 constexpr double kStarInner = 0.48;  ///< inner radius of the star's points, of the outer
+// The completed-size badge, in parts of its height: big stars close together, as on the card.
+constexpr int kBadgeHeight = 120;
+constexpr double kBadgeStarSlot = 0.74;
+constexpr double kBadgePad = 0.2;
+constexpr double kBadgeStarRadius = 0.33;
 
 /// A gold star with the chunky ink outline of the other buttons.
 void goldStar(cairo_t* cr, double cx, double cy, double r, double rotation) {
@@ -31,12 +35,14 @@ void goldStar(cairo_t* cr, double cx, double cy, double r, double rotation) {
     cairo_stroke(cr);
 }
 
+/// Each size's own colour, lighter at the top: the card and the badge share it.
+const Rgb kCardTops[] = {pal::kGreen, pal::kTeal, pal::kViolet};
+const Rgb kCardBottoms[] = {pal::kGreenDark, hex(0x1f8f8a), pal::kPurple};
+
 /// A card in the size's own colour carrying `stars` stars: more stars, more pieces.
 Canvas sizeCard(int stars) {
-    const Rgb tops[] = {pal::kGreen, pal::kTeal, pal::kViolet};
-    const Rgb bottoms[] = {pal::kGreenDark, hex(0x1f8f8a), pal::kPurple};
     const int i = stars - 1;
-    Canvas c = panel(kCardWidth, kCardHeight, tops[i], bottoms[i], 60);
+    Canvas c = panel(kCardWidth, kCardHeight, kCardTops[i], kCardBottoms[i], 60);
     cairo_t* cr = c.cr();
     const double w = kCardWidth, h = kCardHeight;
     // One large star alone, two side by side, three in a shallow arch.
@@ -50,14 +56,13 @@ Canvas sizeCard(int stars) {
     return c;
 }
 
-Canvas completedStar() {
-    Canvas c(kStarSize, kStarSize);
+/// The badge of a completed size: a pill in the card's colour with the card's stars in a row.
+Canvas completedBadge(int stars) {
+    const double h = kBadgeHeight, slot = h * kBadgeStarSlot, pad = h * kBadgePad;
+    const int w = static_cast<int>(std::lround(2 * pad + stars * slot));
+    Canvas c = pillButton(w, kBadgeHeight, kCardTops[stars - 1], kCardBottoms[stars - 1]);
     cairo_t* cr = c.cr();
-    const double s = kStarSize;
-    pathStar(cr, s / 2 + s * 0.03, s / 2 + s * 0.05, s * 0.42, kStarInner, 5, 0);
-    setColour(cr, pal::kInk, 0.4);
-    cairo_fill(cr);
-    goldStar(cr, s / 2, s / 2, s * 0.42, 0);
+    for (int k = 0; k < stars; ++k) goldStar(cr, pad + slot * (k + 0.5), h * 0.47, h * kBadgeStarRadius, 0);
     return c;
 }
 
@@ -70,8 +75,13 @@ void addPuzzleSizeJobs(std::vector<Job>& jobs) {
         jobs.push_back(
             {name, [name, stars](const Output& out) { return sizeCard(stars).savePng(out.asset(name)); }});
     }
-    const std::string star = puzzle_sizes::kCompletedStarFile;
-    jobs.push_back({star, [star](const Output& out) { return completedStar().savePng(out.asset(star)); }});
+    for (const KORVA_PuzzleSize size : puzzle_sizes::kAll) {
+        const std::string name = puzzle_sizes::completedBadgeFile(size);
+        const int stars = puzzle_sizes::indexOf(size) + 1;
+        jobs.push_back({name, [name, stars](const Output& out) {
+                            return completedBadge(stars).savePng(out.asset(name));
+                        }});
+    }
 }
 
 }  // namespace assetgen
