@@ -22,9 +22,7 @@
 #include "KORVA/ui/KORVA_CheckBox.h"
 #include "KORVA/ui/KORVA_FingerSize.h"
 #include "KORVA/ui/KORVA_LabelTTF.h"
-#include "engine/action/CallFunc.h"
-#include "engine/action/DelayTime.h"
-#include "engine/action/Sequence.h"
+#include "engine/action/Actions.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/event/NotificationCenter.h"
@@ -85,6 +83,13 @@ constexpr int kPanelRootZOrder = 1;
 constexpr int kTitleZOrder = 3;
 constexpr int kCloseZOrder = 4;
 constexpr int kMailZOrder = 5;
+constexpr int kMoreBelowZOrder = 2;  ///< over the column, under the title and the close button
+// The column's bar and the arrow under it, while more rows wait below
+const engine::Color4B kIndicatorColor(45, 32, 102, 170);
+constexpr const char* kMoreBelowImage = "info_more.png";
+constexpr float kMoreBelowOfTitle = 1.6f;
+constexpr float kMoreBelowBobSeconds = 0.6f;
+constexpr float kMoreBelowSlack = 1.0f;  ///< points of column left below that count as none
 
 const engine::Color3B kTitleColor(86, 42, 140);
 const engine::Color3B kTextColor(52, 40, 72);
@@ -284,6 +289,24 @@ void KORVA_InfoLayer::buildSections() {
     }
     m_scrollView->setContentSize(engine::Size(view.width, contentHeight));
     m_scrollView->setContentOffset(engine::Vec2(0.0f, view.height - contentHeight));
+    // A row cut by the view's edge does not say that the column goes on: the bar and the bobbing
+    // arrow do, until the last row is in view.
+    m_scrollView->setIndicatorColor(kIndicatorColor);
+    buildMoreBelow();
+}
+
+void KORVA_InfoLayer::buildMoreBelow() {
+    m_moreBelow = engine::Sprite::create(kMoreBelowImage);
+    if (m_moreBelow == nullptr) return;
+    fitHeight(m_moreBelow, kMoreBelowOfTitle * titleSize);
+    const float side = scaledHeight(m_moreBelow);
+    const engine::Vec2 at(0.0f, m_scrollView->getPositionY() + side * 0.6f);
+    const engine::Vec2 low = at - engine::Vec2(0.0f, side * 0.2f);
+    m_moreBelow->setPosition(at);
+    m_moreBelow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::EaseInOut::create(engine::MoveTo::create(kMoreBelowBobSeconds, low), 2.0f),
+        engine::EaseInOut::create(engine::MoveTo::create(kMoreBelowBobSeconds, at), 2.0f))));
+    panel->addChild(m_moreBelow, kMoreBelowZOrder);
 }
 
 void KORVA_InfoLayer::buildTitleImage() {
@@ -535,6 +558,10 @@ engine::Node* KORVA_InfoLayer::buildLinksSection() {
 
 void KORVA_InfoLayer::update(float /*dt*/) {
     if (m_scrollGuard) m_scrollGuard->update();
+    if (m_moreBelow && m_scrollView) {
+        const float below = m_scrollView->maxContainerOffset().y - m_scrollView->getContentOffset().y;
+        m_moreBelow->setVisible(below > kMoreBelowSlack);
+    }
 }
 
 // ---- the maker's links

@@ -1,6 +1,7 @@
 /** @file KORVA_InfoLayer.h The information and settings panel a page opens over itself: a scrolling
  * column of sections (rating, newsletter sign-up, sound settings, the maker's links), closed by its
- * close button or the back key.
+ * close button or the back key. The column scrolls like a list: by finger, mouse wheel or two-finger
+ * scroll, with a bar and, while more rows wait below, an arrow at its foot.
  *
  * The panel itself opens only through the parental gate, so nothing inside it asks again: the links
  * that leave the app (the review page, the maker's pages) open at once, and an address typed into
@@ -115,6 +116,7 @@ public:
     engine::Sprite* getErrorMark() const { return m_errorMark; }
     KORVA_Button* getSendButton() const { return m_sendButton; }        ///< a child of the mail background
     KORVA_LabelTTF* getOfflineLabel() const { return m_offlineLabel; }  ///< in the newsletter section
+    engine::Sprite* getMoreBelow() const { return m_moreBelow; }        ///< the arrow under the column
     /// The section frames, top first (rating, newsletter when offered, sound, links).
     const std::vector<engine::Node*>& getSections() const { return m_sections; }
     bool isEditingMail() const { return editingMail; }
@@ -135,6 +137,7 @@ private:
     bool buildBackground();
     void buildScrollView();
     void buildSections();
+    void buildMoreBelow();
     void buildTitleImage();
     void buildCloseButton();
     void buildMailField();
@@ -171,6 +174,7 @@ private:
     engine::Sprite* m_errorMark = nullptr;
     KORVA_Button* m_sendButton = nullptr;
     KORVA_LabelTTF* m_offlineLabel = nullptr;
+    engine::Sprite* m_moreBelow = nullptr;
     std::vector<engine::Node*> m_sections;
     std::unique_ptr<KORVA_ScrollTouchGuard> m_scrollGuard;
     engine::RefPtr<KORVA_NewsletterProvider> m_provider;

@@ -8,6 +8,7 @@
 #include "engine/event/AllAtOnceTouchListener.h"
 #include "engine/event/KeyboardListener.h"
 #include "engine/event/OneByOneTouchListener.h"
+#include "engine/event/ScrollWheelListener.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -20,8 +21,14 @@ bool isLive(const EventListener* listener) {
     return listener->isRegistered() && listener->isEnabled() && !listener->isPaused();
 }
 
-bool isTouchListener(const EventListener* listener) {
-    return listener->getKind() != EventListener::Kind::Keyboard;
+/// Touch listeners of both kinds hear touches; keyboard and wheel listeners only their own.
+EventListener::Kind groupOf(const EventListener* listener) {
+    const EventListener::Kind kind = listener->getKind();
+    return kind == EventListener::Kind::AllAtOnceTouch ? EventListener::Kind::OneByOneTouch : kind;
+}
+
+size_t orderIndex(EventListener::Kind group) {
+    return group == EventListener::Kind::Keyboard ? 0 : group == EventListener::Kind::ScrollWheel ? 2 : 1;
 }
 
 void callAllAtOnce(TouchPhase phase, AllAtOnceTouchListener* listener,
@@ -171,22 +178,22 @@ void EventDispatcher::forgetOrder() {
     }
 }
 
-const EventDispatcher::ListenerList& EventDispatcher::orderedListeners(bool touch) {
-    Order& order = m_order[touch ? 1 : 0];
+const EventDispatcher::ListenerList& EventDispatcher::orderedListeners(EventListener::Kind group) {
+    Order& order = m_order[orderIndex(group)];
     const uint64_t drawingOrder = Node::drawingOrderGeneration();
     if (!order.valid || order.drawingOrder != drawingOrder) {
-        order.listeners = sortListeners(touch);
+        order.listeners = sortListeners(group);
         order.drawingOrder = drawingOrder;
         order.valid = true;
     }
     return order.listeners;
 }
 
-EventDispatcher::ListenerList EventDispatcher::sortListeners(bool touch) const {
+EventDispatcher::ListenerList EventDispatcher::sortListeners(EventListener::Kind group) const {
     std::vector<EventListener*> fixed;
     std::multimap<const Node*, EventListener*> bound;  // multimap keeps insertion order among equal keys
     for (const auto& listener : m_listeners) {
-        if (isTouchListener(listener.get()) != touch) continue;
+        if (groupOf(listener.get()) != group) continue;
         if (listener->m_node) {
             bound.emplace(listener->m_node, listener.get());
         } else {
@@ -244,7 +251,8 @@ bool EventDispatcher::deliverOneByOne(TouchPhase phase, EventListener* listener,
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<RefPtr<Touch>>& touches) {
     std::vector<Touch*> remaining;
     for (const auto& touch : touches) remaining.push_back(touch.get());
-    const ListenerList listeners = orderedListeners(true);  // a copy: callbacks may add and remove
+    // A copy: callbacks may add and remove.
+    const ListenerList listeners = orderedListeners(EventListener::Kind::OneByOneTouch);
     for (const auto& listener : listeners) {
         if (remaining.empty()) break;
         if (!isLive(listener.get())) continue;
@@ -307,12 +315,22 @@ void EventDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoi
 void EventDispatcher::handleKey(KeyCode code, bool pressed) {
     ++m_inputs;
     if (!m_enabled) return;
-    const ListenerList listeners = orderedListeners(false);
+    const ListenerList listeners = orderedListeners(EventListener::Kind::Keyboard);
     for (const auto& listener : listeners) {
         if (!isLive(listener.get())) continue;
         auto* keyboard = static_cast<KeyboardListener*>(listener.get());
         const auto& callback = pressed ? keyboard->onKeyPressed : keyboard->onKeyReleased;
         if (callback) callback(code);
+    }
+}
+
+void EventDispatcher::handleScroll(const Vec2& location, const Vec2& notches) {
+    if (!m_enabled) return;
+    const ListenerList listeners = orderedListeners(EventListener::Kind::ScrollWheel);  // a copy
+    for (const auto& listener : listeners) {
+        if (!isLive(listener.get())) continue;
+        auto* wheel = static_cast<ScrollWheelListener*>(listener.get());
+        if (wheel->onScroll && wheel->onScroll(location, notches)) return;
     }
 }
 

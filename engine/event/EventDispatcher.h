@@ -1,4 +1,5 @@
-/** @file EventDispatcher.h Delivers touches and keys to listeners. Owned by the stage; main thread.
+/** @file EventDispatcher.h Delivers touches, keys and scroll-wheel turns to listeners. Owned by the stage;
+ * main thread.
  *
  * Order of delivery: fixed priorities below 0 (lowest first), then listeners bound to nodes in
  * reverse drawing order (the node drawn on top first, in the scene the stage hands over with
@@ -18,10 +19,10 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/event/EventListener.h"
 
 namespace engine {
 
-class EventListener;
 class Node;
 class Touch;
 
@@ -63,6 +64,9 @@ public:
     /// later phase are ignored; a Began for an id already down cancels the old touch first.
     void handleTouches(TouchPhase phase, const std::vector<TouchPoint>& points);
     void handleKey(KeyCode code, bool pressed);
+    /// The mouse wheel or a touchpad's scroll at `location`, by `notches` (ScrollWheelListener.h);
+    /// heard in dispatch order until a listener takes it.
+    void handleScroll(const Vec2& location, const Vec2& notches);
     /// The global switch: off, no touch or key reaches any listener. Touches that begin while it is
     /// off stay unheard until they end, even if it is switched on in between.
     void setEnabled(bool enabled) { m_enabled = enabled; }
@@ -76,8 +80,9 @@ private:
     void forgetListener(EventListener* listener);
     void forgetOrder();
     void forEachInSubtree(Node* target, bool recursive, void (*apply)(EventListener*, EventDispatcher&));
-    const ListenerList& orderedListeners(bool touch);
-    ListenerList sortListeners(bool touch) const;
+    /// The delivery order of one group: touch listeners of both kinds under OneByOneTouch.
+    const ListenerList& orderedListeners(EventListener::Kind group);
+    ListenerList sortListeners(EventListener::Kind group) const;
     void collectInDrawingOrder(Node* node, const std::multimap<const Node*, EventListener*>& bound,
                                std::vector<EventListener*>& out) const;
     void beginTouches(const std::vector<TouchPoint>& points, std::vector<RefPtr<Touch>>& heard);
@@ -87,13 +92,14 @@ private:
 
     ListenerList m_listeners;  // registration order
     Node* m_scene = nullptr;
-    /// The delivery order of touch ([1]) and key ([0]) listeners, and what it was worked out from.
+    /// The delivery order of key ([0]), touch ([1]) and wheel ([2]) listeners, and what it was worked
+    /// out from.
     struct Order {
         ListenerList listeners;
         bool valid = false;
         uint64_t drawingOrder = 0;
     };
-    Order m_order[2];
+    Order m_order[3];
     uint64_t m_arrivals = 0;
     uint64_t m_inputs = 0;
     std::map<int, RefPtr<Touch>> m_touches;               // fingers down, by id

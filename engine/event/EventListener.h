@@ -1,5 +1,5 @@
-/** @file EventListener.h Base of touch and keyboard listeners: what the dispatcher needs to order and filter
- * them.
+/** @file EventListener.h Base of touch, keyboard and scroll-wheel listeners: what the dispatcher needs to
+ * order and filter them.
  *
  * A listener is registered with the event dispatcher either bound to a node (scene-graph priority:
  * delivered in reverse drawing order, only while the node is in the running scene and visible) or
@@ -17,7 +17,7 @@ class Node;
 
 class EventListener : public Ref {
 public:
-    enum class Kind { OneByOneTouch, AllAtOnceTouch, Keyboard };
+    enum class Kind { OneByOneTouch, AllAtOnceTouch, Keyboard, ScrollWheel };
 
     Kind getKind() const { return m_kind; }
     void setEnabled(bool enabled) { m_enabled = enabled; }  ///< a disabled listener receives nothing

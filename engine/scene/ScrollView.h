@@ -9,7 +9,10 @@
  * A finger that goes down inside the view is followed (the listener does not swallow, so items
  * drawn above, such as buttons, hear their own touches first). With bouncing the content can be
  * pulled past its ends with resistance and springs back on release; without it, it stops there.
- * A release while moving lets the content glide on and slow down.
+ * The pull past an end is held to a short way, so the last row stays in sight. A release while
+ * moving lets the content glide on and slow down; a glide stops at the ends. The mouse wheel and a
+ * touchpad's two-finger scroll over the view move the content too. An optional bar along the right
+ * edge shows where the view is in a content longer than itself.
  *
  * getContentSize/setContentSize are the content's size, as callers build the content and grow it.
  */
@@ -19,7 +22,9 @@
 
 namespace engine {
 
+class LayerColor;
 class OneByOneTouchListener;
+class ScrollWheelListener;
 class Touch;
 
 enum class ScrollDirection { Vertical, Horizontal, Both };
@@ -40,6 +45,9 @@ public:
     void setTouchEnabled(bool enabled);  ///< off: touches pass through; a drag under way stops
     bool isTouchEnabled() const { return m_touchEnabled; }
     bool isDragging() const { return m_dragging; }
+    /// Shows the position bar in `color` (shown only while the content is longer than the view).
+    void setIndicatorColor(const Color4B& color);
+    LayerColor* getIndicator() const { return m_indicator; }  ///< nullptr until a colour is set
 
     /// Moves the content to `offset`, limited to the scrollable range; animated over a short ease-out.
     void setContentOffset(const Vec2& offset, bool animated = false);
@@ -58,15 +66,20 @@ protected:
     bool onTouchBegan(Touch* touch);
     void onTouchMoved(Touch* touch);
     void onTouchEnded(Touch* touch);
+    bool onScroll(const Vec2& location, const Vec2& notches);
 
 private:
     Vec2 clamp(const Vec2& offset) const;
     Vec2 alongAxes(const Vec2& delta) const;  ///< the delta with the locked axis removed
     void startAnimation(const Vec2& to, float seconds);
     void springBackIfNeeded();
+    void advance(float dt);  ///< the animation or the glide
+    void placeIndicator();
 
     Node* m_container = nullptr;  ///< a child: owned by the node tree
     OneByOneTouchListener* m_listener = nullptr;
+    ScrollWheelListener* m_wheel = nullptr;
+    LayerColor* m_indicator = nullptr;  ///< a child: owned by the node tree
     Size m_viewSize;
     ScrollDirection m_direction = ScrollDirection::Vertical;
     bool m_bounceable = true;

@@ -336,6 +336,9 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
         case SDL_KEYUP:
             handleKey(event);
             break;
+        case SDL_MOUSEWHEEL:
+            handleWheel(event);
+            break;
         case SDL_TEXTINPUT:
             engine::Stage::sharedInstance().handleTextInput(event.text.text);
             break;
@@ -491,6 +494,16 @@ void DesktopHost::handleMouse(const SDL_Event& event) {
         m_input.pointerPressed(point);
     else
         m_input.pointerReleased(point);
+}
+
+void DesktopHost::handleWheel(const SDL_Event& event) {
+    // A touchpad's two-finger scroll comes as fractions of a notch; some desktops flip the sign.
+    const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    engine::Stage::sharedInstance().getEventDispatcher().handleScroll(
+        windowToPoint(x, y), engine::Vec2(event.wheel.preciseX * flip, event.wheel.preciseY * flip));
 }
 
 void DesktopHost::handleKey(const SDL_Event& event) {

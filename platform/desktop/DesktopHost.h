@@ -107,6 +107,7 @@ private:
     void keepInsideTheDisplay();
     void handleWindowEvent(const SDL_Event& event);
     void handleMouse(const SDL_Event& event);
+    void handleWheel(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     void handleDrop(const SDL_Event& event);
     void updateFrameSize(bool settled);

@@ -20,6 +20,10 @@ namespace {
 constexpr const char* kTag = "host";
 constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr int kLeftButton = 0;
+// What one notch of a mouse wheel reports in each of the browser's units (Chromium, Firefox).
+constexpr double kPixelsPerNotch = 100.0;
+constexpr double kLinesPerNotch = 3.0;
+constexpr double kPagesPerNotch = 0.5;
 
 /// The one host of the page: the browser's event callbacks reach it through their user data, and the
 /// page's back gesture through moonfable_back().
@@ -102,6 +106,19 @@ struct WebHostEvents {
                                                                 : host.m_input.pointerReleased(point);
         return handled ? EM_TRUE : EM_FALSE;
     }
+    static EM_BOOL wheel(int, const EmscriptenWheelEvent* event, void* data) {
+        // The browser counts in pixels, lines or pages, y growing downwards; the game in notches
+        // of the wheel, y towards the top.
+        const double perNotch = event->deltaMode == DOM_DELTA_PIXEL  ? kPixelsPerNotch
+                                : event->deltaMode == DOM_DELTA_LINE ? kLinesPerNotch
+                                                                     : kPagesPerNotch;
+        const engine::Vec2 notches(static_cast<float>(event->deltaX / perNotch),
+                                   static_cast<float>(-event->deltaY / perNotch));
+        const engine::Vec2 at =
+            static_cast<WebHost*>(data)->cssToPoint(event->mouse.targetX, event->mouse.targetY);
+        engine::Stage::sharedInstance().getEventDispatcher().handleScroll(at, notches);
+        return EM_TRUE;  // the page itself never scrolls under the game
+    }
     static EM_BOOL key(int type, const EmscriptenKeyboardEvent* event, void* data) {
         if (event->repeat) return EM_FALSE;
         engine::HostInput& input = static_cast<WebHost*>(data)->m_input;
@@ -152,6 +169,7 @@ bool WebHost::open(const std::string& selector) {
     // Moves and the release anywhere on the page: a drag that leaves the canvas still ends.
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, WebHostEvents::mouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, WebHostEvents::mouse);
+    emscripten_set_wheel_callback(canvas, this, EM_FALSE, WebHostEvents::wheel);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, WebHostEvents::key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, WebHostEvents::key);
     engine::Stage::sharedInstance().setTextInputHost(

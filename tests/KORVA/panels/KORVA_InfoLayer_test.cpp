@@ -18,10 +18,13 @@
 #include "KORVA/ui/KORVA_CheckBox.h"
 #include "KORVA/ui/KORVA_LabelTTF.h"
 #include "engine/base/Clock.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/EditBox.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "engine/stage/Stage.h"
 #include "generated/BuildSettings.h"
 #include "tests/KORVA/KORVA_KitTestSupport.h"
 #include "tests/KORVA/KORVA_NewsletterTestService.h"
@@ -152,6 +155,84 @@ TEST_F(InfoLayerTest, RatingShowsFirstAndADragReachesTheLinks) {
     EXPECT_TRUE(inView(info, info->getSiteButton()));
     EXPECT_FALSE(inView(info, info->getVoteButton()));
     EXPECT_FALSE(info->getVoteButton()->getEnabled()) << "a button scrolled out of sight takes no tap";
+}
+
+// The first screen says there is more below; the wheel (a touchpad's two-finger scroll comes the
+// same way) moves the column over it, and nowhere else.
+TEST_F(InfoLayerTest, TheWheelScrollsTheColumnAndItsFootSaysWhileMoreWaitsBelow) {
+    KORVA_InfoLayer* info = open();
+    ASSERT_NE(info, nullptr);
+    engine::ScrollView* view = info->getScrollView();
+    engine::Sprite* more = info->getMoreBelow();
+    ASSERT_NE(more, nullptr);
+    ASSERT_NE(view->getIndicator(), nullptr);
+    stage().step(1);
+    EXPECT_TRUE(more->isVisible());
+    EXPECT_TRUE(view->getIndicator()->isVisible());
+    // The arrow's gold tip is drawn on the first screen, over the column's foot.
+    const Vec2 tip = more->convertToWorldSpace(
+        Vec2(more->getContentSize().width * 0.5f, more->getContentSize().height * (1.0f - 78.0f / 120.0f)));
+    const engine::Rect viewBox(view->convertToWorldSpace(Vec2::zero()), view->getViewSize());
+    EXPECT_TRUE(viewBox.containsPoint(tip));
+    const engine::Color4B shown = stage().pixelAt(static_cast<int>(tip.x), static_cast<int>(tip.y));
+    EXPECT_GT(shown.r, 200);
+    EXPECT_GT(shown.g, 170);
+    EXPECT_LT(shown.b, 170);
+
+    engine::EventDispatcher& events = engine::Stage::sharedInstance().getEventDispatcher();
+    const Vec2 inside(viewBox.getMidX(), viewBox.getMidY());
+    const float top = view->getContentOffset().y;
+    events.handleScroll(inside, Vec2(0.0f, -1.0f));  // one notch towards the bottom
+    const float step = view->getContentOffset().y - top;
+    EXPECT_GT(step, 0.1f * view->getViewSize().height);
+    events.handleScroll(Vec2(2.0f, 2.0f), Vec2(0.0f, -1.0f));  // over the page, not the column
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, top + step);
+    events.handleScroll(inside, Vec2(0.0f, 0.5f));  // half a notch back, as a touchpad sends
+    EXPECT_NEAR(view->getContentOffset().y, top + step * 0.5f, 0.01f);
+
+    for (int i = 0; i < 40; ++i) events.handleScroll(inside, Vec2(0.0f, -1.0f));
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, view->maxContainerOffset().y) << "the wheel stops at the end";
+    EXPECT_TRUE(inView(info, info->getSiteButton()));
+    stage().step(1);
+    EXPECT_FALSE(more->isVisible()) << "nothing more below";
+    EXPECT_NE(stage().pixelAt(static_cast<int>(tip.x), static_cast<int>(tip.y)), shown);
+    for (int i = 0; i < 40; ++i) events.handleScroll(inside, Vec2(0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, top);
+}
+
+// A quick flick glides to the last row and stops there; a finger pulling past it gets only a
+// short elastic way, and the column settles at its end.
+TEST_F(InfoLayerTest, AFlingStopsAtTheLastRowAndAPullPastItStaysShort) {
+    KORVA_InfoLayer* info = open();
+    ASSERT_NE(info, nullptr);
+    engine::ScrollView* view = info->getScrollView();
+    const engine::Size size = view->getViewSize();
+    const float end = view->maxContainerOffset().y;
+    const Vec2 from = view->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.1f));
+    touchDown(from);
+    for (int i = 1; i <= 3; ++i) {
+        touchMove(from + Vec2(0.0f, size.height * 0.25f * static_cast<float>(i)));
+        stage().step(1);
+    }
+    touchUp(from + Vec2(0.0f, size.height * 0.75f));
+    ASSERT_LT(view->getContentOffset().y, end) << "let go before the end, so the column glides";
+    float furthest = view->getContentOffset().y;
+    for (int frame = 0; frame < 120; ++frame) {
+        stage().step(1);
+        furthest = std::max(furthest, view->getContentOffset().y);
+    }
+    EXPECT_FLOAT_EQ(furthest, end) << "the glide reaches the last row and goes no further";
+
+    const Vec2 low = view->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.05f));
+    touchDown(low);
+    for (int i = 1; i <= 10; ++i) {
+        touchMove(low + Vec2(0.0f, size.height * 0.2f * static_cast<float>(i)));  // twice the view
+        stage().step(1);
+        EXPECT_LE(view->getContentOffset().y - end, 0.15f * size.height);
+    }
+    touchUp(low + Vec2(0.0f, size.height * 2.0f));
+    stepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, end);
 }
 
 TEST_F(InfoLayerTest, MusicSwitchStopsAndRestartsTheThemeAndStoresIt) {

@@ -43,12 +43,18 @@ TEST_F(ScrollViewTest, StartsAtTheTopAndDragsAlongItsAxisOnly) {
     EXPECT_EQ(m_view->getContentOffset(), Vec2(0.0f, -150.0f));
 }
 
-TEST_F(ScrollViewTest, PulledPastAnEndItFollowsHalfwayAndSpringsBack) {
-    drag(120.0f, 100.0f, 80.0f, false);  // 40 points down, past the top end
-    EXPECT_FLOAT_EQ(offsetY(), -220.0f);
-    touch(1, 100.0f, 80.0f, TouchPhase::Ended);
-    stage().step(30);
-    EXPECT_FLOAT_EQ(offsetY(), -200.0f);
+// Past an end the content follows the finger halfway, but only a short way (an eighth of the view
+// or so), and springs back when let go.
+TEST_F(ScrollViewTest, PulledPastAnEndItFollowsHalfwayForAShortWayAndSpringsBack) {
+    const struct { float pull, offset; } cases[] = {{20.0f, -210.0f}, {60.0f, -212.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pull);
+        drag(140.0f, 100.0f, 140.0f - c.pull, false);  // down, past the top end
+        EXPECT_FLOAT_EQ(offsetY(), c.offset);
+        touch(1, 100.0f, 140.0f - c.pull, TouchPhase::Ended);
+        stage().step(30);
+        EXPECT_FLOAT_EQ(offsetY(), -200.0f);
+    }
 }
 
 TEST_F(ScrollViewTest, WithoutBounceItStopsAtTheEnd) {

@@ -95,6 +95,25 @@ Canvas pensMore() {
     return c;
 }
 
+/// A chevron pointing down on a round dark disc: the info panel's column goes on below its view.
+Canvas listMore() {
+    const int s = 120;
+    Canvas c(s, s);
+    cairo_t* cr = c.cr();
+    cairo_arc(cr, s / 2.0, s / 2.0, s / 2.0 - 4, 0, 2 * M_PI);
+    setColour(cr, hex(0x2d2066), 0.85);
+    cairo_fill(cr);
+    cairo_move_to(cr, 30, 46);
+    cairo_line_to(cr, 60, 78);
+    cairo_line_to(cr, 90, 46);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 16);
+    setColour(cr, pal::kMoon);
+    cairo_stroke(cr);
+    return c;
+}
+
 /// The menu's mark of a kept painting: a palette on a small round white disc.
 Canvas paletteBadge() {
     const int s = 160;
@@ -571,6 +590,7 @@ void addUiJobs(std::vector<Job>& jobs) {
     for (int n = 1; n <= 9; ++n)
         addButton(jobs, "kidscontrol_btn_" + std::to_string(n) + ".png", [n] { return gateKey(n); });
     addButton(jobs, "info_cella.png", infoCell);
+    addButton(jobs, "info_more.png", listMore);
     addButton(jobs, "info_mail_bg.png", [] { return field(1000, 260, hex(0xf3ecff), pal::kPurple); });
     addButton(jobs, "editBox.png", [] { return field(800, 120, pal::kWhite, pal::kInk); });
     addButton(jobs, "switch_on.png", [] { return toggle(true); });
