@@ -77,6 +77,11 @@ void main() {
 /// rim of the stamp stays soft.
 constexpr float kEraserAlphaGain = 4.0f;
 constexpr float kPaintAlphaGain = 1.0f;
+/// The eraser's stamps are this much wider than the paint's: its soft rim, which removes only part
+/// of the colour, then lies beyond everything a pen of the same size reached (each brush's alpha is
+/// hardened to full out to at least 0.7 of its radius), so no fringe of the paint is left around
+/// the erased path.
+constexpr float kEraserSizeFactor = 1.5f;
 
 }  // namespace
 
@@ -147,6 +152,7 @@ void KORVA_PaintNode::setBrushPredefinedType(int type) {
     m_uniformsDirty = true;
     m_blend = engine::BlendFunc::alphaPremultiplied();
     m_alphaGain = kPaintAlphaGain;
+    m_rubber = false;
 }
 
 bool KORVA_PaintNode::setBrushTexture(const std::string& file) {
@@ -161,6 +167,7 @@ void KORVA_PaintNode::setTexture(engine::Texture2D* texture) {
     m_brushTexture = texture;
     m_blend = engine::BlendFunc::alphaPremultiplied();
     m_alphaGain = kPaintAlphaGain;
+    m_rubber = false;
     m_uniformsDirty = true;
 }
 
@@ -179,6 +186,7 @@ void KORVA_PaintNode::setBrushRubber(bool on) {
     m_blend = on ? engine::BlendFunc{engine::BlendFunc::kZero, engine::BlendFunc::kOneMinusSrcAlpha}
                  : engine::BlendFunc::alphaPremultiplied();
     m_alphaGain = on ? kEraserAlphaGain : kPaintAlphaGain;
+    m_rubber = on;
     m_uniformsDirty = true;
 }
 
@@ -221,7 +229,7 @@ void KORVA_PaintNode::createLine(const engine::Vec2& from, const engine::Vec2& t
 
 float KORVA_PaintNode::getStampPixels() const {
     const float imageHeight = m_brushTexture ? static_cast<float>(m_brushTexture->getPixelsHigh()) : 0.0f;
-    return m_brushSize / kPercent * imageHeight;
+    return m_brushSize / kPercent * imageHeight * (m_rubber ? kEraserSizeFactor : 1.0f);
 }
 
 engine::Vec2 KORVA_PaintNode::convert(const engine::Vec2& point) const {

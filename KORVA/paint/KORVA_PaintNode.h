@@ -78,7 +78,8 @@ public:
     void setBrushDimension(float dimension);  ///< stamp size: brushScale × dimension percent of the image
     void setBrushColor(const engine::Color4B& color);
     engine::Color4B getBrushColor() const { return m_brushColorBytes; }
-    /// Eraser on: each stamp removes the colour under it, all of it but at its soft rim. Off: normal
+    /// Eraser on: each stamp removes the colour under it, all of it but at its soft rim, and is
+    /// wider than a paint stamp of the same size so the rim lies beyond the paint. Off: normal
     /// painting.
     void setBrushRubber(bool on);
 
@@ -135,6 +136,7 @@ private:
     engine::Vec2 m_lastPoints[kMaxTouches];
     bool m_drawnSinceMove = false;
     bool m_randomRotation = false;
+    bool m_rubber = false;  ///< the eraser is on
     KORVA_Brush_Modality m_brushModality = brushContinuous;
     bool m_disableDispatcher = false;
     bool m_enablePaint = true;

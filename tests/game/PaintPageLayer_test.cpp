@@ -526,6 +526,49 @@ TEST_F(PaintPageTest, TheEraserPenRemovesPaintWithEitherBrush) {
     EXPECT_EQ(paintAt(page, (kWallLeft + kWallRight) * 0.5f).a, 0);
 }
 
+// Red paint erased along its own path, with either brush: every pixel the paint reached is blank
+// paper again (within 2 levels over white), with no red fringe left around the erased path.
+TEST_F(PaintPageTest, TheEraserLeavesCleanPaperWhereThePaintWas) {
+    for (const int brush : {PaintPageLayer::kBrushTag1, PaintPageLayer::kBrushTag2}) {
+        SCOPED_TRACE(testing::Message() << "brush " << brush);
+        PaintPageLayer* page = runPaint();
+        ASSERT_NE(page, nullptr);
+        KORVA_PopButtons* brushes = page->getBrushMenu();
+        tapNode(brushes->getActiveButton());
+        stepSeconds(0.6f);
+        tapNode(brushes->getButton(brush));
+        stepSeconds(0.4f);
+        tapPen(page, 10);  // red
+        stroke(page, {kWallLeft, kWallRight});
+        const engine::RefPtr<engine::Image> painted(page->getCanvas()->readPainting());
+        ASSERT_TRUE(painted);
+        std::vector<std::pair<int, int>> footprint;
+        for (int row = 0; row < painted->getHeight(); ++row) {
+            for (int x = 0; x < painted->getWidth(); ++x) {
+                if (painted->getPixel(x, row).a > 0) footprint.push_back({x, row});
+            }
+        }
+        ASSERT_GT(footprint.size(), 1000u);
+
+        tapPen(page, PaintPageLayer::kEraserPen);
+        stroke(page, {kWallLeft, kWallRight});
+        const engine::RefPtr<engine::Image> erased(page->getCanvas()->readPainting());
+        ASSERT_TRUE(erased);
+        int left = 0, worst = 255;
+        for (const auto& [x, row] : footprint) {
+            const Color4B p = erased->getPixel(x, row);
+            // Over white paper: each channel 255 - alpha * (255 - colour).
+            for (const int c : {p.r, p.g, p.b}) {
+                const int shown = 255 - (p.a * (255 - c) + 127) / 255;
+                worst = std::min(worst, shown);
+                left += shown < 253 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(left, 0) << "of " << footprint.size() << " pixels the paint reached; the darkest shows "
+                           << worst;
+    }
+}
+
 TEST_F(PaintPageTest, NothingIsPaintedWhileTheBrushRowIsOpen) {
     PaintPageLayer* page = runPaint();
     ASSERT_NE(page, nullptr);
