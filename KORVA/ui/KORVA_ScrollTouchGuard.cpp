@@ -40,7 +40,8 @@ void KORVA_ScrollTouchGuard::update() {
     if ((m_view->getContentOffset() - m_dragStart).length() < slop) return;
     m_dropped = true;
     for (KORVA_TouchObject* item : m_items) {
-        if (!item->getIsPressed()) continue;
+        // Held, not only shown pressed: a finger that slid off the item and back would still fire it.
+        if (item->getCurrTouchId() == -1) continue;
         item->disablePropagateEvent(nullptr);
         if (auto* button = dynamic_cast<KORVA_Button*>(item)) button->animReleased();
     }

@@ -208,6 +208,10 @@ TEST_F(InfoLayerTest, AFlingStopsAtTheLastRowAndAPullPastItStaysShort) {
     engine::ScrollView* view = info->getScrollView();
     const engine::Size size = view->getViewSize();
     const float end = view->maxContainerOffset().y;
+    // A view above the end, so that one flick has somewhere to glide and reaches it.
+    const Vec2 inside = view->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
+    while (view->getContentOffset().y < end - size.height)
+        engine::Stage::sharedInstance().getEventDispatcher().handleScroll(inside, Vec2(0.0f, -0.1f));
     const Vec2 from = view->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.1f));
     touchDown(from);
     for (int i = 1; i <= 3; ++i) {
@@ -233,6 +237,28 @@ TEST_F(InfoLayerTest, AFlingStopsAtTheLastRowAndAPullPastItStaysShort) {
     touchUp(low + Vec2(0.0f, size.height * 2.0f));
     stepSeconds(1.0f);
     EXPECT_FLOAT_EQ(view->getContentOffset().y, end);
+}
+
+// A flick that starts on a button moves the column and presses nothing, even when the finger runs
+// ahead of the button between two frames and the button comes back under it by the release.
+TEST_F(InfoLayerTest, AFlickStartedOnAButtonScrollsAndOpensNothing) {
+    bridge()->setConnectionStatus(1);
+    KORVA_InfoLayer* info = open();
+    ASSERT_NE(info, nullptr);
+    engine::ScrollView* view = info->getScrollView();
+    const float step = view->getViewSize().height * 0.25f;
+    const float before = view->getContentOffset().y;
+    const Vec2 from = centreOnScreen(info->getVoteButton());
+    touchDown(from);
+    for (int i = 1; i <= 3; ++i) {
+        touchMove(from + Vec2(0.0f, step * static_cast<float>(i)));
+        stage().step(1);
+    }
+    touchUp(from + Vec2(0.0f, step * 3.0f));
+    stepSeconds(0.5f);
+    EXPECT_GT(view->getContentOffset().y, before + step * 2.0f) << "the column moved with the finger";
+    EXPECT_TRUE(openedLinks().empty()) << "no review page";
+    EXPECT_FALSE(storedSetting(settings_keys::kIsVoted));
 }
 
 TEST_F(InfoLayerTest, MusicSwitchStopsAndRestartsTheThemeAndStoresIt) {
