@@ -303,6 +303,8 @@ void KORVA_InfoLayer::buildMoreBelow() {
     const engine::Vec2 at(0.0f, m_scrollView->getPositionY() + side * 0.6f);
     const engine::Vec2 low = at - engine::Vec2(0.0f, side * 0.2f);
     m_moreBelow->setPosition(at);
+    m_moreBelowRest = at;
+    m_openedOffset = m_scrollView->getContentOffset().y;
     m_moreBelow->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::EaseInOut::create(engine::MoveTo::create(kMoreBelowBobSeconds, low), 2.0f),
         engine::EaseInOut::create(engine::MoveTo::create(kMoreBelowBobSeconds, at), 2.0f))));
@@ -561,6 +563,13 @@ void KORVA_InfoLayer::update(float /*dt*/) {
     if (m_moreBelow && m_scrollView) {
         const float below = m_scrollView->maxContainerOffset().y - m_scrollView->getContentOffset().y;
         m_moreBelow->setVisible(below > kMoreBelowSlack);
+        // Once the column has been scrolled the hint has done its work: the arrow still says
+        // there is more, standing still, and no longer draws the eye from the rows.
+        if (m_moreBelow->getNumberOfRunningActions() > 0 &&
+            (m_scrollView->isDragging() || m_scrollView->getContentOffset().y != m_openedOffset)) {
+            m_moreBelow->stopAllActions();
+            m_moreBelow->setPosition(m_moreBelowRest);
+        }
     }
 }
 

@@ -175,6 +175,8 @@ private:
     KORVA_Button* m_sendButton = nullptr;
     KORVA_LabelTTF* m_offlineLabel = nullptr;
     engine::Sprite* m_moreBelow = nullptr;
+    engine::Vec2 m_moreBelowRest;  ///< where the arrow stands when it stops bobbing
+    float m_openedOffset = 0.0f;   ///< the column's offset as the panel opened
     std::vector<engine::Node*> m_sections;
     std::unique_ptr<KORVA_ScrollTouchGuard> m_scrollGuard;
     engine::RefPtr<KORVA_NewsletterProvider> m_provider;

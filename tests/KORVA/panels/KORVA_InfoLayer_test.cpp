@@ -166,9 +166,11 @@ TEST_F(InfoLayerTest, TheWheelScrollsTheColumnAndItsFootSaysWhileMoreWaitsBelow)
     engine::Sprite* more = info->getMoreBelow();
     ASSERT_NE(more, nullptr);
     ASSERT_NE(view->getIndicator(), nullptr);
-    stage().step(1);
+    const Vec2 opened = more->getPosition();
+    stepSeconds(0.3f);
     EXPECT_TRUE(more->isVisible());
     EXPECT_TRUE(view->getIndicator()->isVisible());
+    EXPECT_NE(more->getPosition(), opened) << "the arrow bobs until the column is scrolled";
     // The arrow's gold tip is drawn on the first screen, over the column's foot.
     const Vec2 tip = more->convertToWorldSpace(
         Vec2(more->getContentSize().width * 0.5f, more->getContentSize().height * (1.0f - 78.0f / 120.0f)));
@@ -198,6 +200,11 @@ TEST_F(InfoLayerTest, TheWheelScrollsTheColumnAndItsFootSaysWhileMoreWaitsBelow)
     EXPECT_NE(stage().pixelAt(static_cast<int>(tip.x), static_cast<int>(tip.y)), shown);
     for (int i = 0; i < 40; ++i) events.handleScroll(inside, Vec2(0.0f, 1.0f));
     EXPECT_FLOAT_EQ(view->getContentOffset().y, top);
+    stage().step(1);
+    EXPECT_TRUE(more->isVisible()) << "more below again";
+    const Vec2 resting = more->getPosition();
+    stepSeconds(0.3f);
+    EXPECT_EQ(more->getPosition(), resting) << "scrolled once, the arrow stands still";
 }
 
 // A quick flick glides to the last row and stops there; a finger pulling past it gets only a
