@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
 #include "game/GameManager.h"
+#include "game/PaintPageLayer.h"
 #include "game/PaperToysScene.h"
 #include "game/mainPageLayer.h"
 #include "game/puzzlePageLayer.h"
@@ -28,6 +29,7 @@ int rebuildableType(KORVA_PageLayer* page) {
     if (dynamic_cast<mainPageLayer*>(page) != nullptr) return SceneMainMenu;
     if (dynamic_cast<PaperToysScene*>(page) != nullptr) return ScenePaperToys;
     if (dynamic_cast<puzzlePageLayer*>(page) != nullptr) return ScenePuzzle;
+    if (dynamic_cast<PaintPageLayer*>(page) != nullptr) return ScenePaint;
     return -1;
 }
 
@@ -37,6 +39,9 @@ void carryOver(KORVA_PageLayer* old, engine::Scene* scene) {
     const auto* oldPuzzle = dynamic_cast<puzzlePageLayer*>(old);
     auto* puzzle = dynamic_cast<puzzlePageLayer*>(fresh);
     if (oldPuzzle != nullptr && puzzle != nullptr) puzzle->takeOver(*oldPuzzle);
+    const auto* oldPaint = dynamic_cast<PaintPageLayer*>(old);
+    auto* paint = dynamic_cast<PaintPageLayer*>(fresh);
+    if (oldPaint != nullptr && paint != nullptr) paint->takeOver(*oldPaint);
     // A pause panel open over the page is open over the new one.
     if (old->getChildByTag(KORVA_Layer::kPausePanelTag) != nullptr && fresh != nullptr)
         fresh->showPausePanel();
@@ -92,6 +97,8 @@ void PageRelayout::apply(int pixelWidth, int pixelHeight) {
         return;
     }
     m_pending = true;
+    // The painting goes to its file first: the page built for the new shape reads it from there.
+    if (auto* paint = dynamic_cast<PaintPageLayer*>(page)) paint->keepPainting();
     useFrameSize();
     engine::Scene* scene = GameManager::sharedInstance()->getScene(static_cast<SceneTypes>(type), false);
     if (scene == nullptr) return;

@@ -5,13 +5,13 @@
  * the shapes differ (covering the window instead would cut off the controls at the page's edges);
  * once the size has settled, apply() finishes the job:
  *
- * - the main menu, the paper toys and a puzzle are built again for the new size behind a white
- *   cover held for 1.0 s, the cover a turn of the device shows; a puzzle's placed pieces stay placed
- *   and its loose ones keep their place on the screen (puzzlePageLayer::takeOver), and a pause panel
- *   open over the page is open again;
- * - a page whose work cannot move yet (a painting, the splash) keeps its layout, scaled to fit the
- *   window, so nothing the child did is lost and every control stays on screen; the next page is
- *   built for the new size.
+ * - every page is built again for the new size behind a white cover held for 1.0 s, the cover a turn
+ *   of the device shows, and takes over the child's work: a puzzle's placed pieces stay placed and
+ *   its loose ones keep their place on the screen (puzzlePageLayer::takeOver); a painting is written
+ *   to its file and read back by the new page, with the pen and brush in use
+ *   (PaintPageLayer::takeOver); a pause panel open over the page is open again;
+ * - while curtains move (or on the splash) the page keeps its layout, scaled to fit the window; the
+ *   next page is built for the new size.
  *
  * install() wraps the game's page builder so every page built afterwards reads the window's
  * current size. Main thread only.

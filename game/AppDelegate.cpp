@@ -45,7 +45,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Every host makes the drawing surface before it launches the game.
     if (!stage.hasSurface()) ENGINE_LOG_WARN(kTag, "launching without a drawing surface");
     stage.setAnimationInterval(kFrameInterval);
-    GameManager::prepareStage();
     // Without its content the game could only sit on the splash for ever: say so instead.
     if (!ContentCheck::reportMissing()) {
         stage.replaceScene(ContentCheck::createErrorScene());

@@ -5,7 +5,6 @@
 #include "KORVA/pages/KORVA_Splash.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/stage/Stage.h"
 #include "game/PaintPageLayer.h"
 #include "game/PaperToysScene.h"
 #include "game/mainPageLayer.h"
@@ -18,8 +17,6 @@ GameManager* GameManager::sharedInstance() {
 
 GameManager::GameManager() = default;
 
-bool GameManager::s_banding = false;
-
 void GameManager::installPageBuilders() {
     GameManager* const manager = sharedInstance();
     KORVA_PageLayer::setSceneBuilder([manager](int sceneType, bool animateOnEnter) {
@@ -28,19 +25,7 @@ void GameManager::installPageBuilders() {
     KORVA_Splash::setMenuContent(mainPageLayer::contentPacks());
 }
 
-bool GameManager::laysOutTall(SceneTypes type) {
-    return type == SceneMainMenu || type == ScenePuzzle;
-}
-
-void GameManager::prepareStage() {
-    s_banding = true;
-    engine::Stage::sharedInstance().setNarrowestAspect(kNarrowestPageAspect);
-}
-
 engine::Scene* GameManager::getScene(SceneTypes type, bool animateOnEnter) {
-    // A page is built for the whole window, or for the band its landscape layout needs.
-    if (s_banding)
-        engine::Stage::sharedInstance().setNarrowestAspect(laysOutTall(type) ? 0.0f : kNarrowestPageAspect);
     KORVA_PageLayer* page = createPage(type);
     if (page == nullptr) {
         ENGINE_LOG_WARN("game", "no page built for scene type %d", static_cast<int>(type));

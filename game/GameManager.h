@@ -18,16 +18,6 @@ class KORVA_PageLayer;
 
 class GameManager {
 public:
-    /// Width ÷ height of the narrowest window a page without a tall layout of its own is laid out for
-    /// (4:3); a narrower window shows such a page in a band of that shape with the scenery continued
-    /// around it.
-    static constexpr float kNarrowestPageAspect = 4.0f / 3.0f;
-    /// Whether the page of `type` lays itself out for a window narrower than 4:3 (upright, square)
-    /// instead of showing its landscape layout in a band.
-    static bool laysOutTall(SceneTypes type);
-    /// Readies the stage for the first page, the splash; getScene readies it for each page after.
-    static void prepareStage();
-
     static GameManager* sharedInstance();
     /// Start-up step: the page base and the splash build their pages through this manager from now
     /// on. Calling it again gives the building back to the game after another builder took over.
@@ -51,6 +41,5 @@ private:
     static KORVA_PageLayer* createPage(SceneTypes type);
 
     int key = 0;
-    static bool s_banding;  ///< prepareStage ran: pages without a tall layout get the band
     KORVA_PaintHistoryShelf m_paintHistories;
 };

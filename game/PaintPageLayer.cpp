@@ -31,6 +31,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
 #include "game/GameManager.h"
+#include "game/PaintLayout.h"
 #include "game/ScrollableMenu.h"
 #include "game/content/KORVA_PictureFiles.h"
 #include "game/family/FamilyPictures.h"
@@ -56,24 +57,13 @@ constexpr const char* kMagicSound = "sole.mp3";
 constexpr const char* kBoxImage = "popupmessage.png";
 
 constexpr float kFallbackPaintScale = 1.0f;  ///< for a picture whose layout file gives none
-constexpr float kToolBarHeight = 0.1f;       ///< of the screen height
 constexpr int kSlotsWithMagic = 6;           ///< brushes, magic, erase all, undo, redo, save
 constexpr int kSlotsWithoutMagic = 5;
-constexpr float kBarMargin = 0.1f;        ///< of the bar's height, under the buttons
-constexpr float kBarButtonHeight = 1.2f;  ///< of the bar's height: the buttons stand out of it
+constexpr float kBarMargin = 0.1f;  ///< of the bar's height, under the buttons
 constexpr float kBrushMenuSlotDivisor = 1.6f;
-constexpr float kBrushMenuMargins = 7.0f;  ///< its height above the bar's foot, in margins
-constexpr float kPensPerScreenHeight = 14.0f;
-constexpr float kWidestShapeBeforeInset = 1.92f;  ///< wider screens pull the pens in from the edge
-constexpr float kPensOutsideShare = 1.0f / 6.0f;  ///< of the column's width, beyond the right edge
-constexpr float kPensInsetShare = 1.0f / 4.0f;
-constexpr float kPensTopMargin = 1.0f / 20.0f;  ///< of the screen height
-constexpr float kPensClipBottom = 0.25f;        ///< of the screen height
-constexpr float kPensClipHeight = 0.7f;
-constexpr float kSelectedPenSlide = 1.0f / 6.0f;  ///< of its width, towards the picture
-constexpr float kPensEntranceRise = 3.5f;         ///< the column ends a 1/3.5 of its height up
 constexpr float kPensEntranceEaseRate = 2.0f;
-constexpr float kBoxWidthLandscape = 40.0f;  ///< percent of the window width
+constexpr float kArrowAtEndOpacity = 110.0f;  ///< an arrow with no more pens its way
+constexpr float kBoxWidthLandscape = 40.0f;   ///< percent of the window width
 constexpr float kBoxWidthPortrait = 60.0f;
 constexpr float kBoxTextPercent = 50.0f;
 constexpr float kSavingBoxSeconds = 3.0f;
@@ -84,10 +74,6 @@ constexpr float kResultPictureHeight = 0.3f;
 constexpr float kResultPictureRise = 0.27f;  ///< its centre above the box's middle, of the box's height
 constexpr float kResultTextDrop = 0.12f;     ///< the text below the middle, of the box's height
 constexpr float kPrintButtonGap = 0.3f;      ///< beside the back button, of the back button's width
-constexpr float kPensHintHeight = 0.035f;    ///< of the screen height
-constexpr float kPensHintBob = 0.008f;       ///< of the screen height, up and down
-constexpr float kPensHintBobSeconds = 0.6f;
-constexpr float kPensHintOpacity = 230.0f;
 const engine::Color4F kPrintPaper(1.0f, 1.0f, 1.0f, 1.0f);
 
 /// Pens 1 … 16; the eraser (17) paints white through the eraser blend.
@@ -185,7 +171,7 @@ bool PaintPageLayer::init() {
     buildPrintButton();
     buildToolBar();
     buildPens();
-    buildPenHints();
+    buildPenArrows();
     scheduleUpdate();
     if (engine::MenuItemImage* orange = getPen(kFirstPen)) selectedPen(orange, false);
     KORVA_Bridge::sharedBridge()->trackScreen(kScreenName);
@@ -223,19 +209,27 @@ bool PaintPageLayer::measurePicture() {
         ENGINE_LOG_WARN(kTag, "picture %d has no paint scale: the outline fills the screen", m_picture);
         m_paintScaleOfLayout = kFallbackPaintScale;
     }
-    pictureFrame(screenSize, pictureScale, picturePosition);
+    layOut();
+    pictureScale = m_layout->getPictureScale();
+    picturePosition = m_layout->getPicturePosition();
     return true;
 }
 
-void PaintPageLayer::pictureFrame(const engine::Size& screen, float& scale, engine::Vec2& position) const {
-    const float ow = m_outlineSize.width;
-    const float oh = m_outlineSize.height;
-    scale = ow / oh > screen.width / screen.height ? screen.width / ow * m_paintScaleOfLayout
-                                                   : screen.height / oh * m_paintScaleOfLayout;
-    position =
-        engine::Vec2(screen.width / 2.0f - ow * scale / 2.0f, screen.height / 2.0f - oh * scale / 2.0f);
-    if (layout->getPaintOffsetY() != 0)
-        position.y += screen.height * static_cast<float>(layout->getPaintOffsetY()) / 100.0f;
+void PaintPageLayer::layOut() {
+    m_stencilUsable = detectStencilSupport();
+    PaintLayout::Pictures pictures;
+    pictures.outline = m_outlineSize;
+    pictures.paintScale = m_paintScaleOfLayout;
+    pictures.paintOffsetY = layout->getPaintOffsetY();
+    if (const engine::Sprite* pen = engine::Sprite::create(penImage(1))) pictures.pen = pen->getContentSize();
+    if (const engine::Sprite* bar =
+            engine::Sprite::create(m_stencilUsable ? kBarWithMagic : kBarWithoutMagic))
+        pictures.bar = bar->getContentSize();
+    // The back button (and the print button beside it) along the top, with its margin.
+    pictures.topReserved = backButtonSide() * (kBackButtonMargin + 0.5f);
+    pictures.colourPens = kColourPens;
+    pictures.barSlots = m_stencilUsable ? kSlotsWithMagic : kSlotsWithoutMagic;
+    m_layout = std::make_unique<PaintLayout>(screenSize, pictures);
 }
 
 bool PaintPageLayer::detectStencilSupport() const {
@@ -247,7 +241,6 @@ bool PaintPageLayer::detectStencilSupport() const {
 }
 
 bool PaintPageLayer::buildCanvas() {
-    m_stencilUsable = detectStencilSupport();
     canvas = KORVA_MaskedPaintNode::create(m_stencilUsable);
     if (canvas == nullptr) return false;
     if (FamilyPictures::isFamilyKey(m_picture))
@@ -363,20 +356,18 @@ void PaintPageLayer::buildToolBar() {
         ENGINE_LOG_WARN(kTag, "no tool bar: brushes, magic, erase and save are not offered");
         return;
     }
-    m_toolBar->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
-    // A narrow window takes the bar as wide as it can hold, whatever its height allows.
-    const float t = std::min(screenSize.height * kToolBarHeight / m_toolBar->getContentSize().height,
-                             screenSize.width / m_toolBar->getContentSize().width);
+    const float t = m_layout->getBarScale();
+    m_toolBar->setAnchorPoint(m_layout->getBarAnchor());
     m_toolBar->setScale(t);
-    m_toolBar->setPosition(screenSize.width, 0.0f);
+    m_toolBar->setPosition(m_layout->getBarPosition());
     addChild(m_toolBar, kToolBarZOrder);
     swallowTouchesOnToolBar();
 
     // Slot width and margin in the bar's own units, whole units as the bar was drawn.
     const int slots = m_stencilUsable ? kSlotsWithMagic : kSlotsWithoutMagic;
-    const engine::Size bar = scaledSize(m_toolBar);
-    const float u = std::trunc(bar.width / static_cast<float>(slots) / t);
-    const float v = std::trunc(bar.height * kBarMargin / t);
+    const engine::Size bar = m_toolBar->getContentSize();
+    const float u = std::trunc(bar.width / static_cast<float>(slots));
+    const float v = std::trunc(bar.height * kBarMargin);
     buildBrushMenu(u, v);
 
     if (m_stencilUsable) {
@@ -428,9 +419,12 @@ void PaintPageLayer::buildBrushMenu(float slotWidth, float margin) {
     m_brushMenu->addButton("btn_2.png", "", "btn_2_pop.png", "", "", kBrushTag2);
     // As tall as the other bar buttons, whatever size the brush faces were drawn at.
     const float face = m_brushMenu->getContentSize().height;
-    if (face > 0.0f) m_brushMenu->setScale(kBarButtonHeight * m_toolBar->getContentSize().height / face);
+    if (face > 0.0f) m_brushMenu->setScale(m_layout->getBarButtonHeight() / face);
     m_brushMenu->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    m_brushMenu->setPosition(slotWidth / kBrushMenuSlotDivisor, kBrushMenuMargins * margin);
+    // Right-aligned in the first slot and level with the other buttons, which stand on the bar's margin.
+    const float half = m_brushMenu->getContentSize().width * m_brushMenu->getScale() / 2.0f;
+    m_brushMenu->setPosition(std::min(slotWidth / kBrushMenuSlotDivisor, slotWidth - half),
+                             m_layout->getBarButtonHeight() / 2.0f + margin);
     m_brushMenu->setSelectorChangeActiveButton(this, &PaintPageLayer::selectNewBrush);
     m_brushMenu->setSelectorMenuDisplayed(this, &PaintPageLayer::menuPopupDisplayed);
     m_brushMenu->setSelectorMenuHidden(this, &PaintPageLayer::menuPopupHidden);
@@ -442,7 +436,7 @@ void PaintPageLayer::buildBrushMenu(float slotWidth, float margin) {
 KORVA_Button* PaintPageLayer::addBarButton(KORVA_Button* button, float slotWidth, float margin,
                                            void (PaintPageLayer::*handler)(engine::Ref*)) {
     if (button == nullptr) return nullptr;
-    button->setScale(kBarButtonHeight * m_toolBar->getContentSize().height / button->getContentSize().height);
+    button->setScale(m_layout->getBarButtonHeight() / button->getContentSize().height);
     button->setDiscardTouchOnAlphaChannel(false);
     button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     if (handler != nullptr) button->setSelectorRelease(this, handler);
@@ -474,94 +468,77 @@ void PaintPageLayer::buildPens() {
     engine::MenuItemImage* eraser = makePen(kEraserPen);
     if (colours.empty()) return;
 
-    pensMenu = ScrollableMenu::createWithArray(colours);
+    const PaintLayout::Pens& at = m_layout->getPens();
+    pensMenu = makePenMenu(colours, at.start, at.clip);
     if (pensMenu == nullptr) return;
-    pensMenu->alignVertically();
-    const float penHeight = colours.front()->getContentSize().height;
-    const float scale = screenSize.height / (kPensPerScreenHeight * penHeight);
-    pensMenu->setScale(scale);
-    const engine::Size size = pensMenu->getSize();
-    const float ratio =
-        std::max(screenSize.width, screenSize.height) / std::min(screenSize.width, screenSize.height);
-    const float x = ratio < kWidestShapeBeforeInset ? screenSize.width + size.width * kPensOutsideShare
-                                                    : screenSize.width - size.width * kPensInsetShare;
-    const float y = screenSize.height - size.height - screenSize.height * kPensTopMargin;
-    pensMenu->setStartPosition(x, y);
-    // The column's width is already scaled; scaling it again would cut the pens short of the
-    // screen's edge where they stand inset (the widest screens).
-    const engine::Rect clip(x - size.width / 2.0f - size.width * kPensOutsideShare,
-                            screenSize.height * kPensClipBottom, size.width,
-                            kPensClipHeight * screenSize.height);
-    pensMenu->setScissorRect(clip);
+    pensMenu->setItemsShown(at.shown);
+    // The page with the pen the child starts with.
+    pensMenu->showPageOf(kFirstPen - 1);
     addChild(pensMenu, kPenMenuZOrder);
-
     if (eraser != nullptr) {
-        eraserMenu = ScrollableMenu::createWithArray({eraser});
+        eraserMenu = makePenMenu({eraser}, at.eraserStart, at.eraserClip);
         if (eraserMenu != nullptr) {
-            eraserMenu->alignVertically();
             eraserMenu->setScrollable(false);
-            eraserMenu->setScale(scale);
-            const engine::Size own = eraserMenu->getSize();
-            const float ey = clip.getMinY() - own.height / 2.0f;
-            eraserMenu->setStartPosition(x, ey);
-            eraserMenu->setScissorRect(engine::Rect(x - own.width / 2.0f - own.width * kPensOutsideShare,
-                                                    ey - own.height / 2.0f, own.width, own.height));
             addChild(eraserMenu, kPenMenuZOrder);
         }
     }
     startPensEntrance();
 }
 
-void PaintPageLayer::buildPenHints() {
-    if (pensMenu == nullptr) return;
-    // Chevrons at the ends of the pen window say that more pens wait beyond them; they bob gently so
-    // a child looks, and each shows only while pens are hidden on its side.
-    const engine::Rect clip = pensMenu->getScissorRect();
-    const float visibleMiddle = (clip.getMinX() + std::min(clip.getMaxX(), screenSize.width)) / 2.0f;
-    const float bob = kPensHintBob * screenSize.height;
-    for (const bool above : {true, false}) {
-        engine::Sprite* hint = engine::Sprite::create(kPensMoreImage);
-        if (hint == nullptr) return;
-        hint->setScale(kPensHintHeight * screenSize.height / hint->getContentSize().height);
-        hint->setFlippedY(!above);
-        const float height = scaledSize(hint).height;
-        // The upper one just above the window, the lower one just inside it (the eraser waits below).
-        const float y =
-            above ? std::min(clip.getMaxY() + height * 0.5f, screenSize.height - height * 0.5f - bob)
-                  : clip.getMinY() + height * 0.5f + bob;
-        hint->setPosition(visibleMiddle, y);
-        hint->setOpacity(static_cast<uint8_t>(kPensHintOpacity));
-        hint->setVisible(false);
-        const float towards = above ? bob : -bob;
-        hint->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::MoveBy::create(kPensHintBobSeconds, engine::Vec2(0.0f, towards)),
-            engine::MoveBy::create(kPensHintBobSeconds, engine::Vec2(0.0f, -towards)))));
-        addChild(hint, kPenMenuZOrder + 1);
-        (above ? m_pensMoreAbove : m_pensMoreBelow) = hint;
-    }
+ScrollableMenu* PaintPageLayer::makePenMenu(const std::vector<engine::MenuItemImage*>& pens,
+                                            const engine::Vec2& start, const engine::Rect& clip) {
+    const PaintLayout::Pens& at = m_layout->getPens();
+    for (engine::MenuItemImage* pen : pens) pen->setRotation(at.rotation);
+    ScrollableMenu* menu = ScrollableMenu::createWithArray(pens);
+    if (menu == nullptr) return nullptr;
+    if (at.row)
+        menu->alignHorizontally(at.pitch);
+    else
+        menu->alignVertically(at.pitch);
+    menu->setScale(at.scale);
+    menu->setStartPosition(start.x, start.y);
+    menu->setScissorRect(clip);
+    return menu;
 }
 
-void PaintPageLayer::updatePenHints() {
-    if (pensMenu == nullptr || m_pensMoreAbove == nullptr || m_pensMoreBelow == nullptr) return;
-    const engine::Rect clip = pensMenu->getScissorRect();
-    bool hiddenAbove = false;
-    bool hiddenBelow = false;
-    for (engine::Node* pen : pensMenu->getChildren()) {
-        const engine::Vec2 low = pensMenu->convertToWorldSpace(
-            engine::Vec2(pen->getBoundingBox().getMidX(), pen->getBoundingBox().getMinY()));
-        const engine::Vec2 high = pensMenu->convertToWorldSpace(
-            engine::Vec2(pen->getBoundingBox().getMidX(), pen->getBoundingBox().getMaxY()));
-        // A pen counts as hidden once more than half of it lies outside the window.
-        const float middle = (low.y + high.y) / 2.0f;
-        hiddenAbove = hiddenAbove || middle > clip.getMaxY();
-        hiddenBelow = hiddenBelow || middle < clip.getMinY();
+void PaintPageLayer::buildPenArrows() {
+    if (pensMenu == nullptr) return;
+    // Arrows beside the page of pens turn it; each is dimmed once no pen is left its way.
+    for (const bool forward : {false, true}) {
+        const PaintLayout::Arrow& at = forward ? m_layout->getArrowOn() : m_layout->getArrowBack();
+        KORVA_Button* arrow = KORVA_Button::create(kPensMoreImage);
+        if (arrow == nullptr) return;
+        arrow->setScale(at.side / arrow->getContentSize().height);
+        arrow->setRotation(at.rotation);
+        arrow->setPosition(at.centre);
+        arrow->setSelectorRelease(
+            this, forward ? &PaintPageLayer::pensOnCallback : &PaintPageLayer::pensBackCallback);
+        addChild(arrow, kPenMenuZOrder + 1);
+        (forward ? m_pensOn : m_pensBack) = arrow;
     }
-    m_pensMoreAbove->setVisible(hiddenAbove);
-    m_pensMoreBelow->setVisible(hiddenBelow);
+    updatePenArrows();
+}
+
+void PaintPageLayer::pensBackCallback(engine::Ref* /*sender*/) {
+    // The pens gliding past are what the finger sees and hears nothing of: a choice has its sound.
+    if (pensMenu != nullptr) pensMenu->scrollPages(-1);
+}
+
+void PaintPageLayer::pensOnCallback(engine::Ref* /*sender*/) {
+    if (pensMenu != nullptr) pensMenu->scrollPages(1);
+}
+
+void PaintPageLayer::updatePenArrows() {
+    if (pensMenu == nullptr) return;
+    for (KORVA_Button* arrow : {m_pensBack, m_pensOn}) {
+        if (arrow == nullptr) continue;
+        const bool more = pensMenu->hasMore(arrow == m_pensOn);
+        arrow->setOpacity(more ? 255 : static_cast<uint8_t>(kArrowAtEndOpacity));
+    }
 }
 
 void PaintPageLayer::update(float dt) {
-    updatePenHints();
+    updatePenArrows();
     updateHistoryButtons();
     keepPaintingSoon(dt);
     // The histories of all pictures share one budget: the others' oldest steps go first.
@@ -576,12 +553,13 @@ void PaintPageLayer::updateHistoryButtons() {
 }
 
 void PaintPageLayer::startPensEntrance() {
-    const float restY = pensMenu->getStartY() + pensMenu->getSize().height / kPensEntranceRise;
+    // The pens glide in along their column or row from beyond the screen's far edge.
+    const engine::Vec2 rest = pensMenu->getPosition();
+    const engine::Vec2 from = m_layout->getPens().row ? engine::Vec2(screenSize.width, rest.y)
+                                                      : engine::Vec2(rest.x, screenSize.height);
     pensMenu->runAction(engine::Sequence::create(
-        engine::Place::create(engine::Vec2(pensMenu->getPositionX(), screenSize.height)),
-        engine::EaseInOut::create(
-            engine::MoveTo::create(kPenEntranceSeconds, engine::Vec2(pensMenu->getPositionX(), restY)),
-            kPensEntranceEaseRate)));
+        engine::Place::create(from),
+        engine::EaseInOut::create(engine::MoveTo::create(kPenEntranceSeconds, rest), kPensEntranceEaseRate)));
 }
 
 engine::MenuItemImage* PaintPageLayer::getPen(int tag) const {
@@ -595,6 +573,22 @@ engine::MenuItemImage* PaintPageLayer::getPen(int tag) const {
 engine::Vec2 PaintPageLayer::screenPointOfPicturePixel(float x, float row) const {
     return engine::Vec2(picturePosition.x + x * pictureScale,
                         picturePosition.y + (m_outlineSize.height - row) * pictureScale);
+}
+
+void PaintPageLayer::takeOver(const PaintPageLayer& old) {
+    if (old.m_picture != m_picture) return;
+    if (pensMenu != nullptr && old.currentPen >= 1 && old.currentPen <= kColourPens) {
+        pensMenu->stopAllActions();  // the entrance: the pens are where they were
+        pensMenu->showPageOf(old.currentPen - 1);
+    }
+    if (engine::MenuItemImage* pen = getPen(old.currentPen)) selectedPen(pen, false);
+    const KORVA_Button* brush = old.m_brushMenu != nullptr ? old.m_brushMenu->getActiveButton() : nullptr;
+    if (brush != nullptr && m_brushMenu != nullptr) {
+        if (KORVA_Button* same = m_brushMenu->getButton(brush->getTag())) {
+            m_brushMenu->setActiveButton(same);
+            selectNewBrush(same);
+        }
+    }
 }
 
 // ---- pens and brushes
@@ -613,14 +607,18 @@ void PaintPageLayer::selectedPen(engine::MenuItemImage* item, bool playSound) {
     engine::MenuItemImage* previous = currentPen != 0 ? getPen(currentPen) : nullptr;
     if (previous == item) return;
 
+    // Out of its column or row towards the picture; the previous one back in line.
+    const engine::Vec2 slide = m_layout->getPens().slide;
+    const bool row = m_layout->getPens().row;
     item->stopAllActions();
-    item->runAction(engine::MoveTo::create(
-        kPenSlideSeconds,
-        engine::Vec2(-item->getContentSize().width * kSelectedPenSlide, item->getPositionY())));
+    item->runAction(
+        engine::MoveTo::create(kPenSlideSeconds, row ? engine::Vec2(item->getPositionX(), slide.y)
+                                                     : engine::Vec2(slide.x, item->getPositionY())));
     if (previous != nullptr) {
         previous->stopAllActions();
         previous->runAction(
-            engine::MoveTo::create(kPenSlideSeconds, engine::Vec2(0.0f, previous->getPositionY())));
+            engine::MoveTo::create(kPenSlideSeconds, row ? engine::Vec2(previous->getPositionX(), 0.0f)
+                                                         : engine::Vec2(0.0f, previous->getPositionY())));
     }
     canvas->setBrushRubber(false);
     if (tag == kEraserPen) {

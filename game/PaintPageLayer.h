@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "KORVA/pages/KORVA_PageLayer.h"
 #include "KORVA/paint/KORVA_KeptPainting.h"
@@ -38,6 +39,7 @@ class MenuItemImage;
 class Sprite;
 }  // namespace engine
 class KORVA_Button;
+class PaintLayout;
 class KORVA_KidsControlButton2;
 class KORVA_MaskedPaintNode;
 class KORVA_NotifyResponse;
@@ -102,6 +104,8 @@ public:
     void showPrintOutcome(const KORVA_Bridge::PrintOutcome& outcome);
     const KORVA_Bridge::PrintOutcome& getLastPrintOutcome() const { return m_lastPrintOutcome; }
     void paintClickCallback(engine::MenuItemImage* item);  ///< a pen was tapped
+    void pensBackCallback(engine::Ref* sender);  ///< the arrow back: a page of pens towards the first
+    void pensOnCallback(engine::Ref* sender);    ///< the arrow on: a page towards the last
     /// Makes `item` the pen in use: it slides out towards the picture, the previous one slides back.
     void selectedPen(engine::MenuItemImage* item, bool playSound);
 
@@ -116,6 +120,11 @@ public:
     /// Writes the painting to keptPaintingFile (or removes that file when nothing is painted) unless
     /// the file already holds it. False when it could not be written (the child is told).
     bool keepPainting();
+
+    /// Carries the choices made on `old` (the same picture, laid out for another window) over to this
+    /// page: the pen in use, shown on its page, and the brush. The painting itself comes through the
+    /// kept file, which `old` writes first (keepPainting).
+    void takeOver(const PaintPageLayer& old);
 
     virtual void onResponseNotified(KORVA_NotifyResponse* response);
     void onEnterBackground(engine::Ref* sender) override;
@@ -137,8 +146,10 @@ public:
     KORVA_Button* getUndoButton() const { return m_undoButton; }
     KORVA_Button* getRedoButton() const { return m_redoButton; }
     KORVA_KidsControlButton2* getPrintButton() const { return m_printButton; }  ///< nullptr where none prints
-    engine::Sprite* getPensMoreAbove() const { return m_pensMoreAbove; }        ///< the column's scroll hints
-    engine::Sprite* getPensMoreBelow() const { return m_pensMoreBelow; }
+    /// The arrows that turn a page of pens: towards the first pen and towards the last.
+    KORVA_Button* getPensBackArrow() const { return m_pensBack; }
+    KORVA_Button* getPensOnArrow() const { return m_pensOn; }
+    const PaintLayout& getLayout() const { return *m_layout; }
     KORVA_PopButtons* getBrushMenu() const { return m_brushMenu; }
     ScrollableMenu* getPensMenu() const { return pensMenu; }
     ScrollableMenu* getEraserMenu() const { return eraserMenu; }
@@ -174,15 +185,16 @@ private:
     engine::MenuItemImage* makePen(int tag);
     void startPensEntrance();
     void showConfirmation(const char* textKey, void (PaintPageLayer::*onYes)(engine::Ref*));
-    /// Where the outline sits on a screen of `screen` size: its scale and lower-left corner.
-    void pictureFrame(const engine::Size& screen, float& scale, engine::Vec2& position) const;
+    void layOut();            ///< where everything goes on this window (m_layout)
     bool adoptKeptHistory();  ///< the picture's painting and undo as this run left them; false: none
     void restoreKeptPainting();
     void keepPaintingSoon(float dt);
     void tellKeepingFailed();
     void buildPrintButton();
-    void buildPenHints();
-    void updatePenHints();
+    ScrollableMenu* makePenMenu(const std::vector<engine::MenuItemImage*>& pens, const engine::Vec2& start,
+                                const engine::Rect& clip);
+    void buildPenArrows();
+    void updatePenArrows();
     void updateHistoryButtons();
     void showSaveResult(bool saved, engine::Image* picture);
     engine::Image* renderPicture(bool onPaper);
@@ -211,8 +223,9 @@ private:
     KORVA_Button* m_undoButton = nullptr;
     KORVA_Button* m_redoButton = nullptr;
     KORVA_KidsControlButton2* m_printButton = nullptr;
-    engine::Sprite* m_pensMoreAbove = nullptr;
-    engine::Sprite* m_pensMoreBelow = nullptr;
+    KORVA_Button* m_pensBack = nullptr;
+    KORVA_Button* m_pensOn = nullptr;
+    std::unique_ptr<PaintLayout> m_layout;
     std::unique_ptr<KORVA_KeptPainting> m_keptFile;
     uint64_t m_keptRevision = 0;   ///< the canvas's revision the kept file holds
     float m_unkeptSeconds = 0.0f;  ///< since the painting changed from the kept one

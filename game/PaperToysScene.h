@@ -1,7 +1,8 @@
 /** @file PaperToysScene.h The page of printable paper toys: one button per toy, laid out from
  * "PaperButtonsPos.xml"; a tap asks the device, through the bridge, to show that toy's PDF.
  *
- * The buttons appear at once with the page. The back button, the back key and pauseBtnBackClick
+ * A window narrower than 4:3 shows the toys in two columns filling its width instead. The buttons
+ * appear at once with the page. The back button, the back key and pauseBtnBackClick
  * all return to the main menu behind the curtains. Main thread only.
  */
 #pragma once
@@ -37,7 +38,11 @@ protected:
     bool init() override;
 
 private:
+    void layOutTall();  ///< the toys in a grid under the title, on a screen narrower than 4:3
+
     engine::Sprite* m_background = nullptr;  // children of the page
+    bool m_tall = false;
+    float m_titleBottom = 0.0f;
     KORVA_Button* m_lastTapped = nullptr;
     MenuButtonPosObj::List m_positions;
     std::vector<KORVA_Button*> m_buttons;

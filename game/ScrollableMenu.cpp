@@ -1,6 +1,7 @@
 /** @file ScrollableMenu.cpp Alignment, the drag along one axis, the spring-back and the clipping. */
 #include "game/ScrollableMenu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 
@@ -40,7 +41,7 @@ bool ScrollableMenu::initWithArray(const std::vector<engine::MenuItemImage*>& it
 
 // ---- layout
 
-void ScrollableMenu::alignVertically() {
+void ScrollableMenu::alignVertically(float spacing) {
     vertical = true;
     setAnchorPoint(engine::Vec2::zero());
     size = engine::Size(0.0f, 0.0f);
@@ -48,20 +49,20 @@ void ScrollableMenu::alignVertically() {
     const std::vector<engine::MenuItemImage*> all = items();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         const engine::Size item = (*it)->getBoundingBox().size;
-        itemSpacing = kItemSpacingOfExtent * item.height;
+        itemSpacing = spacing > 0.0f ? spacing : kItemSpacingOfExtent * item.height;
         (*it)->setPosition(0.0f, size.height);
         size = engine::Size(item.width, size.height + itemSpacing);
     }
 }
 
-void ScrollableMenu::alignHorizontally() {
+void ScrollableMenu::alignHorizontally(float spacing) {
     vertical = false;
     setAnchorPoint(engine::Vec2::zero());
     size = engine::Size(0.0f, 0.0f);
     moveThreshold = kMoveThresholdOfWindow * engine::Stage::sharedInstance().getWinSize().width;
     for (engine::MenuItemImage* entry : items()) {
         const engine::Size item = entry->getBoundingBox().size;
-        itemSpacing = kItemSpacingOfExtent * item.width;
+        itemSpacing = spacing > 0.0f ? spacing : kItemSpacingOfExtent * item.width;
         entry->setPosition(size.width + itemSpacing / 2.0f, 0.0f);
         size = engine::Size(size.width + itemSpacing, item.height);
     }
@@ -133,7 +134,61 @@ void ScrollableMenu::onTouchCancelled(engine::Touch* touch) {
     engine::Menu::onTouchCancelled(touch);
 }
 
+// ---- pages
+
+void ScrollableMenu::setItemsShown(int count) {
+    m_itemsShown = std::max(0, count);
+}
+
+int ScrollableMenu::lastFirst() const {
+    return std::max(0, static_cast<int>(items().size()) - m_itemsShown);
+}
+
+engine::Vec2 ScrollableMenu::restFor(int first) const {
+    // A column shows later items as it moves up, a row as it moves left.
+    const float along = scaledPitch() * static_cast<float>(first);
+    return vertical ? engine::Vec2(startX, startY + along) : engine::Vec2(startX - along, startY);
+}
+
+int ScrollableMenu::getFirstShown() const {
+    const float pitch = scaledPitch();
+    if (pitch <= 0.0f) return 0;
+    const float moved = vertical ? getPositionY() - startY : startX - getPositionX();
+    return std::clamp(static_cast<int>(std::lround(moved / pitch)), 0, lastFirst());
+}
+
+bool ScrollableMenu::hasMore(bool forward) const {
+    if (m_itemsShown <= 0) return false;
+    return forward ? getFirstShown() < lastFirst() : getFirstShown() > 0;
+}
+
+bool ScrollableMenu::scrollPages(int pages) {
+    if (m_itemsShown <= 0 || pages == 0) return false;
+    // From where the last glide is headed, so quick taps add up.
+    const bool gliding = m_headedFor >= 0 && getActionByTag(kSpringBackActionTag) != nullptr;
+    const int from = gliding ? m_headedFor : getFirstShown();
+    const int to = std::clamp(from + pages * m_itemsShown, 0, lastFirst());
+    if (to == from) return false;
+    bounceTo(restFor(to));
+    m_headedFor = to;
+    return true;
+}
+
+void ScrollableMenu::showPageOf(int index) {
+    if (m_itemsShown <= 0) return;
+    stopActionByTag(kSpringBackActionTag);
+    m_headedFor = std::clamp(std::max(0, index) / m_itemsShown * m_itemsShown, 0, lastFirst());
+    const engine::Vec2 rest = restFor(m_headedFor);
+    setPosition(rest.x, rest.y);
+}
+
 void ScrollableMenu::springBack(bool cancelled) {
+    if (m_itemsShown > 0) {
+        // Paged: whole items at rest, as near as the finger left them.
+        m_headedFor = getFirstShown();
+        bounceTo(restFor(m_headedFor));
+        return;
+    }
     // Both rules look at where the finger left the menu; the later one wins when both apply.
     const float x = getPositionX();
     const float y = getPositionY();

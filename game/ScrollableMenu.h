@@ -8,7 +8,9 @@
  * finger along its axis. On release a menu pulled past either end springs back with a bounce.
  *
  * The item the touch began on is still activated on release, also after a drag: an owner that
- * wants taps only reads getTapOnly() in the item's handler. Ownership as for any node: `create`
+ * wants taps only reads getTapOnly() in the item's handler. With setItemsShown the menu shows pages
+ * of whole items: a release rests on whole items and scrollPages moves a page (the arrows beside a
+ * column of pens). Ownership as for any node: `create`
  * returns an autoreleased menu that keeps its items as children. Main thread only.
  */
 #pragma once
@@ -53,10 +55,28 @@ public:
     float getStartX() const { return startX; }
     float getStartY() const { return startY; }
 
-    /// A column: the last item at y = 0, the first at the top, all centred on x = 0.
-    void alignVertically();
-    /// A row from x = 0 rightwards, the first item leftmost, all centred on y = 0.
-    void alignHorizontally();
+    /// A column: the last item at y = 0, the first at the top, all centred on x = 0. `spacing` (in
+    /// the items' own points) is the pitch from one item to the next; 0 takes 1.1 × an item's height.
+    void alignVertically(float spacing = 0.0f);
+    /// A row from x = 0 rightwards, the first item leftmost, all centred on y = 0. `spacing` as above,
+    /// 0 taking 1.1 × an item's width.
+    void alignHorizontally(float spacing = 0.0f);
+
+    // Pages of whole items (off until setItemsShown)
+    /// The clip shows `count` whole items: from then on a released drag comes to rest on whole items,
+    /// the first shown at the start position's place, and scrollPages moves a page of them. The start
+    /// position is the first page's rest. 0 returns to free scrolling.
+    void setItemsShown(int count);
+    int getItemsShown() const { return m_itemsShown; }
+    /// Glides `pages` pages on (towards the last item; negative: back), stopping at either end.
+    /// False when it is already at that end.
+    bool scrollPages(int pages);
+    /// Puts the menu at once (no glide) on the page that holds item `index` (0 for the first).
+    void showPageOf(int index);
+    /// Whether items lie beyond the clip before the first shown (`forward` false) or after the last.
+    bool hasMore(bool forward) const;
+    /// The index of the first item shown at rest, 0 for the first page.
+    int getFirstShown() const;
     void setStartPosition(float x, float y);  ///< the rest point; also moves the menu there
     /// Scales the node and multiplies getSize() by `s`: call it once, after aligning.
     void setScale(float s) override;
@@ -77,8 +97,14 @@ private:
     /// The bounce back of a column, or of a row released normally (`cancelled` false) or cancelled.
     void springBack(bool cancelled);
     void bounceTo(const engine::Vec2& position);
+    /// Paged: the rest of `first` shown first; the position of the start point moved that many items.
+    engine::Vec2 restFor(int first) const;
+    int lastFirst() const;  ///< the first item of the last page
+    float scaledPitch() const { return itemSpacing * getScale(); }
 
     int m_touchId = -1;  ///< the finger being followed; -1 when none
+    int m_itemsShown = 0;
+    int m_headedFor = -1;  ///< the first item the last glide rests on
 
 protected:
     bool vertical = false;

@@ -7,6 +7,7 @@
 #include "engine/event/AllAtOnceTouchListener.h"
 #include "engine/event/KeyboardListener.h"
 #include "engine/event/OneByOneTouchListener.h"
+#include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
 
 namespace {
@@ -159,4 +160,13 @@ void KORVA_Layer::eventCloseMessageBox(engine::Ref* sender) {
     auto* box = dynamic_cast<KORVA_MessageBox*>(sender);
     if (box != nullptr && box->getClosePanelNeeded()) removeFromParentAndCleanup(false);
     mbox = nullptr;
+}
+
+void KORVA_Layer::coverScreen(engine::Sprite* sprite, const engine::Size& screen) {
+    if (sprite == nullptr) return;
+    const engine::Size size = sprite->getContentSize();
+    if (size.width <= 0.0f || size.height <= 0.0f) return;
+    sprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    sprite->setScale(screen.width / size.width, screen.height / size.height);
+    sprite->setPosition(screen.width * 0.5f, screen.height * 0.5f);
 }

@@ -15,8 +15,9 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class Sprite;
 class Touch;
-}
+}  // namespace engine
 class KORVA_MessageBox;
 
 /// How a layer's touch listener is registered.
@@ -90,6 +91,8 @@ public:
     virtual void onKeyReleased(engine::KeyCode code) {}
 
 protected:
+    /// Stretches `sprite`, a child of this layer, over the whole of `screen`, as a veil must be.
+    static void coverScreen(engine::Sprite* sprite, const engine::Size& screen);
     KORVA_Layer();
     ~KORVA_Layer() override;
     bool init() override;  ///< notPassThrough on, back key on, no message box

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "KORVA/layers/KORVA_SceneryExtension.h"
 #include "KORVA/platform/KORVA_NotificationNames.h"
 #include "KORVA/sound/KORVA_AudioEngine.h"
 #include "KORVA/ui/KORVA_Button.h"
@@ -101,7 +100,7 @@ bool KORVA_MessageBox::initWithText(const std::string& message, const std::strin
 
     if (engine::Sprite* veil = engine::Sprite::create(kVeilImage)) {
         addChild(veil);
-        KORVA_SceneryExtension::coverScreen(veil);
+        coverScreen(veil, screenSize);
     }
 
     boxPanel = engine::Node::create();

@@ -1,7 +1,6 @@
 /** @file KORVA_PanelLayer.cpp Entrance, exit, ducking and the back-key hand-over of modal panels. */
 #include "KORVA/layers/KORVA_PanelLayer.h"
 
-#include "KORVA/layers/KORVA_SceneryExtension.h"
 #include "KORVA/platform/KORVA_NotificationNames.h"
 #include "KORVA/platform/KORVA_SettingsKeys.h"
 #include "KORVA/sound/KORVA_AudioEngine.h"
@@ -36,7 +35,7 @@ bool KORVA_PanelLayer::init() {
     if (grayBackground) {
         grayBackground->setOpacity(0);
         addChild(grayBackground);
-        KORVA_SceneryExtension::coverScreen(grayBackground);
+        coverScreen(grayBackground, screenSize);
     }
     positionPanelOut = engine::Vec2(screenMiddle.x, -screenSize.height);
     positionPanelIn = screenMiddle;

@@ -5,7 +5,6 @@
 #include <random>
 #include <utility>
 
-#include "KORVA/layers/KORVA_SceneryExtension.h"
 #include "KORVA/panels/KORVA_InfoLayer.h"
 #include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/platform/KORVA_NotificationNames.h"
@@ -103,14 +102,17 @@ void KORVA_PageLayer::setSceneBuilder(SceneBuilder builder) {
     sceneBuilder() = std::move(builder);
 }
 
+float KORVA_PageLayer::backButtonSide() const {
+    // Sized by the height on a landscape screen, by the width on a narrower one; at least a finger.
+    return KORVA_FingerSize::atLeastComfortable(screen_shapes::isTall(screenSize.width, screenSize.height)
+                                                    ? kTallBackButtonWidth * screenSize.width
+                                                    : kBackButtonHeight * screenSize.height);
+}
+
 KORVA_Button* KORVA_PageLayer::createBackButton(const KORVA_Selector& onRelease) const {
     KORVA_Button* button = KORVA_Button::create(kBackButtonImage);
     if (button == nullptr) return nullptr;
-    // Sized by the height on a landscape screen, by the width on a narrower one; at least a finger.
-    const float height = KORVA_FingerSize::atLeastComfortable(
-        screen_shapes::isTall(screenSize.width, screenSize.height) ? kTallBackButtonWidth * screenSize.width
-                                                                   : kBackButtonHeight * screenSize.height);
-    button->setScale(height / button->getContentSize().height);
+    button->setScale(backButtonSide() / button->getContentSize().height);
     button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     const engine::Size size = button->getBoundingBox().size;
     button->setPosition(kBackButtonMargin * size.width, screenSize.height - kBackButtonMargin * size.height);
@@ -164,7 +166,6 @@ void KORVA_PageLayer::countGameAction() {
 
 void KORVA_PageLayer::onEnter() {
     KORVA_Layer::onEnter();
-    KORVA_SceneryExtension::extend(KORVA_SceneryExtension::findBackdrop(this, screenSize));
     stage().getEventDispatcher().setEnabled(false);
     if (enablePageLayerAnimationOnEnter) openCurtains();
 }

@@ -123,6 +123,8 @@ protected:
     /// The page's back button in the top-left corner, calling `onRelease` when let go; the page adds it
     /// where it likes. nullptr when its image is missing (logged).
     KORVA_Button* createBackButton(const KORVA_Selector& onRelease) const;
+    /// The back button's side on this page's screen, in points: what the top-left corner gives it.
+    float backButtonSide() const;
     ~KORVA_PageLayer() override;
     bool init() override;
 

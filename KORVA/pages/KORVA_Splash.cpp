@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "KORVA/layers/KORVA_SceneryExtension.h"
 #include "KORVA/pages/KORVA_PageLayer.h"
 #include "KORVA/platform/KORVA_Bridge.h"
 #include "KORVA/platform/KORVA_NotificationNames.h"
@@ -171,7 +170,7 @@ void KORVA_Splash::buildBackground() {
     m_background = engine::Sprite::create(kBackgroundImage);
     if (m_background == nullptr) return;
     addChild(m_background, kBackgroundZOrder);
-    KORVA_SceneryExtension::coverScreen(m_background);
+    stretchOver(m_background, m_windowSize);
 }
 
 void KORVA_Splash::buildLogo() {
@@ -202,7 +201,6 @@ void KORVA_Splash::buildTitle() {
     m_title->setPosition(m_windowSize.width * 0.5f, m_windowSize.height * 0.5f);
     m_title->setOpacity(0);
     addChild(m_title, kTitleZOrder);
-    KORVA_SceneryExtension::extend(m_title);
 }
 
 void KORVA_Splash::startLoadingTitle() {

@@ -19,6 +19,7 @@
 #include "engine/event/Touch.h"
 #include "engine/render/Image.h"
 #include "engine/scene/MenuItemImage.h"
+#include "game/PaintLayout.h"
 #include "game/PaintPageLayer.h"
 #include "game/ScrollableMenu.h"
 #include "game/mainPageLayer.h"
@@ -55,13 +56,30 @@ bool colour(app::DemoDriver& demo, const PaintPageLayer* page, const std::vector
     return demo.step();
 }
 
-/// Taps the part of pen `tag` that shows at the screen's edge.
+bool tapNode(app::DemoDriver& demo, const engine::Node* node);
+
+/// Turns the pages of pens with their arrows until pen `tag` shows, as a child does.
+bool showPen(app::DemoDriver& demo, const PaintPageLayer* page, int tag) {
+    const ScrollableMenu* pens = page->getPensMenu();
+    if (pens == nullptr || tag == PaintPageLayer::kEraserPen) return true;
+    for (int turns = 0; turns < PaintPageLayer::kColourPens; ++turns) {
+        const int first = pens->getFirstShown();
+        if (tag - 1 >= first && tag - 1 < first + pens->getItemsShown()) return true;
+        if (!tapNode(demo, tag - 1 < first ? page->getPensBackArrow() : page->getPensOnArrow())) return false;
+    }
+    return false;
+}
+
+/// Taps the part of pen `tag` that shows at the screen's edge, its page turned to first.
 bool pickPen(app::DemoDriver& demo, const PaintPageLayer* page, int tag) {
+    if (!showPen(demo, page, tag)) return false;
     const engine::MenuItemImage* pen = page->getPen(tag);
     if (pen == nullptr) return false;
+    // Its tip: at the left of a column's pen, at the top of a row's (the pens stand up there).
     const engine::Rect box = pen->getBoundingBox();
-    const Vec2 tip =
-        pen->getParent()->convertToWorldSpace(Vec2(box.getMinX() + box.size.width * 0.1f, box.getMidY()));
+    const Vec2 tip = pen->getParent()->convertToWorldSpace(
+        page->getLayout().getPens().row ? Vec2(box.getMidX(), box.getMaxY() - box.size.height * 0.1f)
+                                        : Vec2(box.getMinX() + box.size.width * 0.1f, box.getMidY()));
     return demo.tap(tip) && demo.waitSeconds(kButtonSettleSeconds);
 }
 

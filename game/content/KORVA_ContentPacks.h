@@ -101,7 +101,8 @@ inline std::string packOf(const std::string& file) {
     const std::string title = between(file, "title_", ".png");
     if (!title.empty() && title != "papertoys" && title != "en") return language(title);
     if (startsWith(file, "PaperToys_") || startsWith(file, "btn_papertoys_") ||
-        oneOf(file, {"bg_papertoys.jpg", "title_papertoys.png", "PaperButtonsPos.xml"}))
+        oneOf(file,
+              {"bg_papertoys.jpg", "bg_papertoys_9_16.jpg", "title_papertoys.png", "PaperButtonsPos.xml"}))
         return kPaperToys;
     // The puzzle's night scene and celebration, and the colouring page it leads to.
     if (startsWith(file, "sanim") || startsWith(file, "balloon") || startsWith(file, "pen_") ||

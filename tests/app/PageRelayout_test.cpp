@@ -1,6 +1,6 @@
 /** @file PageRelayout_test.cpp A new window size lays the menu out again, builds a puzzle again with
- * its placed pieces in place, and leaves a painting in progress as it is, shown whole, with the real
- * pages and real assets. */
+ * its placed pieces in place and a colouring page with its painting and pen, with the real pages and
+ * real assets. */
 #include "app/PageRelayout.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "KORVA/ui/KORVA_Button.h"
 #include "KORVA/ui/KORVA_TouchObjectShadow.h"
 #include "app/desktop/DemoDriver.h"
+#include "engine/render/Image.h"
 #include "engine/scene/LayerColor.h"
 #include "game/PaintPageLayer.h"
 #include "game/mainPageLayer.h"
@@ -153,46 +154,55 @@ TEST_F(PageRelayoutTest, TheSameSizeAgainChangesNothing) {
     EXPECT_FALSE(m_relayout.isLayoutPending());
 }
 
-TEST_F(PageRelayoutTest, ShrinkingTheWindowOnTheColouringPageKeepsThePaintingAndEveryControlOnScreen) {
+TEST_F(PageRelayoutTest, TheColouringPageTurnedMidwayIsLaidOutAgainWithItsPaintingAndPen) {
     GameManager::sharedInstance()->setKey(1);
     PaintPageLayer* page = runPage<PaintPageLayer>(ScenePaint);
     ASSERT_NE(page, nullptr);
     stepSeconds(PaintPageLayer::kPenEntranceSeconds + 0.2f);
-    KORVA_MaskedPaintNode* canvas = page->getCanvas();
-    engine::Stage& s = engine::Stage::sharedInstance();
-    // Narrower and then squarer than the page was laid out for, as a window dragged smaller.
-    const Size shapes[] = {{stage().width() * 0.6f, static_cast<float>(stage().height())},
-                           {static_cast<float>(stage().width()), stage().height() * 0.7f}};
-    for (const Size& frame : shapes) {
-        SCOPED_TRACE(std::to_string(frame.width) + "x" + std::to_string(frame.height));
-        m_relayout.apply(static_cast<int>(frame.width), static_cast<int>(frame.height));
-        stage().step(1);
-        ASSERT_EQ(current<PaintPageLayer>(), page) << "the painting is kept";
-        EXPECT_EQ(page->getCanvas(), canvas);
-        // The whole page is shown: the pens, which stand at its very edge, with it.
-        EXPECT_LE(s.getWinSize().width * s.getDesignScale(), frame.width + 0.5f);
-        EXPECT_LE(s.getWinSize().height * s.getDesignScale(), frame.height + 0.5f);
-        const std::pair<const char*, const engine::Node*> controls[] = {
-            {"back", page->getBackButton()},
-            {"save", page->getSaveButton()},
-            {"erase all", page->getEraseButton()}};
-        for (const auto& [name, control] : controls) {
-            SCOPED_TRACE(name);
+    // A stroke of the red pen across the middle of the picture.
+    page->selectedPen(page->getPen(10), false);
+    const engine::Vec2 from = page->screenPointOfPicturePixel(500.0f, 600.0f);
+    const engine::Vec2 to = page->screenPointOfPicturePixel(1000.0f, 600.0f);
+    stage().touch(0, from, engine::TouchPhase::Began);
+    for (int i = 1; i <= 10; ++i) {
+        stage().touch(0, from + (to - from) * (i / 10.0f), engine::TouchPhase::Moved);
+        stage().step();
+    }
+    stage().touch(0, to, engine::TouchPhase::Ended);
+    stage().step();
+    const engine::RefPtr<engine::Image> painted(page->getCanvas()->readPainting());
+    ASSERT_TRUE(painted);
+
+    // Turned upright, and back: each time the page is built for the shape with the same painting.
+    const int wide = stage().width();
+    const int high = stage().height();
+    for (const Size& shape : {Size(high, wide), Size(wide, high)}) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        PaintPageLayer* was = current<PaintPageLayer>();
+        m_relayout.apply(static_cast<int>(shape.width), static_cast<int>(shape.height));
+        PaintPageLayer* after = current<PaintPageLayer>();
+        ASSERT_NE(after, nullptr);
+        EXPECT_NE(after, was);
+        EXPECT_EQ(engine::Stage::sharedInstance().getWinSize(), shape);
+        stepSeconds(0.5f);
+        const engine::RefPtr<engine::Image> again(after->getCanvas()->readPainting());
+        ASSERT_TRUE(again);
+        ASSERT_EQ(again->getDataLen(), painted->getDataLen());
+        EXPECT_TRUE(
+            std::equal(painted->getData(), painted->getData() + painted->getDataLen(), again->getData()))
+            << "the painting, pixel for pixel";
+        EXPECT_EQ(after->getCurrentPen(), 10) << "the pen in use";
+        // Every control on the new screen.
+        for (const engine::Node* control : {static_cast<const engine::Node*>(after->getBackButton()),
+                                            static_cast<const engine::Node*>(after->getSaveButton()),
+                                            static_cast<const engine::Node*>(after->getEraseButton())}) {
             ASSERT_NE(control, nullptr);
-            const engine::Size size = control->getContentSize();
-            // Where the button's corners land in the window, in pixels from its lower-left corner.
-            const engine::Vec2 low = control->convertToWorldSpace(engine::Vec2(0, 0));
-            const engine::Vec2 high = control->convertToWorldSpace(engine::Vec2(size.width, size.height));
-            const engine::Vec2 origin((frame.width - s.getWinSize().width * s.getDesignScale()) / 2.0f,
-                                      (frame.height - s.getWinSize().height * s.getDesignScale()) / 2.0f);
-            for (const engine::Vec2& corner : {low, high}) {
-                const float x = origin.x + corner.x * s.getDesignScale();
-                const float y = origin.y + corner.y * s.getDesignScale();
-                EXPECT_GE(x, -0.5f);
-                EXPECT_LE(x, frame.width + 0.5f);
-                EXPECT_GE(y, -0.5f);
-                EXPECT_LE(y, frame.height + 0.5f);
-            }
+            const engine::Rect box = control->getNodeToWorldTransform().applyToRect(
+                engine::Rect(engine::Vec2::zero(), control->getContentSize()));
+            EXPECT_GE(box.getMinX(), -0.5f);
+            EXPECT_GE(box.getMinY(), -0.5f);
+            EXPECT_LE(box.getMaxX(), shape.width + 0.5f);
+            EXPECT_LE(box.getMaxY(), shape.height + 0.5f);
         }
     }
 }

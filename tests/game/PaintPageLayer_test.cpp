@@ -23,6 +23,7 @@
 #include "KORVA/platform/KORVA_NotifyResponse.h"
 #include "KORVA/platform/KORVA_SettingsKeys.h"
 #include "KORVA/ui/KORVA_Button.h"
+#include "KORVA/ui/KORVA_FingerSize.h"
 #include "KORVA/ui/KORVA_PopButtons.h"
 #include "engine/event/NotificationCenter.h"
 #include "engine/event/Touch.h"
@@ -32,6 +33,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
+#include "game/PaintLayout.h"
 #include "game/ScrollableMenu.h"
 #include "game/mainPageLayer.h"
 #include "game/puzzlePageLayer.h"
@@ -152,13 +154,28 @@ protected:
     static Vec2 picture(const PaintPageLayer* page, const Vec2& pixel) {
         return page->screenPointOfPicturePixel(pixel.x, pixel.y);
     }
-    /// Taps the part of a pen that shows at the screen's edge.
+    /// Turns the pages of pens with their arrows until pen `tag` shows.
+    void showPen(PaintPageLayer* page, int tag) {
+        ScrollableMenu* pens = page->getPensMenu();
+        if (tag == PaintPageLayer::kEraserPen) return;
+        const int index = tag - 1;
+        for (int turns = 0; turns < PaintPageLayer::kColourPens; ++turns) {
+            const int first = pens->getFirstShown();
+            if (index >= first && index < first + pens->getItemsShown()) return;
+            tapNode(index < first ? page->getPensBackArrow() : page->getPensOnArrow());
+            stepSeconds(ScrollableMenu::kSpringBackSeconds + 0.1f);
+        }
+    }
+    /// Taps the part of a pen that shows at the screen's edge, its page turned to first.
     void tapPen(PaintPageLayer* page, int tag) {
+        showPen(page, tag);
         const engine::MenuItemImage* pen = page->getPen(tag);
         ASSERT_NE(pen, nullptr);
         const engine::Rect box = pen->getBoundingBox();
+        // Its tip: at the left of a column's pen, at the top of a row's.
         stage().tap(pen->getParent()->convertToWorldSpace(
-            Vec2(box.getMinX() + 0.1f * box.size.width, box.getMidY())));
+            page->getLayout().getPens().row ? Vec2(box.getMidX(), box.getMaxY() - 0.1f * box.size.height)
+                                            : Vec2(box.getMinX() + 0.1f * box.size.width, box.getMidY())));
         stepSeconds(PaintPageLayer::kPenSlideSeconds + 0.1f);
     }
     void tapNode(const engine::Node* node) {
@@ -399,25 +416,33 @@ TEST_F(PaintPageTest, PictureAndPensFollowTheWindowShape) {
         EXPECT_NEAR(corner.y + outline.height * page->getPictureScale() / 2.0f, H / 2.0f, 0.01f);
         EXPECT_EQ(page->getCanvas()->getOutlineSprite()->getPosition(), corner);
 
-        // Fourteen pens to the screen height; only their tips show at the edge.
+        // Fourteen pens to the screen height, or a finger wide; only their tips show at the edge.
         ScrollableMenu* pens = page->getPensMenu();
-        const Size size = pens->getSize();
-        EXPECT_NEAR(page->getPen(1)->getBoundingBox().size.height * pens->getScale(), H / 14.0f, 0.01f);
-        EXPECT_NEAR(pens->getStartX(), c.pensInset ? W - size.width / 4.0f : W + size.width / 6.0f, 0.01f);
-        EXPECT_NEAR(pens->getStartY(), H - size.height - H / 20.0f, 0.01f);
-        EXPECT_NEAR(pens->getPositionY(), pens->getStartY() + size.height / 3.5f, 0.01f)
-            << "after the entrance";
-        EXPECT_NEAR(pens->getScissorRect().getMinY(), H / 4.0f, 0.01f);
-        EXPECT_NEAR(pens->getScissorRect().size.height, 0.7f * H, 0.01f);
+        const float thick = page->getPen(1)->getBoundingBox().size.height * pens->getScale();
+        EXPECT_GE(thick, std::max(H / 14.0f, KORVA_FingerSize::smallest()) - 0.01f);
+        const float length = page->getPen(1)->getBoundingBox().size.width * pens->getScale();
+        EXPECT_NEAR(pens->getStartX(), c.pensInset ? W - length / 4.0f : W + length / 6.0f, 0.01f);
+        // A page of whole pens between the two arrows, the first pen at the top at rest.
+        const engine::Rect clip = pens->getScissorRect();
+        const float pitch = pens->getItemSpacing() * pens->getScale();
+        EXPECT_GE(pitch, thick + KORVA_FingerSize::gap() - 0.01f) << "a finger's gap between two pens";
+        EXPECT_NEAR(clip.size.height, pitch * static_cast<float>(pens->getItemsShown()), 0.01f);
+        const engine::MenuItemImage* topPen = page->getPen(pens->getFirstShown() + 1);
+        EXPECT_NEAR(topPen->getParent()->convertToWorldSpace(topPen->getPosition()).y,
+                    clip.getMaxY() - pitch / 2.0f, 0.01f);
+        EXPECT_GT(page->getPensBackArrow()->getBoundingBox().getMinY(), clip.getMaxY());
+        EXPECT_LT(page->getPensOnArrow()->getBoundingBox().getMaxY(), clip.getMinY());
         // The window reaches past the pens' ends, so they are never cut short of the screen's edge.
-        EXPECT_GE(pens->getScissorRect().getMaxX(),
-                  std::min(W, pens->getStartX() + size.width / 2.0f) - 0.01f);
+        EXPECT_GE(clip.getMaxX(), std::min(W, pens->getStartX() + length / 2.0f) - 0.01f);
         ScrollableMenu* eraser = page->getEraserMenu();
         EXPECT_FALSE(eraser->getScrollable());
-        EXPECT_NEAR(eraser->getScissorRect().getMaxY(), H / 4.0f, 0.01f) << "just under the pens' window";
-        // The tool bar stands in the lower-right corner, a tenth of the screen high.
+        EXPECT_LT(eraser->getScissorRect().getMaxY(), page->getPensOnArrow()->getBoundingBox().getMinY())
+            << "under the arrow";
+        // The tool bar stands in the lower-right corner, a tenth of the screen high or more (its
+        // buttons a finger wide).
         EXPECT_NEAR(page->getToolBar()->getBoundingBox().getMaxX(), W, 0.01f);
-        EXPECT_NEAR(page->getToolBar()->getBoundingBox().size.height, H / 10.0f, 0.01f);
+        EXPECT_GE(page->getToolBar()->getBoundingBox().size.height, H / 10.0f - 0.01f);
+        EXPECT_GT(eraser->getScissorRect().getMinY(), page->getToolBar()->getBoundingBox().getMaxY());
     }
 }
 
@@ -448,28 +473,34 @@ TEST_F(PaintPageTest, EachPenPaintsItsOwnColour) {
     };
     const Case cases[] = {{5, {0, 246, 255, 255}}, {10, {255, 12, 0, 255}}, {13, {148, 101, 25, 255}}};
     float row = 700.0f;
+    size_t sounds = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pen " << c.pen);
+        showPen(page, c.pen);
+        const size_t before = startTimes("tap2_fase1.mp3").size();
         tapPen(page, c.pen);
+        sounds += startTimes("tap2_fase1.mp3").size() - before;
         EXPECT_EQ(page->getCurrentPen(), c.pen);
         const Vec2 from(620.0f, row), to(1050.0f, row);
         stroke(page, {from, to});
         EXPECT_TRUE(nearColour(paintAt(page, (from + to) * 0.5f), c.colour));
         row += 60.0f;
     }
-    EXPECT_EQ(startTimes("tap2_fase1.mp3").size(), 3u);
+    EXPECT_EQ(sounds, 3u) << "one for each pen chosen";
 }
 
 TEST_F(PaintPageTest, TheSelectedPenSlidesOutAndTheOldOneBack) {
     PaintPageLayer* page = runPaint();
     ASSERT_NE(page, nullptr);
+    showPen(page, 7);
+    const size_t before = startTimes("tap2_fase1.mp3").size();
     tapPen(page, 7);
     const engine::MenuItemImage* yellow = page->getPen(7);
     EXPECT_FLOAT_EQ(yellow->getPositionX(), -yellow->getContentSize().width / 6.0f);
     EXPECT_FLOAT_EQ(page->getPen(PaintPageLayer::kFirstPen)->getPositionX(), 0.0f);
 
     tapPen(page, 7);  // again: the sound, nothing else
-    EXPECT_EQ(startTimes("tap2_fase1.mp3").size(), 2u);
+    EXPECT_EQ(startTimes("tap2_fase1.mp3").size() - before, 2u);
     EXPECT_EQ(page->getCurrentPen(), 7);
     EXPECT_FLOAT_EQ(yellow->getPositionX(), -yellow->getContentSize().width / 6.0f);
 }
@@ -478,7 +509,12 @@ TEST_F(PaintPageTest, ADragOnThePensScrollsThemAndChoosesNone) {
     PaintPageLayer* page = runPaint();
     ASSERT_NE(page, nullptr);
     ScrollableMenu* pens = page->getPensMenu();
-    const engine::MenuItemImage* pen = page->getPen(10);
+    // A pen the page shows, other than the one in use where the page shows more than one.
+    const int first = pens->getFirstShown() + 1;
+    const int tag = first != PaintPageLayer::kFirstPen || pens->getItemsShown() == 1 ? first : first + 1;
+    const engine::MenuItemImage* pen = page->getPen(tag);
+    ASSERT_NE(pen, nullptr);
+    const size_t sounds = startTimes("tap2_fase1.mp3").size();
     const Vec2 onPen = pen->getParent()->convertToWorldSpace(
         Vec2(pen->getBoundingBox().getMinX() + 0.1f * pen->getBoundingBox().size.width, pen->getPositionY()));
     const float before = pens->getPositionY();
@@ -491,6 +527,7 @@ TEST_F(PaintPageTest, ADragOnThePensScrollsThemAndChoosesNone) {
     stage().touch(0, lifted, TouchPhase::Ended);
     stepSeconds(0.5f);
     EXPECT_EQ(page->getCurrentPen(), PaintPageLayer::kFirstPen);
+    EXPECT_EQ(startTimes("tap2_fase1.mp3").size(), sounds) << "no pen was chosen";
 
     // The eraser's column never scrolls: a finger that wanders on it still picks it.
     const engine::MenuItemImage* eraser = page->getPen(PaintPageLayer::kEraserPen);
@@ -1122,21 +1159,67 @@ TEST_F(PaintPageTest, WhereTheBridgeCannotPrintThereIsNoPrintButton) {
     EXPECT_EQ(page->getPrintButton(), nullptr);
 }
 
-TEST_F(PaintPageTest, ChevronsShowThatThePenColumnScrolls) {
+TEST_F(PaintPageTest, TheArrowsTurnAPageOfPensAndNeverChooseOne) {
     PaintPageLayer* page = runPaint();
     ASSERT_NE(page, nullptr);
-    ASSERT_NE(page->getPensMoreAbove(), nullptr);
-    ASSERT_NE(page->getPensMoreBelow(), nullptr);
-    stage().step();
-    EXPECT_TRUE(page->getPensMoreAbove()->isVisible() || page->getPensMoreBelow()->isVisible())
-        << "sixteen pens do not fit the window";
-    // Dragged to its top end, the column hides no pen below it any more.
     ScrollableMenu* pens = page->getPensMenu();
+    const int shown = pens->getItemsShown();
+    ASSERT_GE(shown, 1);
+    ASSERT_LT(shown, PaintPageLayer::kColourPens) << "sixteen pens do not fit one page";
+    const int first = pens->getFirstShown();
+    EXPECT_LE(first, PaintPageLayer::kFirstPen - 1) << "the page shows the pen in use";
+    EXPECT_GT(first + shown, PaintPageLayer::kFirstPen - 1);
+    const auto turn = [&](KORVA_Button* arrow) {
+        tapNode(arrow);
+        stepSeconds(ScrollableMenu::kSpringBackSeconds + 0.1f);
+        EXPECT_EQ(page->getCurrentPen(), PaintPageLayer::kFirstPen) << "an arrow chose a pen";
+        return pens->getFirstShown();
+    };
+
+    // The arrow back shows the page before, a page of whole pens at a time, to the first.
+    int at = first;
+    while (at > 0) {
+        const int was = at;
+        at = turn(page->getPensBackArrow());
+        ASSERT_EQ(at, std::max(0, was - shown));
+    }
+    EXPECT_LT(page->getPensBackArrow()->getOpacity(), 255) << "no pens before the first";
+    EXPECT_EQ(page->getPensOnArrow()->getOpacity(), 255);
+    EXPECT_EQ(turn(page->getPensBackArrow()), 0) << "it stays at the first page";
+
+    // The arrow on, to the last page.
+    const int last = PaintPageLayer::kColourPens - shown;
+    while (at < last) {
+        const int was = at;
+        at = turn(page->getPensOnArrow());
+        ASSERT_EQ(at, std::min(last, was + shown));
+    }
+    const float pitch = pens->getItemSpacing() * pens->getScale();
+    EXPECT_NEAR(pens->getPositionY() - pens->getStartY(), pitch * static_cast<float>(last), 0.01f)
+        << "whole pens at rest";
+    EXPECT_LT(page->getPensOnArrow()->getOpacity(), 255) << "no pens after the last";
+    EXPECT_EQ(page->getPensBackArrow()->getOpacity(), 255);
+}
+
+TEST_F(PaintPageTest, ADragOnThePensComesToRestOnWholePens) {
+    PaintPageLayer* page = runPaint();
+    ASSERT_NE(page, nullptr);
+    stepSeconds(PaintPageLayer::kPenEntranceSeconds + 0.2f);
+    ScrollableMenu* pens = page->getPensMenu();
+    const float pitch = pens->getItemSpacing() * pens->getScale();
     const engine::Rect clip = pens->getScissorRect();
-    pens->setPosition(pens->getPositionX(), clip.getMinY() + pens->getItemSpacing());
+    const int first = pens->getFirstShown();
+    ASSERT_LT(first, PaintPageLayer::kColourPens - pens->getItemsShown()) << "not the last page yet";
+    const float rest = pens->getPositionY();
+    const Vec2 from(clip.getMaxX() - 10.0f, clip.getMidY());
+    const Vec2 to = from + Vec2(0.0f, pitch * 1.4f);  // a pen and a bit
+    stage().touch(0, from, TouchPhase::Began);
     stage().step();
-    const bool belowAtTop = page->getPensMoreBelow()->isVisible();
-    pens->setPosition(pens->getPositionX(), pens->getStartY());
+    stage().touch(0, to, TouchPhase::Moved);
     stage().step();
-    EXPECT_NE(belowAtTop, page->getPensMoreBelow()->isVisible()) << "the hint follows the scroll";
+    stage().touch(0, to, TouchPhase::Ended);
+    stepSeconds(ScrollableMenu::kSpringBackSeconds + 0.1f);
+    EXPECT_EQ(pens->getFirstShown(), first + 1);
+    EXPECT_NEAR(pens->getPositionY() - rest, pitch, 0.01f) << "no pen is left half hidden";
+    EXPECT_EQ(page->getCurrentPen(), PaintPageLayer::kFirstPen) << "a drag chooses no pen";
 }

@@ -272,12 +272,13 @@ TEST_F(PaintPageShapesTest, PaintingOnAfterTheWindowChangedOnThePageStaysOnTheRe
     ASSERT_NE(page, nullptr);
     paintMoonAndWall(page, true, false);
 
-    // The window turns upright while the child paints: the page stays, and the next stroke still
-    // lands where the finger is.
+    // The window turns upright while the child paints: the page is laid out again with the painting,
+    // and the next stroke still lands where the finger is.
     TestStage::start(768, 1024);
     relayout.apply(768, 1024);
     stage().step();
-    ASSERT_EQ(current<PaintPageLayer>(), page);
+    page = current<PaintPageLayer>();
+    ASSERT_NE(page, nullptr);
     paintMoonAndWall(page, false, true);
     const std::vector<Paint> painted = paintOf(page);
     ASSERT_EQ(strays(painted, 0), 0);

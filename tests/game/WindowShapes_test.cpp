@@ -200,8 +200,6 @@ protected:
         GamePageTest::SetUp();
         ASSERT_EQ(stage().width(), GetParam().width);
         ASSERT_EQ(stage().height(), GetParam().height);
-        // As the game starts: the pages lay themselves out for the window (see GameManager).
-        GameManager::prepareStage();
         KORVA_AdvManager::sharedInstance()->resetForTesting();
         m_folder = std::string(MOONFABLE_TEST_OUTPUT) + "/shapes/" + shapeName(GetParam());
         std::filesystem::create_directories(m_folder);
@@ -358,6 +356,77 @@ TEST_P(WindowShapesTest, ThePuzzleHoldsFingerSizedPiecesAndButtons) {
         EXPECT_GE(worldBox(puzzle->getBaseImage()).size.width, 0.9f * screen().size.width) << "the board";
     }
     checkPanel(puzzle, KORVA_Layer::kPausePanelTag, "puzzle-pause", [puzzle] { puzzle->showPausePanel(); });
+}
+
+TEST_P(WindowShapesTest, TheColouringPageHoldsFingerSizedPensAndTools) {
+    GameManager::sharedInstance()->setKey(kHauntedHouse);
+    PaintPageLayer* paint = runPage<PaintPageLayer>(ScenePaint);
+    ASSERT_NE(paint, nullptr);
+    settle(PaintPageLayer::kPenEntranceSeconds + 0.5f);
+    save("paint");
+    std::vector<Control> controls;
+    collectControls(paint, controls, screen());
+    // The canvas takes the strokes everywhere the other controls are not: it is the page, not a control.
+    controls.erase(
+        std::remove_if(controls.begin(), controls.end(),
+                       [this](const Control& c) { return c.whole.width >= screen().size.width - kSlack; }),
+        controls.end());
+    expectFingerFriendly(controls, "colouring page");
+    // Whole pens only: a page of them between the arrows, none cut at the clip's ends.
+    ScrollableMenu* pens = paint->getPensMenu();
+    ASSERT_NE(pens, nullptr);
+    EXPECT_GE(pens->getItemsShown(), 1);
+    if (upright() && GetParam().width <= 768) {
+        const float width = paint->getPictureScale() * 1536.0f;
+        EXPECT_GE(width, 0.9f * screen().size.width) << "the canvas";
+    }
+
+    paint->buttonEraseCallback(nullptr);
+    settle(1.5f);
+    KORVA_MessageBox* erase = nullptr;
+    for (engine::Node* child : paint->getChildren()) {
+        if (auto* box = dynamic_cast<KORVA_MessageBox*>(child)) erase = box;
+    }
+    ASSERT_NE(erase, nullptr);
+    expectWhole(erase->getBoxPanel(), "erase-all box");
+    expectFingerFriendly(erase, "erase-all box");
+    save("paint-erase");
+    erase->onBtnNoClick(nullptr);
+    settle(0.6f);
+    checkPanel(paint, KORVA_Layer::kPausePanelTag, "paint-pause", [paint] { paint->showPausePanel(); });
+}
+
+TEST_P(WindowShapesTest, TheSplashCurtainsAndPaperToysFillTheScreen) {
+    stage().runScene(KORVA_Splash::scene());
+    settle(1.5f);
+    save("splash-logo");
+    auto* splash =
+        dynamic_cast<KORVA_Splash*>(engine::Stage::sharedInstance().getRunningScene()->getChildren().front());
+    ASSERT_NE(splash, nullptr);
+    for (int i = 0; i < 200 && splash->getTitle() != nullptr && splash->getTitle()->getOpacity() < 255; ++i) {
+        stage().step(1, kSettleDt);
+    }
+    ASSERT_NE(splash->getTitle(), nullptr);
+    EXPECT_TRUE(inside(screen(), worldBox(splash->getTitle()))) << "the title picture fills the screen";
+    save("splash-title");
+
+    // Curtains close over the whole screen, then open on the paper toys.
+    mainPageLayer* menu = arriveAtMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->runScene(ScenePaperToys, true, TransitionCurtain);
+    settle(0.9f);
+    save("curtains");
+    ASSERT_NE(menu->getUpperCurtain(), nullptr);
+    const Rect upper = worldBox(menu->getUpperCurtain());
+    const Rect lower = menu->getLowerCurtain() != nullptr ? worldBox(menu->getLowerCurtain()) : upper;
+    EXPECT_LE(std::min(upper.getMinX(), lower.getMinX()), screen().getMinX() + kSlack);
+    EXPECT_GE(std::max(upper.getMaxX(), lower.getMaxX()), screen().getMaxX() - kSlack);
+    settle(2.0f);
+    PaperToysScene* toys = current<PaperToysScene>();
+    ASSERT_NE(toys, nullptr);
+    settle(1.0f);
+    save("papertoys");
+    expectFingerFriendly(toys, "paper toys");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapesTest,

@@ -77,22 +77,22 @@ Canvas eraserPen() {
     return c;
 }
 
-/// A chevron pointing up: more pens wait beyond the column's end (the page flips it for the bottom).
+/// The arrow that turns a page of pens: a round button with a chevron pointing up (the page turns
+/// it to point along the pens).
 Canvas pensMore() {
-    Canvas c(160, 100);
-    cairo_t* cr = c.cr();
-    cairo_move_to(cr, 20, 80);
-    cairo_line_to(cr, 80, 22);
-    cairo_line_to(cr, 140, 80);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 34);
-    setColour(cr, pal::kInk);
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 18);
-    setColour(cr, pal::kMoon);
-    cairo_stroke(cr);
-    return c;
+    return roundButton(200, pal::kViolet, pal::kPurple, [](cairo_t* cr, double x, double y, double s) {
+        cairo_move_to(cr, x + s * 0.18, y + s * 0.68);
+        cairo_line_to(cr, x + s * 0.5, y + s * 0.34);
+        cairo_line_to(cr, x + s * 0.82, y + s * 0.68);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_width(cr, s * 0.26);
+        setColour(cr, pal::kInk);
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, s * 0.15);
+        setColour(cr, pal::kMoon);
+        cairo_stroke(cr);
+    });
 }
 
 /// A chevron pointing down on a round dark disc: the info panel's column goes on below its view.
