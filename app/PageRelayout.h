@@ -7,7 +7,8 @@
  *
  * - every page is built again for the new size behind a white cover held for 1.0 s, the cover a turn
  *   of the device shows, and takes over the child's work: a puzzle's placed pieces stay placed and
- *   its loose ones keep their place on the screen (puzzlePageLayer::takeOver); a painting is written
+ *   its loose ones keep their place on the screen, or lie around the new board after a turn
+ *   (puzzlePageLayer::takeOver); a painting is written
  *   to its file and read back by the new page, with the pen and brush in use
  *   (PaintPageLayer::takeOver); a pause panel open over the page is open again;
  * - while curtains move (or on the splash) the page keeps its layout, scaled to fit the window; the

@@ -481,6 +481,10 @@ void puzzlePageLayer::startOpeningFlight() {
 void puzzlePageLayer::takeOver(const puzzlePageLayer& old) {
     if (old.m_picture != m_picture || old.m_size != m_size || old.pieces.size() != pieces.size()) return;
     const engine::Size oldScreen = old.screenSize;
+    // Turned between upright and landscape, the board moved: the loose pieces keep the places this
+    // page scattered them to, around its own board. A window only resized keeps the child's order.
+    const bool turned = screen_shapes::isTall(oldScreen.width, oldScreen.height) !=
+                        screen_shapes::isTall(screenSize.width, screenSize.height);
     for (size_t i = 0; i < pieces.size(); ++i) {
         KORVA_TouchObjectShadow* piece = pieces[i];
         const KORVA_TouchObjectShadow* was = old.pieces[i];
@@ -492,6 +496,10 @@ void puzzlePageLayer::takeOver(const puzzlePageLayer& old) {
             piece->setLocked(true);
             if (engine::Node* halo = getHalo(piece)) halo->setVisible(false);
             reorderChild(piece, kPlacedPieceZOrder);
+            continue;
+        }
+        if (turned) {
+            piece->setPosition(piece->getInitialPosition());
             continue;
         }
         // Where it lay on the old screen, in the same share of this one, whole on it.

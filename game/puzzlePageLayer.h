@@ -91,8 +91,9 @@ public:
     void onKeyReleased(engine::KeyCode code) override;
 
     /// Carries what the child did on `old` (the same puzzle, laid out for another window) over to this
-    /// page: placed pieces stay placed, loose ones keep their place on the screen, a finished puzzle
-    /// stays finished. Nothing when `old` is another picture or size.
+    /// page: placed pieces stay placed, a finished puzzle stays finished; loose ones keep their place
+    /// on a resized screen, and lie where this page scattered them around its board when the screen
+    /// turned between upright and landscape. Nothing when `old` is another picture or size.
     void takeOver(const puzzlePageLayer& old);
 
     // For whoever needs to look (tests, the demo)
