@@ -1,7 +1,7 @@
 /** @file WebProbe.cpp
  *
  * Fields: "page" (menu, puzzle, paint, toys, splash or other), "changing" (a scene change plays),
- * "input" (the pages take touches: false while curtains move),
+ * "input" (the pages take touches: false while curtains move), "covered" (the white cover of a turn shows),
  * "panels" (tags of the open pause panel 3221, info panel 8314 and parental gate 8238), "musicOn",
  * "pictures" (the menu's picture buttons, with "tag", their width "w" and, while their content is on its
  * way, "loading" (0 to 1) or "failed"), "toys" (the paper-toys button, the same way), "splash" (with
@@ -11,10 +11,12 @@
  * "gateAnswer" (the gate's right keys, in the order they are tapped), "musicSwitch" (the info panel's, with
  * "checked"), "pieces" (each with "at", its "place" and "locked"), "dragged" (index of the piece under a
  * finger, or -1), "paintButton", "paint" (picture pixels 0,0 and 1000,1000 as "pixel0" and "pixel1000", the
- * magic button and "magic", the gated "printButton" where printing is offered), and of the info panel
- * "subscribe" (the newsletter sign-up button), "vote" (the rating button) and "mailField" (the address
- * field, with its "text", "editing" and "visible"). Points are {"x", "y"} in CSS pixels from the
- * canvas's top-left.
+ * magic button and "magic", the "saveButton", the "pen" in use, the
+ * page of pens ("firstPenShown", "pensShown", "pensAtRest"), the gated "printButton" where printing is
+ * offered), "screen" (the size the page was laid out for, "w" and "h"), "controls" (every button and menu
+ * item shown, as CSS boxes "x", "y", "w", "h"), and of the info panel "subscribe" (the newsletter sign-up
+ * button), "vote" (the rating button) and "mailField" (the address field, with its "text", "editing" and
+ * "visible"). Points are {"x", "y"} in CSS pixels from the canvas's top-left.
  */
 #include "app/web/WebProbe.h"
 
@@ -38,7 +40,10 @@
 #include "KORVA/ui/KORVA_Button.h"
 #include "KORVA/ui/KORVA_CheckBox.h"
 #include "KORVA/ui/KORVA_TouchObjectShadow.h"
+#include "app/PageRelayout.h"
 #include "engine/scene/EditBox.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
@@ -47,6 +52,7 @@
 #include "game/PaintPageLayer.h"
 #include "game/PaperToysScene.h"
 #include "game/PictureLoadMark.h"
+#include "game/ScrollableMenu.h"
 #include "game/mainPageLayer.h"
 #include "game/puzzlePageLayer.h"
 #include "platform/web/WebHost.h"
@@ -168,6 +174,15 @@ void describePaint(const PaintPageLayer& page, Json::Value& out) {
         paint["pixel1000"] = cssPoint(page.screenPointOfPicturePixel(kMapSpan, kMapSpan));
     }
     if (page.getMagicButton() != nullptr) paint["magicButton"] = centreOf(page.getMagicButton());
+    if (page.getSaveButton() != nullptr) paint["saveButton"] = centreOf(page.getSaveButton());
+    paint["pen"] = page.getCurrentPen();
+    if (const ScrollableMenu* pens = page.getPensMenu()) {
+        // The page of pens at rest: the first pen shown (1 for the first) and how many show.
+        paint["firstPenShown"] = pens->getFirstShown() + 1;
+        paint["pensShown"] = pens->getItemsShown();
+        paint["pensAtRest"] =
+            pens->getNumberOfRunningActions() == 0;  // the entrance or a page's glide is over
+    }
     if (page.getPrintButton() != nullptr) paint["printButton"] = centreOf(page.getPrintButton());
     out["paint"] = paint;
 }
@@ -184,6 +199,45 @@ void describeInfoPanel(const KORVA_InfoLayer& info, Json::Value& out) {
         entry["visible"] = field->isVisibleInHierarchy();
         out["mailField"] = entry;
     }
+}
+
+bool shownOnScreen(const engine::Node* node) {
+    for (const engine::Node* n = node; n != nullptr; n = n->getParent()) {
+        if (!n->isVisible() || n->getOpacity() == 0) return false;
+    }
+    return true;
+}
+
+/// Every button and menu item a finger can reach now, as CSS boxes (x, y the top-left, w, h); a
+/// puzzle's pieces are dragged, not tapped, and are left to "pieces".
+void describeControls(Json::Value& out) {
+    out["controls"] = Json::Value(Json::arrayValue);
+    visitScene([&out](engine::Node* node) {
+        const auto* button = dynamic_cast<const KORVA_Button*>(node);
+        const bool item = dynamic_cast<const engine::MenuItemImage*>(node) != nullptr;
+        if ((button == nullptr || !button->getEnabled()) && !item) return;
+        if (!shownOnScreen(node)) return;
+        engine::Rect world = node->getNodeToWorldTransform().applyToRect(
+            engine::Rect(engine::Vec2::zero(), node->getContentSize()));
+        // A scrolling menu's items show (and take touches) inside its clip only.
+        if (const auto* menu = dynamic_cast<const ScrollableMenu*>(node->getParent())) {
+            const engine::Rect clip = menu->getScissorRect();
+            const float x0 = std::max(world.getMinX(), clip.getMinX());
+            const float y0 = std::max(world.getMinY(), clip.getMinY());
+            const float x1 = std::min(world.getMaxX(), clip.getMaxX());
+            const float y1 = std::min(world.getMaxY(), clip.getMaxY());
+            if (x1 <= x0 || y1 <= y0) return;
+            world = engine::Rect(x0, y0, x1 - x0, y1 - y0);
+        }
+        const engine::Vec2 a = g_host->pointToCss(world.origin);
+        const engine::Vec2 b = g_host->pointToCss(engine::Vec2(world.getMaxX(), world.getMaxY()));
+        Json::Value box;
+        box["x"] = std::min(a.x, b.x);
+        box["y"] = std::min(a.y, b.y);
+        box["w"] = std::abs(b.x - a.x);
+        box["h"] = std::abs(b.y - a.y);
+        out["controls"].append(box);
+    });
 }
 
 std::string pageName(engine::Node* page) {
@@ -210,6 +264,13 @@ std::string WebProbe::describe() {
         (scene != nullptr && !scene->getChildren().empty()) ? scene->getChildren().front() : nullptr;
     out["page"] = (g_host == nullptr || out["changing"].asBool()) ? "other" : pageName(page);
     if (g_host == nullptr || out["changing"].asBool()) return Json::FastWriter().write(out);
+    // The white cover a turn of the window shows while the page is built for its new shape.
+    out["covered"] = false;
+    for (const engine::Node* child : scene != nullptr ? scene->getChildren() : std::vector<engine::Node*>()) {
+        if (child->getLocalZOrder() == PageRelayout::kCoverZOrder &&
+            dynamic_cast<const engine::LayerColor*>(child))
+            out["covered"] = true;
+    }
 
     out["panels"] = Json::Value(Json::arrayValue);
     visitScene([&out](engine::Node* node) {
@@ -218,6 +279,15 @@ std::string WebProbe::describe() {
             tag == kParentalGateTag)
             out["panels"].append(tag);
     });
+    if (const auto* layer = dynamic_cast<const KORVA_PageLayer*>(page)) {
+        // The size the page was laid out for, in CSS pixels: the window's once a turn has settled.
+        const engine::Vec2 a = g_host->pointToCss(engine::Vec2::zero());
+        const engine::Size size = layer->getContentSize();
+        const engine::Vec2 b = g_host->pointToCss(engine::Vec2(size.width, size.height));
+        out["screen"]["w"] = std::abs(b.x - a.x);
+        out["screen"]["h"] = std::abs(b.y - a.y);
+    }
+    describeControls(out);
     if (const auto* menu = dynamic_cast<mainPageLayer*>(page)) describeMenu(*menu, out);
     if (const auto* splash = dynamic_cast<KORVA_Splash*>(page)) {
         out["splash"]["skippable"] = splash->isSkippable();

@@ -43,6 +43,10 @@ EM_JS(void, moonfable_pick_picture, (const char* path), {
 EM_JS(int, moonfable_is_online, (), {
     return navigator.onLine ? 1 : 0;
 });
+
+EM_JS(void, moonfable_screen_shown, (const char* name), {
+    if (Module.moonfableScreenShown) Module.moonfableScreenShown(UTF8ToString(name));
+});
 // clang-format on
 
 namespace platform {
@@ -71,6 +75,10 @@ void BrowserServices::pickPicture() {
 
 bool BrowserServices::isOnline() {
     return moonfable_is_online() != 0;
+}
+
+void BrowserServices::screenShown(const std::string& name) {
+    moonfable_screen_shown(name.c_str());
 }
 
 }  // namespace platform

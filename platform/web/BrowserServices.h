@@ -1,5 +1,6 @@
 /** @file BrowserServices.h What the page offers the game beyond the canvas: tabs, downloads, the share
- * sheet, printing and the online state. KORVA's web bridge reaches the browser only through here.
+ * sheet, printing, the online state and which screen shows. KORVA's web bridge reaches the browser only
+ * through here.
  *
  * Main thread only. Nothing here checks what it is given: the bridge decides what may be opened.
  */
@@ -31,6 +32,9 @@ public:
     static constexpr const char* kPickedPicturePath = "/tmp/moonfable-picked-picture";
     /// The browser's idea of the network: false when it knows it is offline.
     static bool isOnline();
+    /// Tells the page that the game shows its screen `name` (a page or a panel): the page keeps its own
+    /// buttons off the game's from then on.
+    static void screenShown(const std::string& name);
 
 private:
     BrowserServices() = delete;

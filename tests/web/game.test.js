@@ -4,7 +4,7 @@ const { test, before, after } = require("node:test");
 const assert = require("node:assert");
 const zlib = require("zlib");
 const { openGame, startContentServer, startPlainListener, pageTimeout, hideAudioWorklet } = require("./browser.js");
-const { settledMenu, throughGate, standing, infoPanelShowing } = require("./play.js");
+const { settledMenu, throughGate, standing, infoPanelShowing, carryHome, openPuzzle } = require("./play.js");
 
 /// A real PNG of w×h opaque pixels: what a promotion picture is.
 function png(width, height) {
@@ -96,42 +96,6 @@ function hostileRoutes(plainUrl) {
 }
 
 const distance = (a, b) => Math.hypot(a.x - b.x, a.y - b.y);
-
-/// Puts a finger on piece `index` and carries the piece it lifts onto that piece's place. The page
-/// takes no touch until its entrance is over, so the finger tries again each frame until one lifts.
-async function carryHome(game, index) {
-  for (;;) {
-    const before = await game.probe();
-    const from = before.pieces[index].at;
-    await game.fingers("touchStart", [{ ...from, id: 1 }]);
-    await game.nextFrame();
-    const held = await game.probe();
-    if (held.dragged < 0) {
-      await game.fingers("touchEnd", []);
-      await game.nextFrame();
-      continue;
-    }
-    const piece = held.pieces[held.dragged];
-    const to = { x: from.x + piece.place.x - piece.at.x, y: from.y + piece.place.y - piece.at.y };
-    for (let i = 1; i <= 15; ++i) {
-      await game.fingers("touchMove", [{ x: from.x + (to.x - from.x) * i / 15, y: from.y + (to.y - from.y) * i / 15, id: 1 }]);
-      await game.nextFrame();
-    }
-    await game.fingers("touchEnd", []);
-    await game.nextFrame();
-    return held.dragged;
-  }
-}
-
-async function openPuzzle(game, tag) {
-  const menu = await settledMenu(game);
-  const picture = menu.pictures.find(each => each.tag === tag) || menu.pictures[0];
-  // The buttons pop in with the menu's entrance: tap until the puzzle page is on its way.
-  for (let p = await game.probe(); p.page === "menu" && !p.changing; p = await game.probe()) {
-    await game.tap(picture);
-  }
-  return game.waitForPage("puzzle");
-}
 
 test("a tablet plays the menu and a puzzle by touch, with sound and no console problems", { timeout: testTimeout }, async t => {
   const game = await openGame({ size: { width: 1024, height: 768 }, contentPort: content.port });

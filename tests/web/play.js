@@ -60,4 +60,40 @@ async function infoPanelShowing(game, key) {
   return info;
 }
 
-module.exports = { settledMenu, throughGate, standing, infoPanelShowing };
+/// Puts a finger on piece `index` and carries the piece it lifts onto that piece's place. The page
+/// takes no touch until its entrance is over, so the finger tries again each frame until one lifts.
+async function carryHome(game, index) {
+  for (;;) {
+    const before = await game.probe();
+    const from = before.pieces[index].at;
+    await game.fingers("touchStart", [{ ...from, id: 1 }]);
+    await game.nextFrame();
+    const held = await game.probe();
+    if (held.dragged < 0) {
+      await game.fingers("touchEnd", []);
+      await game.nextFrame();
+      continue;
+    }
+    const piece = held.pieces[held.dragged];
+    const to = { x: from.x + piece.place.x - piece.at.x, y: from.y + piece.place.y - piece.at.y };
+    for (let i = 1; i <= 15; ++i) {
+      await game.fingers("touchMove", [{ x: from.x + (to.x - from.x) * i / 15, y: from.y + (to.y - from.y) * i / 15, id: 1 }]);
+      await game.nextFrame();
+    }
+    await game.fingers("touchEnd", []);
+    await game.nextFrame();
+    return held.dragged;
+  }
+}
+
+async function openPuzzle(game, tag) {
+  const menu = await settledMenu(game);
+  const picture = menu.pictures.find(each => each.tag === tag) || menu.pictures[0];
+  // The buttons pop in with the menu's entrance: tap until the puzzle page is on its way.
+  for (let p = await game.probe(); p.page === "menu" && !p.changing; p = await game.probe()) {
+    await game.tap(picture);
+  }
+  return game.waitForPage("puzzle");
+}
+
+module.exports = { settledMenu, throughGate, standing, infoPanelShowing, carryHome, openPuzzle };

@@ -56,6 +56,11 @@ void KORVA_BridgeWEB::openStore(const char* appId) {
     openURL(KORVA_Bridge::makerSiteAddress(id.c_str()).c_str());
 }
 
+void KORVA_BridgeWEB::trackScreen(const char* screen) {
+    KORVA_Bridge::trackScreen(screen);
+    platform::BrowserServices::screenShown(screen != nullptr ? screen : "");
+}
+
 void KORVA_BridgeWEB::openReviewsPage() {
     // No store to rate in: the maker's page for this game is the place, as on the desktop.
     openURL(KORVA_Bridge::makerSiteAddress(build_settings::kAppPackage).c_str());

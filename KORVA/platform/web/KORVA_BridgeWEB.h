@@ -7,7 +7,8 @@
  * browser has no app store: the rating goes to the maker's page for this game, as on the desktop,
  * and a store link opens only as a web address (a bare app id goes to the maker's page for that
  * app). The connection status is the browser's online state. The gallery needs no permission here. Usage
- * tracking stays silent. The browser program installs one as the shared bridge before anything asks
+ * tracking sends nothing anywhere: the screen shown is told to the page only, which keeps its own
+ * buttons off the game's. The browser program installs one as the shared bridge before anything asks
  * for it. Main thread only.
  */
 #pragma once
@@ -32,6 +33,7 @@ public:
     bool hasPhotoLibraryPermission() override;                             ///< true
     void getPaperToy(int number) override;                                 ///< its PDF in a new tab
     bool canPrintPicture() override;                                       ///< true: every browser prints
+    void trackScreen(const char* screen) override;                         ///< tells the page
     /// Opens the print view (Opened); Failed when the picture cannot be encoded (logged).
     void printPicture(const unsigned char* rgba, int width, int height, const std::string& title,
                       PrintDone done) override;

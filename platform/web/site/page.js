@@ -67,19 +67,16 @@
   const button = document.getElementById("fullscreen");
   const root = document.documentElement;
   if (root.requestFullscreen || root.webkitRequestFullscreen) document.body.classList.add("can-fullscreen");
+  // The game plays upright and on its side alike: nothing locks the screen's turn.
   function goFullScreen() {
     const enter = root.requestFullscreen || root.webkitRequestFullscreen;
     if (!enter) return;
     const request = enter.call(root, { navigationUI: "hide" });
-    // The side-on lock is only granted in full screen, so it waits for it.
-    const lock = () => {
-      if (screen.orientation && screen.orientation.lock) screen.orientation.lock("landscape").catch(() => {});
-    };
-    if (request && request.then) request.then(lock, () => {});
-    else lock();
+    if (request && request.catch) request.catch(() => {});
   }
   button.addEventListener("click", goFullScreen);
-  document.getElementById("turn").addEventListener("click", goFullScreen);
+  // Once the game shows a page (its first after the splash) the button goes: see page.css.
+  Module.moonfableScreenShown = () => document.body.classList.add("playing");
   document.addEventListener("fullscreenchange", () => {
     document.body.classList.toggle("fullscreen", document.fullscreenElement !== null);
   });
