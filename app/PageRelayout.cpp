@@ -97,8 +97,9 @@ void PageRelayout::apply(int pixelWidth, int pixelHeight) {
         return;
     }
     m_pending = true;
-    // The painting goes to its file first: the page built for the new shape reads it from there.
-    if (auto* paint = dynamic_cast<PaintPageLayer*>(page)) paint->keepPainting();
+    // The painting goes to its file and its undo to the shelf first: the page built for the new shape
+    // takes them from there.
+    if (auto* paint = dynamic_cast<PaintPageLayer*>(page)) paint->shelveWork();
     useFrameSize();
     engine::Scene* scene = GameManager::sharedInstance()->getScene(static_cast<SceneTypes>(type), false);
     if (scene == nullptr) return;

@@ -9,7 +9,7 @@
  *   of the device shows, and takes over the child's work: a puzzle's placed pieces stay placed and
  *   its loose ones keep their place on the screen, or lie around the new board after a turn
  *   (puzzlePageLayer::takeOver); a painting is written
- *   to its file and read back by the new page, with the pen and brush in use
+ *   to its file and read back by the new page, with its undo, the pen and the brush in use
  *   (PaintPageLayer::takeOver); a pause panel open over the page is open again;
  * - while curtains move (or on the splash) the page keeps its layout, scaled to fit the window; the
  *   next page is built for the new size.

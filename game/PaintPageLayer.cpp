@@ -856,14 +856,18 @@ void PaintPageLayer::pauseBtnBackClick(engine::Ref* /*sender*/) {
     runScene(SceneMainMenu, true, TransitionCurtain);
 }
 
-void PaintPageLayer::onExit() {
-    // However the page is left, the painting stays; written already unless it changed since. Its
-    // undo history waits for the picture's next visit in this run.
+void PaintPageLayer::shelveWork() {
     const bool kept = keepPainting();
     if (!m_historyShelved && canvas != nullptr) {
         m_historyShelved = true;
         GameManager::sharedInstance()->getPaintHistories().put(m_picture, canvas->takeHistory(), kept);
     }
+}
+
+void PaintPageLayer::onExit() {
+    // However the page is left, the painting stays; written already unless it changed since. Its
+    // undo history waits for the picture's next visit in this run.
+    shelveWork();
     KORVA_PageLayer::onExit();
 }
 

@@ -121,9 +121,12 @@ public:
     /// the file already holds it. False when it could not be written (the child is told).
     bool keepPainting();
 
+    /// Writes the painting to its file and puts its undo history on the game's shelf, as leaving the
+    /// page does: the page built next for this picture takes both over. Once only.
+    void shelveWork();
     /// Carries the choices made on `old` (the same picture, laid out for another window) over to this
-    /// page: the pen in use, shown on its page, and the brush. The painting itself comes through the
-    /// kept file, which `old` writes first (keepPainting).
+    /// page: the pen in use, shown on its page, and the brush. The painting and its undo come through
+    /// the kept file and the shelf, which `old` fills first (shelveWork).
     void takeOver(const PaintPageLayer& old);
 
     virtual void onResponseNotified(KORVA_NotifyResponse* response);

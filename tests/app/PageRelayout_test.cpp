@@ -192,6 +192,7 @@ TEST_F(PageRelayoutTest, TheColouringPageTurnedMidwayIsLaidOutAgainWithItsPainti
             std::equal(painted->getData(), painted->getData() + painted->getDataLen(), again->getData()))
             << "the painting, pixel for pixel";
         EXPECT_EQ(after->getCurrentPen(), 10) << "the pen in use";
+        EXPECT_TRUE(after->getCanvas()->canUndoPaint()) << "the stroke can still be undone";
         // Every control on the new screen.
         for (const engine::Node* control : {static_cast<const engine::Node*>(after->getBackButton()),
                                             static_cast<const engine::Node*>(after->getSaveButton()),
