@@ -103,13 +103,9 @@ protected:
         const engine::Size size = view->getViewSize();
         const Vec2 from =
             view->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * (share > 0 ? 0.15f : 0.85f)));
-        touchDown(from);
-        constexpr int kSteps = 10;
-        for (int i = 1; i <= kSteps; ++i) {
-            touchMove(from + Vec2(0.0f, size.height * share * static_cast<float>(i) / kSteps));
-            stage().step(1);
-        }
-        touchUp(from + Vec2(0.0f, size.height * share));
+        moonfable::test::Gesture gesture;
+        gesture.movesPerLeg = 10;
+        stage().drag({from, from + Vec2(0.0f, size.height * share)}, gesture);
         stepSeconds(1.5f);
     }
     /// Drags the column until the view shows `node`'s centre; false when it never does.
