@@ -8,7 +8,7 @@ const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
 const { openGame, startContentServer, pageTimeout } = require("./browser.js");
-const { settledMenu, throughGate } = require("./play.js");
+const { settledMenu, standing, throughGate } = require("./play.js");
 
 const testTimeout = 300000;
 
@@ -96,7 +96,8 @@ test("a picture added through the file picker plays as a jigsaw and is still the
     assert.strictEqual(menu.family.cards.length, 0);
     await game.tap(menu.family.next);
     await game.waitFor(p => p.family.page === 1 && p.family.add.x > 0 && p.family.add.x < 1024);
-    await game.nextFrame();
+    // The next page glides in; the parent taps its add button once it is at rest.
+    await standing(game, "family");
 
     // The picker opens only past the gate: the file goes in once it is answered.
     let chooser = null;
