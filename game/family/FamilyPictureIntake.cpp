@@ -66,6 +66,7 @@ bool FamilyPictureIntake::offerFile(const std::string& path) {
     gate->setPlayButtonPressedSelector(intake, &FamilyPictureIntake::unlocked);
     gate->setClosePanelSelector(intake, &FamilyPictureIntake::gateClosed);
     intake->getParent()->addChild(gate, KORVA_KidsControlButton2::kGateZOrder);
+    intake->m_gateOpen = true;
     return true;
 }
 
@@ -97,14 +98,21 @@ void FamilyPictureIntake::unlocked(engine::Ref* /*gate*/) {
     FamilyPictures::Refusal refusal = FamilyPictures::Refusal::None;
     if (!FamilyPictures::readFile(m_path, bytes, refusal)) {
         tell(KORVA_LocalizedString(FamilyPictures::messageKeyFor(refusal), ""));
-        finish();
+        done();
         return;
     }
     add(std::move(bytes));
 }
 
 void FamilyPictureIntake::gateClosed(engine::Ref* /*gate*/) {
-    if (!m_unlocked) finish();
+    m_gateOpen = false;
+    if (!m_unlocked || m_done) finish();
+}
+
+void FamilyPictureIntake::done() {
+    // The gate still on the page calls back as it leaves; the intake must live until then.
+    m_done = true;
+    if (!m_gateOpen) finish();
 }
 
 void FamilyPictureIntake::add(std::vector<uint8_t> bytes) {
@@ -122,7 +130,7 @@ void FamilyPictureIntake::add(std::vector<uint8_t> bytes) {
             const int key = FamilyPictures::keep(*prepared, refusal);
             tell(KORVA_LocalizedString(FamilyPictures::messageKeyFor(refusal), ""));
             if (key != 0) engine::NotificationCenter::sharedInstance().postNotification(kChanged, nullptr);
-            finish();
+            done();
         });
 }
 

@@ -42,8 +42,11 @@ private:
     void unlocked(engine::Ref* gate);
     void gateClosed(engine::Ref* gate);
     void add(std::vector<uint8_t> bytes);
+    void done();  ///< kept or refused: finishes once the gate, if any, has left
     void finish();
 
     std::string m_path;
     bool m_unlocked = false;
+    bool m_gateOpen = false;  ///< the gate calls back as it leaves: the intake waits for it
+    bool m_done = false;      ///< the picture was kept or refused
 };

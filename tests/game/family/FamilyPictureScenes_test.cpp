@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,11 @@ class FamilyScenesTest : public GamePageTest {
 protected:
     FamilyScenesTest() { setWindowSize(1024, 768); }
 
-    PuzzlePlayer& player() { return m_player; }
+    /// Made on first use: the stage exists only once StageTest::SetUp has run.
+    PuzzlePlayer& player() {
+        if (!m_player) m_player.emplace(stage());
+        return *m_player;
+    }
     /// The file `name` in the writable folder holding `bytes`.
     std::string fileOf(const std::string& name, const std::vector<uint8_t>& bytes) {
         const std::string path = scratch().file(name);
@@ -104,7 +109,7 @@ protected:
         stage().screenshot()->saveToFile(folder + "/" + name + ".png");
     }
 
-    PuzzlePlayer m_player{stage()};
+    std::optional<PuzzlePlayer> m_player;
 };
 
 TEST_F(FamilyScenesTest, AnAddedPhotoIsFoundOnTheNextPageAndPlaysToTheEndAtEverySize) {
